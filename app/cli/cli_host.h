@@ -1,0 +1,35 @@
+#ifndef VELMORA_APP_CLI_CLI_HOST_H
+#define VELMORA_APP_CLI_CLI_HOST_H
+
+#include "conversion/conversion_run.h"
+
+#include <cstdio>
+
+namespace velmora {
+
+/// Shows a run in a terminal: the summary on standard output, every other box
+/// and failure on standard error. Progress is not shown.
+class CliHost : public ConversionHost {
+public:
+  enum class Outcome { Summary, Box, Failure };
+
+  /// Runs one conversion and says how it ended; a failure is reported, not thrown.
+  Outcome Convert(const ConversionOptions &options);
+
+  void ShowProgress() override {}
+  void SetProgressMax(std::int32_t) override {}
+  void SetProgressPosition(std::int32_t) override {}
+  void HideProgress() override {}
+  void ProcessPendingEvents() override {}
+  void ShowErrorBox(const std::string &text) override;
+  void ShowInformationBox(const std::string &text) override;
+  void ShowPlainBox(const std::string &text) override;
+
+private:
+  void Complain(const std::string &text);
+  bool boxShown_ = false;
+};
+
+} // namespace velmora
+
+#endif

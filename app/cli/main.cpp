@@ -1,0 +1,86 @@
+#include "cli_host.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kUsageError = 64; // EX_USAGE
+constexpr std::size_t kMaxCommentCharacters = 40;
+
+// UTF-8 characters: every byte that does not continue a sequence starts one.
+std::size_t CharacterCount(const std::string &text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+int UsageError(const std::string &message) {
+  std::cerr << "velmora-cli: " << message << "\nRun velmora-cli --help for more information.\n";
+  return kUsageError;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  velmora::ConversionOptions options;
+  std::vector<std::string> files;
+  bool noSerialSent = false, noSerialReceived = false, noWwl = false, noUsedCall = false,
+       noOwnQth = false, noOwnWwl = false, noQrb = false;
+
+  CLI::App app{"Converts EDI contest logs (REG1TEST) to ADIF files for DX4WIN.\n"
+               "Each FILE is written to the text before its first \".\" plus \"_new.adi\".",
+               "velmora-cli"};
+  app.set_version_flag("--version", "velmora-cli " VELMORA_VERSION);
+  app.add_option("-c,--comment", options.CommonComment,
+                 "comment for all QSOs (at most 40 characters; encoded as UTF-8)");
+  app.add_flag("--no-serial-sent", noSerialSent, "do not write the serial sent (STX)");
+  app.add_flag("--no-serial-received", noSerialReceived, "do not write the serial received (SRX)");
+  app.add_flag("--no-wwl", noWwl, "do not write the locator worked (GRIDSQUARE)");
+  app.add_flag("--no-used-call", noUsedCall, "leave the own call out of the comment");
+  app.add_flag("--no-own-qth", noOwnQth, "leave the own QTH out of the comment");
+  app.add_flag("--no-own-wwl", noOwnWwl, "leave the own locator out of the comment");
+  app.add_flag("--no-qrb", noQrb, "leave the QSO distance out of the comment");
+  app.add_option("FILE", files, "EDI logs to convert, each by its own run")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp &help) {
+    return app.exit(help);
+  } catch (const CLI::CallForVersion &version) {
+    return app.exit(version);
+  } catch (const CLI::ParseError &error) {
+    return UsageError(error.what());
+  }
+  if (CharacterCount(options.CommonComment) > kMaxCommentCharacters)
+    return UsageError("--comment: at most 40 characters are allowed");
+
+  options.PutSerialSent = !noSerialSent;
+  options.PutSerialReceived = !noSerialReceived;
+  options.PutWwl = !noWwl;
+  options.CommentUsedCall = !noUsedCall;
+  options.CommentOwnQth = !noOwnQth;
+  options.CommentOwnWwl = !noOwnWwl;
+  options.CommentQrb = !noQrb;
+
+  velmora::CliHost host;
+  int status = 0;
+  for (const auto &file : files) {
+    options.SourceFile = file;
+    switch (host.Convert(options)) {
+    case velmora::CliHost::Outcome::Summary:
+      break;
+    case velmora::CliHost::Outcome::Box:
+      status = std::max(status, 1);
+      break;
+    case velmora::CliHost::Outcome::Failure:
+      status = 2;
+      break;
+    }
+  }
+  return status;
+}

@@ -1,0 +1,22 @@
+#ifndef VELMORA_CONVERSION_CONVERSION_ERROR_H
+#define VELMORA_CONVERSION_CONVERSION_ERROR_H
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+/// A failure that ends a run; what() is exactly the text the user should see.
+class ConversionError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+/// The text of an application error box: the message, plus a closing "." when
+/// its last byte sorts above "." (so "Disk full" gains one, "Done." and "Stop!" do not).
+std::string ApplicationErrorText(std::string_view message);
+
+} // namespace velmora
+
+#endif

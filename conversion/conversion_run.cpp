@@ -1,0 +1,109 @@
+#include "conversion/conversion_run.h"
+
+#include "conversion/adif_output.h"
+#include "conversion/edi_header.h"
+#include "conversion/file_system.h"
+#include "conversion/line_io.h"
+
+#include <optional>
+
+namespace velmora {
+namespace {
+
+// Shows the progress for its lifetime, so every way out of a run hides it.
+class ProgressShown {
+public:
+  explicit ProgressShown(ConversionHost &host) : host_(host) { host_.ShowProgress(); }
+  ProgressShown(const ProgressShown &) = delete;
+  ProgressShown &operator=(const ProgressShown &) = delete;
+  ~ProgressShown() { host_.HideProgress(); }
+
+private:
+  ConversionHost &host_;
+};
+
+// Writes the output from an existing source; returns the declared record count,
+// or nothing when the run ended with a box. The files are closed (by their
+// destructors on a failure) before the progress is hidden.
+std::optional<std::int32_t> Convert(const ConversionOptions &options, const std::string &output,
+                                    ConversionHost &host) {
+  ProgressShown progress(host);
+  LineReader source;
+  LineWriter target;
+  source.Open(options.SourceFile);
+  target.Create(output);
+  for (const auto line : OutputHeaderLines())
+    target.WriteLine(line);
+
+  const HeaderInfo header = ScanHeader(source, options);
+  if (header.Band.empty() || header.RecordsLine.empty()) {
+    // The boxes appear while the files are still open, as the header lines
+    // already written stay in the output.
+    if (header.Band.empty())
+      host.ShowPlainBox("No valid band!");
+    else
+      host.ShowErrorBox("No [QSORecords] line found!");
+    source.Close();
+    target.Close();
+    return std::nullopt;
+  }
+
+  const std::int32_t count = ReadRecordCount(header.RecordsLine);
+  if (count < 0)
+    throw ConversionError("Record count " + std::to_string(count) + " is negative");
+  host.SetProgressMax(count);
+  // Lines past the end of the source read as empty and still make records:
+  // the declared count rules, not the lines present.
+  std::string record;
+  for (std::int32_t ordinal = 1; ordinal <= count; ++ordinal) {
+    const std::string_view line = source.ReadLine();
+    host.SetProgressPosition(ordinal);
+    if (TranslateRecord(line, header, options, record))
+      target.WriteLine(record);
+  }
+  source.Close();
+  target.Close();
+  return count;
+}
+
+} // namespace
+
+std::string OutputPathFor(const std::string &sourcePath) {
+  // Cut at the first "." anywhere, directory names included: the output need
+  // not lie beside the source.
+  return sourcePath.substr(0, sourcePath.find('.')) + "_new.adi";
+}
+
+void RunConversion(const ConversionOptions &options, ConversionHost &host) {
+  const std::string &source = options.SourceFile;
+  if (source.empty()) {
+    host.ShowErrorBox("No source file set!");
+    return;
+  }
+  const std::string output = OutputPathFor(source);
+  if (!FileExists(source)) {
+    host.ShowErrorBox("\"" + source + "\" file not found.");
+    return;
+  }
+  {
+    // Fails early, before anything is shown or created, when the source is unreadable.
+    LineReader probe;
+    probe.Open(source);
+    probe.Close();
+  }
+  // The path rule can name the source itself (e.g. "./_new.adi"); creating the
+  // output would then empty the user's log before it is read.
+  if (SameFile(output, source)) {
+    host.ShowErrorBox("Output file \"" + output + "\" is the source file!");
+    return;
+  }
+
+  const auto count = Convert(options, output, host);
+  if (!count)
+    return;
+  host.ProcessPendingEvents();
+  host.ShowInformationBox("Number of records: " + std::to_string(*count) + "\nOutput file: " +
+                          output);
+}
+
+} // namespace velmora

@@ -1,0 +1,36 @@
+#ifndef VELMORA_CONVERSION_CONVERSION_RUN_H
+#define VELMORA_CONVERSION_CONVERSION_RUN_H
+
+#include "conversion/conversion_error.h"
+#include "conversion/conversion_options.h"
+
+#include <cstdint>
+#include <string>
+
+namespace velmora {
+
+/// What a run shows of itself. The window implements it; so does the
+/// command-line tool. Every call comes from the thread that started the run.
+class ConversionHost {
+public:
+  virtual ~ConversionHost() = default;
+  virtual void ShowProgress() = 0;
+  virtual void SetProgressMax(std::int32_t maximum) = 0;
+  virtual void SetProgressPosition(std::int32_t position) = 0;
+  virtual void HideProgress() = 0;
+  virtual void ProcessPendingEvents() = 0;
+  virtual void ShowErrorBox(const std::string &text) = 0;
+  virtual void ShowInformationBox(const std::string &text) = 0;
+  virtual void ShowPlainBox(const std::string &text) = 0;
+};
+
+/// The output path for a source path: the text before its first "." plus "_new.adi".
+std::string OutputPathFor(const std::string &sourcePath);
+
+/// Converts one EDI file to ADIF. Expected outcomes are shown through the host;
+/// failures throw ConversionError after the files are closed and the progress is hidden.
+void RunConversion(const ConversionOptions &options, ConversionHost &host);
+
+} // namespace velmora
+
+#endif

@@ -1,0 +1,123 @@
+#include "conversion/line_io.h"
+
+#include <cstring>
+
+namespace velmora {
+namespace {
+
+// Large enough that reading and writing cost a few system calls per megabyte.
+constexpr std::size_t kBlockSize = 128 * 1024;
+constexpr char kEndOfInput = 0x1A;
+
+} // namespace
+
+LineReader::LineReader() : buffer_(kBlockSize) {}
+
+void LineReader::Open(const std::string &path) {
+  file_.OpenForReading(path);
+  begin_ = end_ = 0;
+  inputEnded_ = pendingLineFeed_ = false;
+}
+
+void LineReader::Close() { file_.Close(); }
+
+bool LineReader::Fill() {
+  begin_ = end_ = 0;
+  if (inputEnded_ || !file_.IsOpen())
+    return false;
+  std::size_t got = file_.Read(buffer_.data(), buffer_.size());
+  if (const void *stop = std::memchr(buffer_.data(), kEndOfInput, got)) {
+    got = static_cast<std::size_t>(static_cast<const char *>(stop) - buffer_.data());
+    inputEnded_ = true;
+  } else if (got == 0) {
+    inputEnded_ = true;
+  }
+  end_ = got;
+  return got > 0;
+}
+
+// A CR that closed the last block may have its LF at the start of the next one.
+void LineReader::SkipPendingLineFeed() {
+  if (!pendingLineFeed_)
+    return;
+  pendingLineFeed_ = false;
+  if ((begin_ < end_ || Fill()) && buffer_[begin_] == '\n')
+    ++begin_;
+}
+
+bool LineReader::AtEnd() {
+  SkipPendingLineFeed();
+  return begin_ == end_ && !Fill();
+}
+
+std::string_view LineReader::ReadLine() {
+  SkipPendingLineFeed();
+  bool spansBlocks = false;
+  for (;;) {
+    if (begin_ == end_ && !Fill())
+      return spansBlocks ? std::string_view(longLine_) : std::string_view();
+    const char *start = buffer_.data() + begin_;
+    const std::size_t available = end_ - begin_;
+    const void *cr = std::memchr(start, '\r', available);
+    if (cr == nullptr) {
+      if (!spansBlocks)
+        longLine_.clear();
+      longLine_.append(start, available);
+      spansBlocks = true;
+      begin_ = end_;
+      continue;
+    }
+    const auto length = static_cast<std::size_t>(static_cast<const char *>(cr) - start);
+    begin_ += length + 1;
+    if (begin_ < end_) {
+      if (buffer_[begin_] == '\n')
+        ++begin_;
+    } else {
+      pendingLineFeed_ = true;
+    }
+    if (!spansBlocks)
+      return {start, length};
+    longLine_.append(start, length);
+    return longLine_;
+  }
+}
+
+LineWriter::LineWriter() : buffer_(kBlockSize) {}
+
+void LineWriter::Create(const std::string &path) {
+  used_ = 0;
+  file_.CreateForWriting(path);
+}
+
+void LineWriter::WriteLine(std::string_view text) {
+  Append(text);
+  Append("\r\n");
+}
+
+void LineWriter::Close() {
+  if (!file_.IsOpen())
+    return;
+  Flush();
+  file_.Close();
+}
+
+void LineWriter::Append(std::string_view bytes) {
+  if (bytes.size() > buffer_.size() - used_) {
+    Flush();
+    if (bytes.size() >= buffer_.size()) {
+      file_.Write(bytes.data(), bytes.size());
+      return;
+    }
+  }
+  std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
+}
+
+void LineWriter::Flush() {
+  const std::size_t pending = used_;
+  used_ = 0; // a failed write is not repeated by a later Close
+  if (pending > 0)
+    file_.Write(buffer_.data(), pending);
+}
+
+} // namespace velmora

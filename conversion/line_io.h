@@ -1,0 +1,66 @@
+#ifndef VELMORA_CONVERSION_LINE_IO_H
+#define VELMORA_CONVERSION_LINE_IO_H
+
+#include "conversion/file_system.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+/// Where the header scan takes its lines from.
+class LineSource {
+public:
+  virtual ~LineSource() = default;
+  /// The next line; an empty line once the input is exhausted. The view stays
+  /// valid until the next ReadLine or AtEnd.
+  virtual std::string_view ReadLine() = 0;
+  /// True when nothing but the end of the input is left.
+  virtual bool AtEnd() = 0;
+};
+
+/// Reads an EDI file as bytes. A line ends at CR (a CR LF pair is consumed
+/// together, a lone LF is an ordinary byte); a 0x1A byte ends the input like the
+/// end of the file does. Lines have no length limit.
+class LineReader : public LineSource {
+public:
+  LineReader();
+  void Open(const std::string &path);
+  std::string_view ReadLine() override;
+  bool AtEnd() override;
+  void Close();
+
+private:
+  bool Fill();
+  void SkipPendingLineFeed();
+
+  FileHandle file_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool inputEnded_ = false;     // end of file or a 0x1A byte reached
+  bool pendingLineFeed_ = false; // the last line ended in CR at the end of a block
+  std::string longLine_;        // a line that spans blocks is gathered here
+};
+
+/// Writes lines ending in CR LF through a block buffer.
+class LineWriter {
+public:
+  LineWriter();
+  void Create(const std::string &path);
+  void WriteLine(std::string_view text);
+  void Close();
+
+private:
+  void Append(std::string_view bytes);
+  void Flush();
+
+  FileHandle file_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+};
+
+} // namespace velmora
+
+#endif

@@ -1,0 +1,179 @@
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace velmora {
+namespace {
+
+using test::ReadFile;
+using test::SampleLog;
+using test::TempDir;
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Runs the real binary in folder with the given arguments.
+Result RunCli(const TempDir &folder, const std::vector<std::string> &args) {
+  const std::string outPath = folder / ".stdout", errPath = folder / ".stderr";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
+        ::chdir(folder.path().c_str()) != 0)
+      ::_exit(127);
+    std::vector<char *> argv{const_cast<char *>(VELMORA_CLI_PATH)};
+    for (const auto &arg : args)
+      argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(VELMORA_CLI_PATH, argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  Result result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outPath), ReadFile(errPath)};
+  std::filesystem::remove(outPath);
+  std::filesystem::remove(errPath);
+  return result;
+}
+
+const std::string kHeaderLines = "Electronic Data Interchange to ADIF for DX4WIN data converter\r\n"
+                                 "Version 1.00 VELMORA EDI to ADIF converter\r\n<EOH>\r\n";
+const std::string kQso = "030524;1405;QX1ABC;1;59;001;59;002;;KO01AB;123;;;;";
+const std::string kGoodLog = SampleLog("144 MHz", "[QSORecords;1]", {kQso});
+
+std::vector<std::string> Files(const TempDir &folder) {
+  std::vector<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(folder.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(CliTest, ConvertsEachFileByItsOwnRunAndReportsTheWorstOutcome) {
+  TempDir dir;
+  dir.Write("good.edi", kGoodLog);
+  dir.Write("noband.edi", SampleLog("145 MHz", "[QSORecords;1]", {kQso}));
+  dir.Write("badcount.edi", SampleLog("144 MHz", "[QSORecords;1x]", {kQso}));
+
+  const auto all = RunCli(dir, {"good.edi", "missing.edi", "noband.edi", "badcount.edi", ""});
+  EXPECT_EQ(all.status, 2);
+  EXPECT_EQ(all.out, "Number of records: 1\nOutput file: good_new.adi\n");
+  EXPECT_EQ(all.err, "velmora-cli: \"missing.edi\" file not found.\n"
+                     "velmora-cli: No valid band!\n"
+                     "velmora-cli: '1X' is not a valid integer value.\n"
+                     "velmora-cli: No source file set!\n");
+  EXPECT_TRUE(ReadFile(dir / "good_new.adi").ends_with("<COMMENT:41>Call:QY2XYZ|Loc:JO91AB|"
+                                                       "QTH:Home|QRB:123km <EOR>\r\n"));
+  EXPECT_EQ(ReadFile(dir / "noband_new.adi"), kHeaderLines);
+
+  const auto boxes = RunCli(dir, {"good.edi", "noband.edi"});
+  EXPECT_EQ(boxes.status, 1);
+  EXPECT_EQ(RunCli(dir, {"good.edi", "good.edi"}).status, 0);
+}
+
+TEST(CliTest, OptionsClearTheirSwitches) {
+  const std::string head = "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M "
+                           "<MODE:3>SSB <RST_SENT:2>59 ";
+  const struct {
+    std::vector<std::string> options;
+    std::string record;
+  } cases[] = {
+      {{},
+       head + "<STX:3>001 <RST_RCVD:2>59 <SRX:3>002 <GRIDSQUARE:6>KO01AB "
+              "<COMMENT:41>Call:QY2XYZ|Loc:JO91AB|QTH:Home|QRB:123km <EOR>"},
+      {{"--no-serial-sent"},
+       head + "<RST_RCVD:2>59 <SRX:3>002 <GRIDSQUARE:6>KO01AB "
+              "<COMMENT:41>Call:QY2XYZ|Loc:JO91AB|QTH:Home|QRB:123km <EOR>"},
+      {{"--no-serial-received"},
+       head + "<STX:3>001 <RST_RCVD:2>59 <GRIDSQUARE:6>KO01AB "
+              "<COMMENT:41>Call:QY2XYZ|Loc:JO91AB|QTH:Home|QRB:123km <EOR>"},
+      {{"--no-wwl"},
+       head + "<STX:3>001 <RST_RCVD:2>59 <SRX:3>002 "
+              "<COMMENT:41>Call:QY2XYZ|Loc:JO91AB|QTH:Home|QRB:123km <EOR>"},
+      {{"--no-used-call"},
+       head + "<STX:3>001 <RST_RCVD:2>59 <SRX:3>002 <GRIDSQUARE:6>KO01AB "
+              "<COMMENT:29>Loc:JO91AB|QTH:Home|QRB:123km <EOR>"},
+      {{"--no-own-qth"},
+       head + "<STX:3>001 <RST_RCVD:2>59 <SRX:3>002 <GRIDSQUARE:6>KO01AB "
+              "<COMMENT:32>Call:QY2XYZ|Loc:JO91AB|QRB:123km <EOR>"},
+      {{"--no-own-wwl"},
+       head + "<STX:3>001 <RST_RCVD:2>59 <SRX:3>002 <GRIDSQUARE:6>KO01AB "
+              "<COMMENT:30>Call:QY2XYZ|QTH:Home|QRB:123km <EOR>"},
+      {{"--no-qrb"},
+       head + "<STX:3>001 <RST_RCVD:2>59 <SRX:3>002 <GRIDSQUARE:6>KO01AB "
+              "<COMMENT:31>Call:QY2XYZ|Loc:JO91AB|QTH:Home <EOR>"},
+      {{"--no-serial-sent", "--no-serial-received", "--no-wwl", "--no-used-call", "--no-own-qth",
+        "--no-own-wwl", "--no-qrb", "-c", "Gr\xC3\xBC\xC3\x9F" "e"},
+       head + "<RST_RCVD:2>59 <COMMENT:7>Gr\xC3\xBC\xC3\x9F" "e <EOR>"},
+      {{"--comment", "Tnx fer QSO", "--no-used-call", "--no-own-qth", "--no-own-wwl"},
+       head + "<STX:3>001 <RST_RCVD:2>59 <SRX:3>002 <GRIDSQUARE:6>KO01AB "
+              "<COMMENT:21>Tnx fer QSO|QRB:123km <EOR>"},
+  };
+  TempDir dir;
+  dir.Write("log.edi", kGoodLog);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    auto args = c.options;
+    args.push_back("log.edi");
+    const auto result = RunCli(dir, args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(ReadFile(dir / "log_new.adi"), kHeaderLines + c.record + "\r\n");
+  }
+}
+
+TEST(CliTest, UsageErrorsTouchNoFile) {
+  const std::string fortyOne(41, 'c');
+  std::string fortyUmlauts;
+  for (int i = 0; i < 40; ++i)
+    fortyUmlauts += "\xC3\xBC";
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--bogus", "log.edi"}, "The following argument was not expected: --bogus"},
+      {{}, "FILE is required"},
+      {{"--no-qrb"}, "FILE is required"},
+      {{"-c", fortyOne, "log.edi"}, "--comment: at most 40 characters are allowed"},
+      {{"-c", fortyUmlauts + "x", "log.edi"}, "--comment: at most 40 characters are allowed"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    TempDir dir;
+    dir.Write("log.edi", kGoodLog);
+    const auto result = RunCli(dir, c.args);
+    EXPECT_EQ(result.status, 64);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "velmora-cli: " + c.message + "\nRun velmora-cli --help for more information.\n");
+    EXPECT_EQ(Files(dir), std::vector<std::string>{"log.edi"});
+  }
+  // Forty characters are fine even when they take eighty bytes.
+  TempDir dir;
+  dir.Write("log.edi", kGoodLog);
+  EXPECT_EQ(RunCli(dir, {"-c", fortyUmlauts, "log.edi"}).status, 0);
+  EXPECT_TRUE(ReadFile(dir / "log_new.adi").find("<COMMENT:122>") != std::string::npos);
+}
+
+TEST(CliTest, PrintsHelpAndVersion) {
+  TempDir dir;
+  const auto help = RunCli(dir, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Converts EDI contest logs")) << help.out;
+  for (const char *option : {"--comment", "--no-serial-sent", "--no-serial-received", "--no-wwl",
+                             "--no-used-call", "--no-own-qth", "--no-own-wwl", "--no-qrb"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  const auto version = RunCli(dir, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "velmora-cli 1.0.0\n");
+}
+
+} // namespace
+} // namespace velmora

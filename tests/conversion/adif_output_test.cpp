@@ -1,0 +1,121 @@
+#include "conversion/adif_output.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace velmora {
+namespace {
+
+enum Switch : unsigned { kSerialSent = 1, kSerialReceived = 2, kWwl = 4, kQrb = 8, kAll = 15 };
+
+struct RecordCase {
+  const char *name;
+  std::string line;
+  std::string band;
+  std::string prefix;
+  unsigned switches;
+  std::optional<std::string> expected; // nothing: the line is skipped
+};
+
+std::optional<std::string> Translate(const RecordCase &c) {
+  HeaderInfo header{c.band, c.prefix, "[QSORECORDS;1]"};
+  ConversionOptions options;
+  options.PutSerialSent = c.switches & kSerialSent;
+  options.PutSerialReceived = c.switches & kSerialReceived;
+  options.PutWwl = c.switches & kWwl;
+  options.CommentQrb = c.switches & kQrb;
+  std::string record = "left over from an earlier line";
+  if (!TranslateRecord(c.line, header, options, record))
+    return std::nullopt;
+  return record;
+}
+
+const std::string kQso = "030524;1405;QX1ABC;1;59;001;59;002;;KO01AB;123;;;;";
+const std::string kFullPrefix = "Call:QY2XYZ|Loc:JO91AB|QTH:Home|";
+
+TEST(TranslateRecordTest, BuildsTheRecordLine) {
+  using namespace std::string_literals;
+  const RecordCase cases[] = {
+      {"every switch set", kQso, "2M", kFullPrefix, kAll,
+       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M <MODE:3>SSB "
+       "<RST_SENT:2>59 <STX:3>001 <RST_RCVD:2>59 <SRX:3>002 <GRIDSQUARE:6>KO01AB "
+       "<COMMENT:41>Call:QY2XYZ|Loc:JO91AB|QTH:Home|QRB:123km <EOR>"},
+      {"3 cm writes a frequency, lower case and spaces go",
+       "991231;2359;qx1abc /p;2;599;015;579;120;;ko01ab;87;;;;", "3CM", "", kQrb,
+       "<QSO_DATE:8>19991231 <TIME_ON:4>2359 <CALL:8>QX1ABC/P <FREQ:5>10000 <MODE:2>CW "
+       "<RST_SENT:3>599 <RST_RCVD:3>579 <COMMENT:8>QRB:87km <EOR>"},
+      {"year 59 is this century", "590101;0000;A;2;5;1;5;2;;L;3", "6M", "", 0,
+       "<QSO_DATE:8>20590101 <TIME_ON:4>0000 <CALL:1>A <BAND:2>6M <MODE:2>CW <RST_SENT:1>5 "
+       "<RST_RCVD:1>5 <EOR>"},
+      {"year 60 is the last century", "600101;0000;A;2;5;1;5;2;;L;3", "6M", "", 0,
+       "<QSO_DATE:8>19600101 <TIME_ON:4>0000 <CALL:1>A <BAND:2>6M <MODE:2>CW <RST_SENT:1>5 "
+       "<RST_RCVD:1>5 <EOR>"},
+      {"ERROR in capitals skips the line", "030524;1405;QX1ABC;1;59;001;59;002;;ERROR;123", "2M",
+       "", kAll, std::nullopt},
+      {"error in lower case is data", "030524;1405;error;1;59;001;59;002;;KO01AB;1", "2M", "",
+       0,
+       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:5>ERROR <BAND:2>2M <MODE:3>SSB "
+       "<RST_SENT:2>59 <RST_RCVD:2>59 <EOR>"},
+      {"empty line still makes a record", "", "2M", "", kAll,
+       "<QSO_DATE:8>20 <TIME_ON:4> <CALL:0> <BAND:2>2M <RST_SENT:0> <STX:0> <RST_RCVD:0> "
+       "<SRX:0> <GRIDSQUARE:0> <COMMENT:6>QRB:km <EOR>"},
+      {"empty line with a prefix", "", "2M", "Tnx|", kQrb,
+       "<QSO_DATE:8>20 <TIME_ON:4> <CALL:0> <BAND:2>2M <RST_SENT:0> <RST_RCVD:0> "
+       "<COMMENT:10>Tnx|QRB:km <EOR>"},
+      {"a lone 6 sorts below 60", "6", "2M", "", 0,
+       "<QSO_DATE:8>206 <TIME_ON:4> <CALL:0> <BAND:2>2M <RST_SENT:0> <RST_RCVD:0> <EOR>"},
+      {"6; sorts above 60", "6;", "2M", "", 0,
+       "<QSO_DATE:8>196; <TIME_ON:4> <CALL:0> <BAND:2>2M <RST_SENT:0> <RST_RCVD:0> <EOR>"},
+      {"a lone 7 sorts above 60", "7", "2M", "", 0,
+       "<QSO_DATE:8>197 <TIME_ON:4> <CALL:0> <BAND:2>2M <RST_SENT:0> <RST_RCVD:0> <EOR>"},
+      {"empty mode field eats the first RST character",
+       "030524;1405;QX1ABC;;59;001;59;002;;KO01AB;123;", "2M", "", kAll,
+       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M <RST_SENT:1>9 "
+       "<STX:3>001 <RST_RCVD:2>59 <SRX:3>002 <GRIDSQUARE:6>KO01AB <COMMENT:9>QRB:123km <EOR>"},
+      {"mode 0 writes no mode", "030524;1405;QX1ABC;0;59;001;59;002;;KO01AB;123", "2M", "", 0,
+       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M <RST_SENT:2>59 "
+       "<RST_RCVD:2>59 <EOR>"},
+      {"mode 7 is RTTY", "030524;1405;A;7;1;1;1;1", "2M", "", 0,
+       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:1>A <BAND:2>2M <MODE:4>RTTY <RST_SENT:1>1 "
+       "<RST_RCVD:1>1 <EOR>"},
+      {"spaces inside fields vanish", "03 0524;14 05;q x1abc;6;5 9;0 01;5 9;00 2;;ko 01ab;1 2;",
+       "70CM", "", kAll,
+       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:4>70CM <MODE:2>FM "
+       "<RST_SENT:2>59 <STX:3>001 <RST_RCVD:2>59 <SRX:3>002 <GRIDSQUARE:6>KO01AB "
+       "<COMMENT:8>QRB:12km <EOR>"},
+      {"spaces after a NUL byte stay", "030524;1405;Q X\0 Y;1;5;1;5;2"s, "2M", "", 0,
+       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:5>QX\0 Y <BAND:2>2M <MODE:3>SSB "
+       "<RST_SENT:1>5 <RST_RCVD:1>5 <EOR>"s},
+      {"no QRB and no prefix: no comment", kQso, "2M", "", kSerialSent | kSerialReceived | kWwl,
+       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M <MODE:3>SSB "
+       "<RST_SENT:2>59 <STX:3>001 <RST_RCVD:2>59 <SRX:3>002 <GRIDSQUARE:6>KO01AB <EOR>"},
+      {"no QRB: the prefix loses its last bar and keeps its case", kQso, "2M",
+       "QTH:Main Street 5|", 0,
+       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M <MODE:3>SSB "
+       "<RST_SENT:2>59 <RST_RCVD:2>59 <COMMENT:17>QTH:Main Street 5 <EOR>"},
+      {"empty points field", "030524;1405;QX1ABC;1;59;001;59;002;;KO01AB;", "2M", "", kQrb,
+       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M <MODE:3>SSB "
+       "<RST_SENT:2>59 <RST_RCVD:2>59 <COMMENT:6>QRB:km <EOR>"},
+      {"a last field without a closing semicolon is empty", "030524;1405;QX1ABC", "2M", "", kQrb,
+       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:0> <BAND:2>2M <RST_SENT:0> <RST_RCVD:0> "
+       "<COMMENT:6>QRB:km <EOR>"},
+      {"comment length counts UTF-8 bytes", kQso, "2M", "Gr\xC3\xBC\xC3\x9F" "e|", 0,
+       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M <MODE:3>SSB "
+       "<RST_SENT:2>59 <RST_RCVD:2>59 <COMMENT:7>Gr\xC3\xBC\xC3\x9F" "e <EOR>"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Translate(c), c.expected);
+  }
+}
+
+TEST(OutputHeaderLinesTest, OpensWithTheConverterNameVersionAndEndOfHeader) {
+  const auto lines = OutputHeaderLines();
+  EXPECT_EQ(lines[0], "Electronic Data Interchange to ADIF for DX4WIN data converter");
+  EXPECT_TRUE(lines[1].starts_with("Version 1.00"));
+  EXPECT_EQ(lines[2], "<EOH>");
+}
+
+} // namespace
+} // namespace velmora

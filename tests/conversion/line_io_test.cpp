@@ -1,0 +1,171 @@
+#include "conversion/line_io.h"
+
+#include "conversion/conversion_error.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace velmora {
+namespace {
+
+using test::TempDir;
+
+// Every line the reader gives until AtEnd, then checks that reading on yields
+// empty lines.
+std::vector<std::string> ReadAll(const std::string &bytes) {
+  TempDir dir;
+  LineReader reader;
+  reader.Open(dir.Write("in.edi", bytes));
+  std::vector<std::string> lines;
+  while (!reader.AtEnd())
+    lines.emplace_back(reader.ReadLine());
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(reader.ReadLine(), "");
+  EXPECT_TRUE(reader.AtEnd());
+  reader.Close();
+  return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(LineReaderTest, SplitsLinesByTheLineRules) {
+  using namespace std::string_literals;
+  const std::string block(128 * 1024, 'x'); // one read block
+  struct Case {
+    const char *name;
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+      {"lone CR", "a\rb\r", {"a", "b"}},
+      {"lone LF is a byte of the line", "a\nb\n", {"a\nb\n"}},
+      {"LF CR", "a\n\rb", {"a\n", "b"}},
+      {"CR CR LF leaves an empty line", "a\r\r\nb", {"a", "", "b"}},
+      {"no final CR", "a\r\nb", {"a", "b"}},
+      {"empty file", "", {}},
+      {"only CR LF", "\r\n", {""}},
+      {"0x1A ends the input", "a\r\nb\x1A\r\nc\r\n", {"a", "b"}},
+      {"0x1A after the last line end", "a\r\n\x1A", {"a"}},
+      {"only 0x1A bytes", "\x1A\x1A\x1A", {}},
+      {"NUL bytes are data", "a\0b\r\n"s, {"a\0b"s}},
+      {"line longer than a block", block + block + "y\r\nz", {block + block + "y", "z"}},
+      {"CR at the end of a block, LF in the next",
+       std::string(block.size() - 2, 'x') + "a\r\nb",
+       {std::string(block.size() - 2, 'x') + "a", "b"}},
+      {"CR ends the file after a full block", block.substr(1) + "\r", {block.substr(1)}},
+      {"0x1A in the second block", block + "tail\x1A" "after", {block + "tail"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadAll(c.bytes), c.lines);
+  }
+}
+
+TEST(LineReaderTest, ReadingPastTheEndYieldsEmptyLines) {
+  TempDir dir;
+  LineReader reader;
+  reader.Open(dir.Write("in.edi", "only\r\n"));
+  EXPECT_EQ(reader.ReadLine(), "only");
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(reader.ReadLine(), "");
+  EXPECT_EQ(reader.ReadLine(), "");
+}
+
+TEST(LineReaderTest, OpenFailuresCarryTheSystemsReason) {
+  TempDir dir;
+  struct Case {
+    const char *name;
+    std::string path;
+    const char *message;
+  } cases[] = {
+      {"missing file", dir / "missing.edi", "File not found"},
+      {"missing folder", dir / "missing/in.edi", "File not found"},
+      {"a file used as a folder", dir.Write("file", "x") + "/in.edi", "Invalid filename"},
+      {"a name too long", dir / std::string(300, 'n'), "Invalid filename"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    LineReader reader;
+    try {
+      reader.Open(c.path);
+      ADD_FAILURE() << "opened";
+    } catch (const ConversionError &error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+  }
+}
+
+TEST(LineWriterTest, EndsEveryLineWithCrLf) {
+  TempDir dir;
+  const std::string path = dir / "out.adi";
+  const std::string big(300 * 1024, 'b'); // larger than the write buffer
+  LineWriter writer;
+  writer.Create(path);
+  writer.WriteLine("first");
+  writer.WriteLine("");
+  writer.WriteLine(big);
+  writer.WriteLine("last");
+  writer.Close();
+  EXPECT_EQ(test::ReadFile(path), "first\r\n\r\n" + big + "\r\nlast\r\n");
+}
+
+TEST(LineWriterTest, EmptiesAnExistingFile) {
+  TempDir dir;
+  const std::string path = dir.Write("out.adi", std::string(1000, 'o'));
+  LineWriter writer;
+  writer.Create(path);
+  writer.WriteLine("new");
+  writer.Close();
+  EXPECT_EQ(test::ReadFile(path), "new\r\n");
+}
+
+TEST(LineWriterTest, CreateAndWriteFailuresCarryTheSystemsReason) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "folder");
+  struct Case {
+    const char *name;
+    std::string path;
+    const char *message;
+  } cases[] = {
+      {"a folder at the path", dir / "folder", "I/O error 21"},
+      {"a missing folder", dir / "missing/out.adi", "File not found"},
+      {"a full device", "/dev/full", "I/O error 28"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const int descriptors = test::OpenDescriptorCount();
+    try {
+      LineWriter writer;
+      writer.Create(c.path);
+      writer.WriteLine("data");
+      writer.Close();
+      ADD_FAILURE() << "written";
+    } catch (const ConversionError &error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+    EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+  }
+}
+
+TEST(IoErrorTextTest, NamesTheKindOfFailure) {
+  struct Case {
+    int error;
+    const char *text;
+  } cases[] = {
+      {ENOENT, "File not found"},      {ENOTDIR, "Invalid filename"},
+      {ENAMETOOLONG, "Invalid filename"}, {ELOOP, "Invalid filename"},
+      {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"},
+      {EACCES, "File access denied"},  {EPERM, "File access denied"},
+      {EROFS, "File access denied"},   {ENOSPC, "I/O error 28"},
+      {EIO, "I/O error 5"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(IoErrorText(c.error), c.text);
+  }
+}
+
+} // namespace
+} // namespace velmora

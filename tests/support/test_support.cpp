@@ -1,0 +1,108 @@
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace velmora::test {
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("cannot create a temporary folder");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  // Tests may have taken write permission away to provoke failures.
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::Write(const std::string &name, const std::string &bytes) const {
+  const std::string full = *this / name;
+  WriteFile(full, bytes);
+  return full;
+}
+
+std::string ReadFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    throw std::runtime_error("cannot read " + path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string &path, const std::string &bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out.flush())
+    throw std::runtime_error("cannot write " + path);
+}
+
+int OpenDescriptorCount() {
+  int count = 0;
+  for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    ++count;
+  return count;
+}
+
+void RecordingHost::ShowProgress() {
+  EXPECT_FALSE(progressVisible) << "progress shown twice";
+  progressVisible = true;
+  calls.push_back("ShowProgress");
+}
+void RecordingHost::SetProgressMax(std::int32_t maximum) {
+  EXPECT_TRUE(progressVisible);
+  calls.push_back("SetProgressMax " + std::to_string(maximum));
+}
+void RecordingHost::SetProgressPosition(std::int32_t position) {
+  EXPECT_TRUE(progressVisible);
+  calls.push_back("SetProgressPosition " + std::to_string(position));
+}
+void RecordingHost::HideProgress() {
+  EXPECT_TRUE(progressVisible) << "progress hidden but not shown";
+  progressVisible = false;
+  calls.push_back("HideProgress");
+}
+void RecordingHost::ProcessPendingEvents() { calls.push_back("ProcessPendingEvents"); }
+void RecordingHost::ShowErrorBox(const std::string &text) {
+  calls.push_back("Error: " + text);
+  if (onBox)
+    onBox();
+}
+void RecordingHost::ShowInformationBox(const std::string &text) {
+  calls.push_back("Information: " + text);
+  if (onBox)
+    onBox();
+}
+void RecordingHost::ShowPlainBox(const std::string &text) {
+  calls.push_back("Plain: " + text);
+  if (onBox)
+    onBox();
+}
+
+std::vector<std::string> Boxes(const RecordingHost &host) {
+  std::vector<std::string> boxes;
+  for (const auto &call : host.calls) {
+    if (call.starts_with("Error: ") || call.starts_with("Information: ") ||
+        call.starts_with("Plain: "))
+      boxes.push_back(call);
+  }
+  return boxes;
+}
+
+std::string SampleLog(const std::string &band, const std::string &recordsLine,
+                      const std::vector<std::string> &qsoLines) {
+  std::string log = "[REG1TEST;1]\r\nTName=Test contest\r\nPCall=QY2XYZ\r\nPWWLo=JO91AB\r\n"
+                    "PBand=" +
+                    band + "\r\nPAdr1=Home\r\n[Remarks]\r\n" + recordsLine + "\r\n";
+  for (const auto &line : qsoLines)
+    log += line + "\r\n";
+  return log;
+}
+
+} // namespace velmora::test
