@@ -15,4 +15,4 @@ need_packages() {
 
 # What building the programs and their tests needs on Debian.
 BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libcli11-dev qt6-base-dev
-  libgl-dev fonts-dejavu-core)
+  libgl-dev fonts-dejavu-core fonts-liberation)

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-need_packages "${BUILD_PACKAGES[@]}" xvfb xauth
+need_packages "${BUILD_PACKAGES[@]}" xvfb xauth xdotool
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build

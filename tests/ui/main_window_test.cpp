@@ -1,0 +1,406 @@
+#include "ui/main_window.h"
+
+#include "tests/support/test_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using velmora::TForm1;
+using velmora::test::ReadFile;
+using velmora::test::SampleLog;
+using velmora::test::TempDir;
+using velmora::test::WriteFile;
+
+namespace {
+
+const std::string kQso = "030524;1405;QX1ABC;1;59;001;59;002;;KO01AB;123;;;;";
+
+// A font whose text lines are the given number of pixels high.
+QFont FontWithLineHeight(int height) {
+  for (int pixels = 4; pixels < 100; ++pixels) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixels);
+    if (QFontMetrics(font).height() == height)
+      return font;
+  }
+  qFatal("no font size gives %d-pixel lines", height);
+}
+
+struct SeenBox {
+  QString caption;
+  QMessageBox::Icon icon;
+  QString text;
+  bool progressShown;
+};
+
+// Answers the modal boxes and dialogs that open while a command runs, as a user
+// would: each box is recorded and closed with Enter or Escape by turns.
+class Answerer : public QObject {
+public:
+  explicit Answerer(QWidget *window) : window_(window) {
+    connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+    timer_.start(5);
+  }
+  std::vector<SeenBox> boxes;
+  std::function<void(QFileDialog *)> onFileDialog;
+
+private:
+  void Poll() {
+    QWidget *modal = QApplication::activeModalWidget();
+    if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+      auto *bar = window_->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+      boxes.push_back({box->windowTitle(), box->icon(), box->text(), bar && bar->isVisible()});
+      QTest::keyClick(box, boxes.size() % 2 ? Qt::Key_Return : Qt::Key_Escape);
+    } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+      if (onFileDialog)
+        onFileDialog(dialog);
+      else
+        dialog->reject();
+    }
+  }
+  QWidget *window_;
+  QTimer timer_;
+};
+
+} // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+private:
+  template <typename T> T *Control(TForm1 &window, const char *name) {
+    auto *control = window.findChild<T *>(QString::fromLatin1(name));
+    if (!control)
+      qFatal("no control %s", name);
+    return control;
+  }
+
+  // Clicks Start and returns the boxes it showed.
+  std::vector<SeenBox> Start(TForm1 &window) {
+    Answerer answerer(&window);
+    QTest::mouseClick(Control<QPushButton>(window, "Button1"), Qt::LeftButton);
+    return answerer.boxes;
+  }
+
+private slots:
+  void controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<int>("checked"); // -1: not a check box
+
+    const struct {
+      const char *name, *text;
+      QRect geometry;
+      int checked;
+    } rows[] = {
+        {"Label1", "Source file", {24, 10, 50, 13}, -1},
+        {"Edit1", "", {24, 24, 337, 21}, -1},
+        {"Button4", "Browse", {384, 24, 73, 25}, -1},
+        {"Label3", "Comments for all QSOs", {24, 48, 108, 13}, -1},
+        {"Edit2", "", {24, 64, 249, 21}, -1},
+        {"Button1", "Start", {288, 64, 73, 121}, -1},
+        {"Button2", "Info", {384, 64, 75, 49}, -1},
+        {"Button3", "Exit", {384, 136, 73, 49}, -1},
+        {"GroupBox1", "Place in ADIF fields", {24, 96, 121, 89}, -1},
+        {"CheckBox2", "Serial sent", {8, 16, 73, 17}, 1},
+        {"CheckBox3", "Serial received", {8, 32, 89, 17}, 1},
+        {"CheckBox1", "WWL", {8, 48, 81, 17}, 1},
+        {"GroupBox2", "Place as COMMENT", {152, 96, 121, 89}, -1},
+        {"CheckBox6", "Used Call", {8, 16, 81, 17}, 1},
+        {"CheckBox5", "Own QTH", {8, 32, 89, 17}, 1},
+        {"CheckBox4", "Own WWL", {8, 48, 81, 17}, 1},
+        {"CheckBox7", "QRB (points)", {8, 64, 81, 17}, 1},
+    };
+    for (const auto &row : rows)
+      QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.text)
+                              << row.geometry << row.checked;
+  }
+
+  void controls() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QRect, geometry);
+    QFETCH(int, checked);
+    for (const int lineHeight : {13, 26}) {
+      TForm1 window(FontWithLineHeight(lineHeight));
+      const double scale = lineHeight / 13.0;
+      const QRect expected(qRound(geometry.x() * scale), qRound(geometry.y() * scale),
+                           qRound(geometry.width() * scale), qRound(geometry.height() * scale));
+      auto *control = window.findChild<QWidget *>(name);
+      QVERIFY(control);
+      QCOMPARE(control->pos(), expected.topLeft());
+      QString shown;
+      if (auto *label = qobject_cast<QLabel *>(control)) {
+        shown = label->text(); // labels size themselves to their text
+      } else if (auto *box = qobject_cast<QCheckBox *>(control)) {
+        shown = box->text();
+        QCOMPARE(box->isChecked(), checked == 1);
+        QCOMPARE(box->height(), expected.height());
+        QVERIFY(box->width() >= expected.width()); // grows only for a wide substitute font
+        QVERIFY(box->geometry().right() < box->parentWidget()->width());
+      } else {
+        QCOMPARE(control->size(), expected.size());
+        if (auto *button = qobject_cast<QPushButton *>(control))
+          shown = button->text();
+        else if (auto *edit = qobject_cast<QLineEdit *>(control))
+          shown = edit->text();
+        else if (auto *group = qobject_cast<QGroupBox *>(control))
+          shown = group->title();
+      }
+      QCOMPARE(shown, text);
+    }
+  }
+
+  void window() {
+    for (const int lineHeight : {13, 20}) {
+      TForm1 window(FontWithLineHeight(lineHeight));
+      const double scale = lineHeight / 13.0;
+      QCOMPARE(window.windowTitle(), QStringLiteral("VELMORA (ADIF)"));
+      QCOMPARE(window.size(), QSize(qRound(479 * scale), qRound(208 * scale)));
+      QCOMPARE(window.minimumSize(), window.maximumSize());
+      QCOMPARE(window.pos(), QPoint(303, 208));
+      QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+      QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+      QVERIFY(!window.windowIcon().isNull());
+      QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("Edit2"))->maxLength(), 40);
+      QVERIFY(!window.findChild<QProgressBar *>());
+    }
+  }
+
+  void tabOrderWrapsBothWays() {
+    TForm1 window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Edit1"));
+    const QStringList forward = {"Button1",   "Button4",   "Edit2",     "Button2", "Button3",
+                                 "CheckBox2", "CheckBox3", "CheckBox1", "CheckBox6",
+                                 "CheckBox5", "CheckBox4", "CheckBox7", "Edit1"};
+    QStringList seen;
+    for (int i = 0; i < forward.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      seen << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(seen, forward);
+    seen.clear();
+    for (int i = 0; i < forward.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+      seen << QApplication::focusWidget()->objectName();
+    }
+    QStringList backward = {"CheckBox7"};
+    for (int i = forward.size() - 3; i >= 0; --i)
+      backward << forward[i];
+    backward << "Edit1";
+    QCOMPARE(seen, backward);
+  }
+
+  void edit2RefusesTheFortyFirstCharacter() {
+    TForm1 window;
+    auto *edit = Control<QLineEdit>(window, "Edit2");
+    QTest::keyClicks(edit, QString(41, QLatin1Char('c')));
+    QCOMPARE(edit->text(), QString(40, QLatin1Char('c')));
+  }
+
+  void keysPressOnlyTheFocusedButton() {
+    TempDir dir;
+    const auto source = dir.Write("log.edi", SampleLog("144 MHz", "[QSORecords;1]", {kQso}));
+    const std::string output = dir / "log_new.adi";
+    TForm1 window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *edit = Control<QLineEdit>(window, "Edit1");
+    edit->setText(QString::fromStdString(source));
+
+    for (auto *target : std::initializer_list<QWidget *>{
+             edit, Control<QLineEdit>(window, "Edit2"), Control<QCheckBox>(window, "CheckBox1")}) {
+      target->setFocus();
+      Answerer answerer(&window);
+      QTest::keyClick(target, Qt::Key_Return);
+      QTest::keyClick(target, Qt::Key_Escape);
+      QTest::qWait(30);
+      QVERIFY2(answerer.boxes.empty(), qPrintable(target->objectName()));
+      QVERIFY(!std::filesystem::exists(output));
+    }
+    QVERIFY(Control<QCheckBox>(window, "CheckBox1")->isChecked());
+
+    auto *start = Control<QPushButton>(window, "Button1");
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+      std::filesystem::remove(output);
+      start->setFocus();
+      Answerer answerer(&window);
+      QTest::keyClick(start, key);
+      QTRY_COMPARE(answerer.boxes.size(), std::size_t{1});
+      QCOMPARE(answerer.boxes[0].caption, QStringLiteral("Information"));
+      QVERIFY(std::filesystem::exists(output));
+    }
+  }
+
+  void browseKeepsTheLastChosenFile() {
+    TempDir dir;
+    const auto chosen = dir.Write("chosen.edi", "x");
+    TForm1 window;
+    auto *edit = Control<QLineEdit>(window, "Edit1");
+    auto *browse = Control<QPushButton>(window, "Button4");
+
+    // Cancelling before any choice clears the field.
+    edit->setText(QStringLiteral("typed.edi"));
+    {
+      Answerer answerer(&window);
+      QTest::mouseClick(browse, Qt::LeftButton);
+    }
+    QCOMPARE(edit->text(), QString());
+
+    QStringList filters;
+    {
+      Answerer answerer(&window);
+      answerer.onFileDialog = [&](QFileDialog *dialog) {
+        filters = dialog->nameFilters() << dialog->selectedNameFilter();
+        dialog->selectFile(QString::fromStdString(chosen));
+        static_cast<QDialog *>(dialog)->accept();
+      };
+      QTest::mouseClick(browse, Qt::LeftButton);
+    }
+    QCOMPARE(filters, (QStringList{"All files (*)", "All files (*)"}));
+    QCOMPARE(edit->text(), QString::fromStdString(chosen));
+
+    // Typing another path, then cancelling (here from a double-click), puts the
+    // chosen file back; the dialog offers it again.
+    edit->setText(QStringLiteral("other.edi"));
+    QStringList offered;
+    {
+      Answerer answerer(&window);
+      answerer.onFileDialog = [&](QFileDialog *dialog) {
+        offered = dialog->selectedFiles();
+        dialog->reject();
+      };
+      QTest::mouseDClick(edit, Qt::LeftButton);
+    }
+    QCOMPARE(offered, QStringList{QString::fromStdString(chosen)});
+    QCOMPARE(edit->text(), QString::fromStdString(chosen));
+  }
+
+  void startShowsEveryOutcome() {
+    TempDir dir;
+    TForm1 window;
+    window.show();
+    auto *edit = Control<QLineEdit>(window, "Edit1");
+
+    auto boxes = Start(window);
+    QCOMPARE(boxes.size(), std::size_t{1});
+    QCOMPARE(boxes[0].caption, QStringLiteral("Error"));
+    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(boxes[0].text, QStringLiteral("No source file set!"));
+
+    const QString missing = QString::fromStdString(dir / "missing.edi");
+    edit->setText(missing);
+    boxes = Start(window);
+    QCOMPARE(boxes.size(), std::size_t{1});
+    QCOMPARE(boxes[0].caption, QStringLiteral("Error"));
+    QCOMPARE(boxes[0].text, "\"" + missing + "\" file not found.");
+
+    // The plain box shows while the progress bar does, docked at the bottom.
+    const auto noBand = dir.Write("noband.edi", SampleLog("24 GHz", "[QSORecords;1]", {kQso}));
+    edit->setText(QString::fromStdString(noBand));
+    QRect barGeometry;
+    {
+      Answerer answerer(&window);
+      QTimer probe;
+      connect(&probe, &QTimer::timeout, &window, [&] {
+        if (auto *bar = window.findChild<QProgressBar *>(QStringLiteral("ProgressBar1")))
+          barGeometry = bar->geometry();
+      });
+      probe.start(1);
+      QTest::mouseClick(Control<QPushButton>(window, "Button1"), Qt::LeftButton);
+      boxes = answerer.boxes;
+    }
+    QCOMPARE(boxes.size(), std::size_t{1});
+    QCOMPARE(boxes[0].caption, QStringLiteral("VELMORA"));
+    QCOMPARE(boxes[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(boxes[0].text, QStringLiteral("No valid band!"));
+    QVERIFY(boxes[0].progressShown);
+    const int barHeight = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window);
+    QCOMPARE(barGeometry, QRect(0, window.height() - barHeight, window.width(), barHeight));
+    QVERIFY(!window.findChild<QProgressBar *>());
+
+    // Every check box cleared: the comment is the common comment alone.
+    const auto good = dir.Write("good.edi", SampleLog("144 MHz", "[QSORecords;1]", {kQso}));
+    edit->setText(QString::fromStdString(good));
+    for (const char *name : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5",
+                             "CheckBox6", "CheckBox7"})
+      Control<QCheckBox>(window, name)->setChecked(false);
+    Control<QLineEdit>(window, "Edit2")->setText(QStringLiteral("Grüße"));
+    boxes = Start(window);
+    QCOMPARE(boxes.size(), std::size_t{1});
+    QCOMPARE(boxes[0].caption, QStringLiteral("Information"));
+    QCOMPARE(boxes[0].icon, QMessageBox::Information);
+    QCOMPARE(boxes[0].text, QStringLiteral("Number of records: 1\nOutput file: ") +
+                                QString::fromStdString(dir / "good_new.adi"));
+    QVERIFY(!boxes[0].progressShown);
+    QVERIFY(ReadFile(dir / "good_new.adi")
+                .ends_with("<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M "
+                           "<MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <COMMENT:7>Gr\xC3\xBC\xC3\x9F"
+                           "e <EOR>\r\n"));
+  }
+
+  void failuresShowTheApplicationErrorBoxAndTheWindowStaysUsable() {
+    TempDir dir;
+    TForm1 window;
+    window.show();
+    const auto source = dir.Write("log.edi", SampleLog("144 MHz", "[QSORecords;12\xE9]", {kQso}));
+    Control<QLineEdit>(window, "Edit1")->setText(QString::fromStdString(source));
+
+    auto boxes = Start(window);
+    QCOMPARE(boxes.size(), std::size_t{1});
+    QCOMPARE(boxes[0].caption, QStringLiteral("VELMORA"));
+    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+    // Log bytes that are not UTF-8 are shown as Latin-1.
+    QCOMPARE(boxes[0].text, QStringLiteral("'12\u00E9' is not a valid integer value."));
+    QVERIFY(!window.findChild<QProgressBar *>());
+
+    std::filesystem::remove(dir / "log_new.adi"); // holds the header lines
+    std::filesystem::create_directory(dir / "log_new.adi");
+    WriteFile(source, SampleLog("144 MHz", "[QSORecords;1]", {kQso}));
+    boxes = Start(window);
+    QCOMPARE(boxes.size(), std::size_t{1});
+    QCOMPARE(boxes[0].text, QStringLiteral("I/O error 21."));
+
+    std::filesystem::remove(dir / "log_new.adi");
+    boxes = Start(window);
+    QCOMPARE(boxes.size(), std::size_t{1});
+    QCOMPARE(boxes[0].caption, QStringLiteral("Information"));
+  }
+
+  void infoAndExit() {
+    TForm1 window;
+    window.show();
+    Answerer answerer(&window);
+    QTest::mouseClick(Control<QPushButton>(window, "Button2"), Qt::LeftButton);
+    QCOMPARE(answerer.boxes.size(), std::size_t{1});
+    QCOMPARE(answerer.boxes[0].caption, QStringLiteral("Information"));
+    const QStringList lines = answerer.boxes[0].text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines.mid(0, 5), (QStringList{"This program is designed to convert EDI file",
+                                           "to ADIF file designed for DX4WIN.",
+                                           " Valid frequencies are from 6m to 3cm. ", "", ""}));
+
+    QTest::mouseClick(Control<QPushButton>(window, "Button3"), Qt::LeftButton);
+    QVERIFY(!window.isVisible());
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

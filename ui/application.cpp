@@ -1,0 +1,22 @@
+#include "ui/application.h"
+
+#include "ui/main_window.h"
+
+namespace velmora {
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
+  // Not the display name: Qt would append that to every window title.
+  setApplicationName(QString::fromLatin1(kApplicationTitle));
+  setApplicationVersion(QStringLiteral("1.0.0"));
+}
+
+bool Application::notify(QObject *receiver, QEvent *event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception &error) {
+    ShowApplicationError(error.what());
+  }
+  return false;
+}
+
+} // namespace velmora

@@ -1,0 +1,18 @@
+#ifndef VELMORA_UI_APPLICATION_H
+#define VELMORA_UI_APPLICATION_H
+
+#include <QApplication>
+
+namespace velmora {
+
+/// The application object, titled "VELMORA". Commands catch their own failures;
+/// notify() is the last net for one that slips past them.
+class Application : public QApplication {
+public:
+  Application(int &argc, char **argv);
+  bool notify(QObject *receiver, QEvent *event) override;
+};
+
+} // namespace velmora
+
+#endif
