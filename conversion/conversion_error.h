@@ -7,10 +7,16 @@
 
 namespace velmora {
 
-/// A failure that ends a run; what() is exactly the text the user should see.
+/// A failure that ends a run; Message() is exactly the text the user should see.
 class ConversionError : public std::runtime_error {
 public:
-  using std::runtime_error::runtime_error;
+  explicit ConversionError(const std::string &message)
+      : std::runtime_error(message), message_(message) {}
+  /// The whole text: unlike what(), it keeps bytes after a NUL taken from a log.
+  const std::string &Message() const noexcept { return message_; }
+
+private:
+  std::string message_;
 };
 
 /// The text of an application error box: the message, plus a closing "." when

@@ -5,13 +5,11 @@
 namespace velmora {
 namespace {
 
-// Large enough that reading and writing cost a few system calls per megabyte.
-constexpr std::size_t kBlockSize = 128 * 1024;
 constexpr char kEndOfInput = 0x1A;
 
 } // namespace
 
-LineReader::LineReader() : buffer_(kBlockSize) {}
+LineReader::LineReader(std::size_t blockSize) : buffer_(blockSize > 0 ? blockSize : 1) {}
 
 void LineReader::Open(const std::string &path) {
   file_.OpenForReading(path);

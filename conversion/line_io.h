@@ -25,7 +25,10 @@ public:
 /// end of the file does. Lines have no length limit.
 class LineReader : public LineSource {
 public:
-  LineReader();
+  // Large enough that reading costs a few system calls per megabyte.
+  static constexpr std::size_t kDefaultBlockSize = 128 * 1024;
+  /// Small blocks only make tests and fuzzing reach block edges quickly.
+  explicit LineReader(std::size_t blockSize = kDefaultBlockSize);
   void Open(const std::string &path);
   std::string_view ReadLine() override;
   bool AtEnd() override;
@@ -47,6 +50,7 @@ private:
 /// Writes lines ending in CR LF through a block buffer.
 class LineWriter {
 public:
+  static constexpr std::size_t kBlockSize = 128 * 1024;
   LineWriter();
   void Create(const std::string &path);
   void WriteLine(std::string_view text);

@@ -60,6 +60,8 @@ void ShowApplicationError(const std::string &message) {
 void Guarded(const std::function<void()> &command) {
   try {
     command();
+  } catch (const ConversionError &error) {
+    ShowApplicationError(error.Message());
   } catch (const std::exception &error) {
     ShowApplicationError(error.what());
   }

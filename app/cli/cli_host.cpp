@@ -17,7 +17,7 @@ CliHost::Outcome CliHost::Convert(const ConversionOptions &options) {
   try {
     RunConversion(options, *this);
   } catch (const ConversionError &error) {
-    Complain(ApplicationErrorText(error.what()));
+    Complain(ApplicationErrorText(error.Message()));
     return Outcome::Failure;
   }
   return boxShown_ ? Outcome::Box : Outcome::Summary;

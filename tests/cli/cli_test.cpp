@@ -74,6 +74,13 @@ TEST(CliTest, ConvertsEachFileByItsOwnRunAndReportsTheWorstOutcome) {
                                                        "QTH:Home|QRB:123km <EOR>\r\n"));
   EXPECT_EQ(ReadFile(dir / "noband_new.adi"), kHeaderLines);
 
+  // Bytes of the log reach the message whole, even past a NUL.
+  using namespace std::string_literals;
+  dir.Write("nul.edi", SampleLog("144 MHz", "[QSORecords;1\0x]"s, {kQso}));
+  const auto nul = RunCli(dir, {"nul.edi"});
+  EXPECT_EQ(nul.status, 2);
+  EXPECT_EQ(nul.err, "velmora-cli: '1\0X' is not a valid integer value.\n"s);
+
   const auto boxes = RunCli(dir, {"good.edi", "noband.edi"});
   EXPECT_EQ(boxes.status, 1);
   EXPECT_EQ(RunCli(dir, {"good.edi", "good.edi"}).status, 0);

@@ -1,0 +1,49 @@
+// The block reader must split any bytes exactly as a plain reading of the whole
+// input in memory does, whatever the block size.
+#include "conversion/line_io.h"
+#include "fuzz/fuzz_support.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<std::string> PlainLines(std::string_view bytes) {
+  bytes = bytes.substr(0, bytes.find('\x1A'));
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const auto cr = bytes.find('\r', at);
+    if (cr == std::string_view::npos) {
+      lines.emplace_back(bytes.substr(at));
+      break;
+    }
+    lines.emplace_back(bytes.substr(at, cr - at));
+    at = cr + 1;
+    if (at < bytes.size() && bytes[at] == '\n')
+      ++at;
+  }
+  return lines;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  using namespace velmora;
+  if (size == 0)
+    return 0;
+  const std::size_t blockSize = 1 + data[0] % 64;
+  const auto bytes = fuzz::AsText(data + 1, size - 1);
+  const auto path = fuzz::WriteScratch("lines", bytes);
+
+  LineReader reader(blockSize);
+  reader.Open(path);
+  std::vector<std::string> lines;
+  while (!reader.AtEnd()) {
+    lines.emplace_back(reader.ReadLine());
+    fuzz::Check(lines.size() <= bytes.size() + 1, "more lines than bytes");
+  }
+  fuzz::Check(lines == PlainLines(bytes), "lines differ from a plain reading");
+  fuzz::Check(reader.ReadLine().empty() && reader.AtEnd(), "reading past the end gives data");
+  reader.Close();
+  return 0;
+}
