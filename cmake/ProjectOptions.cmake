@@ -10,7 +10,9 @@ function(velmora_target_options target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   endif()
   if(VELMORA_SANITIZE OR VELMORA_FUZZ)
-    set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+    # No vptr check: it needs free descriptors (it probes memory through a pipe),
+    # which the tests that exhaust the descriptor limit take away.
+    set(sanitizers -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined)
     target_compile_options(${target} PRIVATE ${sanitizers} -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE ${sanitizers})
   endif()

@@ -41,6 +41,7 @@ protected:
   // A failure must leave nothing open, the progress hidden, and its text exact.
   void ExpectFailure(const std::string &source, const std::string &message) {
     const int descriptors = test::OpenDescriptorCount();
+    const std::string before = ReadFile(source);
     ConversionOptions options;
     options.SourceFile = source;
     RecordingHost host;
@@ -54,6 +55,7 @@ protected:
     EXPECT_EQ(host.calls.back(), "HideProgress");
     EXPECT_TRUE(Boxes(host).empty());
     EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+    EXPECT_EQ(ReadFile(source), before);
   }
 
   std::string Summary(int count, const std::string &output) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <iterator>
 
@@ -44,16 +45,25 @@ void WriteFile(const std::string &path, const std::string &bytes) {
 }
 
 int OpenDescriptorCount() {
+  // Plain readdir: it works with a single free descriptor, as under a tight limit.
+  DIR *folder = ::opendir("/proc/self/fd");
+  if (folder == nullptr)
+    throw std::runtime_error("cannot list /proc/self/fd");
   int count = 0;
-  for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator("/proc/self/fd"))
-    ++count;
-  return count;
+  while (const dirent *entry = ::readdir(folder)) {
+    if (entry->d_name[0] != '.')
+      ++count;
+  }
+  ::closedir(folder);
+  return count - 1; // the listing's own descriptor
 }
 
 void RecordingHost::ShowProgress() {
   EXPECT_FALSE(progressVisible) << "progress shown twice";
   progressVisible = true;
   calls.push_back("ShowProgress");
+  if (onShowProgress)
+    onShowProgress();
 }
 void RecordingHost::SetProgressMax(std::int32_t maximum) {
   EXPECT_TRUE(progressVisible);

@@ -48,6 +48,8 @@ public:
   bool progressVisible = false;
   /// Set to see what lies on disk while a box is open.
   std::function<void()> onBox;
+  /// Set to change the file system at the moment the progress appears.
+  std::function<void()> onShowProgress;
 };
 
 /// The calls that show a box, in order.

@@ -1,0 +1,150 @@
+// Real failures of the operating system during a run: each must end the run
+// with its exact message, the progress hidden, nothing left open, the source
+// untouched, and the next run must succeed.
+#include "conversion/conversion_run.h"
+
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace velmora {
+namespace {
+
+using test::ReadFile;
+using test::RecordingHost;
+using test::SampleLog;
+using test::TempDir;
+
+const std::string kLog = SampleLog(
+    "144 MHz", "[QSORecords;1]", {"030524;1405;QX1ABC;1;59;001;59;002;;KO01AB;123;;;;"});
+
+// Runs a conversion expected to fail; returns its message, "" when none came.
+std::string FailureOf(const std::string &source, RecordingHost &host) {
+  ConversionOptions options;
+  options.SourceFile = source;
+  try {
+    RunConversion(options, host);
+  } catch (const ConversionError &error) {
+    return error.Message();
+  }
+  return "";
+}
+
+bool Succeeds(const std::string &source) {
+  ConversionOptions options;
+  options.SourceFile = source;
+  RecordingHost host;
+  RunConversion(options, host);
+  return !host.calls.empty() && host.calls.back().starts_with("Information: Number of records: 1");
+}
+
+// In a child process (limits and identities must not leak into other tests):
+// prints what went wrong and exits 1, or exits 0.
+#define CHILD_CHECK(condition)                                                                    \
+  do {                                                                                            \
+    if (!(condition)) {                                                                           \
+      std::fprintf(stderr, "failed: %s\n", #condition);                                           \
+      std::_Exit(1);                                                                              \
+    }                                                                                             \
+  } while (0)
+
+void CheckFailureInChild(const std::string &source, const std::string &message) {
+  const int descriptors = test::OpenDescriptorCount();
+  RecordingHost host;
+  const std::string failure = FailureOf(source, host);
+  std::fprintf(stderr, "message: %s\n", failure.c_str());
+  CHILD_CHECK(failure == message);
+  CHILD_CHECK(!host.progressVisible);
+  CHILD_CHECK(test::OpenDescriptorCount() == descriptors);
+  CHILD_CHECK(ReadFile(source) == kLog);
+}
+
+int LowestFreeDescriptor() {
+  int fd = 0;
+  while (::fcntl(fd, F_GETFD) != -1)
+    ++fd;
+  return fd;
+}
+
+void TooManyOpenFilesChild(const std::string &source) {
+  // Room for the source alone: creating the output must fail.
+  rlimit saved{};
+  ::getrlimit(RLIMIT_NOFILE, &saved);
+  const rlimit tight{static_cast<rlim_t>(LowestFreeDescriptor() + 1), saved.rlim_max};
+  CHILD_CHECK(::setrlimit(RLIMIT_NOFILE, &tight) == 0);
+  CheckFailureInChild(source, "Too many open files");
+  CHILD_CHECK(::setrlimit(RLIMIT_NOFILE, &saved) == 0);
+  CHILD_CHECK(Succeeds(source));
+  std::_Exit(0);
+}
+
+void FileSizeLimitChild(const std::string &source) {
+  std::signal(SIGXFSZ, SIG_IGN); // the write then fails with EFBIG instead
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  const rlimit small{50, saved.rlim_max};
+  CHILD_CHECK(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+  CheckFailureInChild(source, "I/O error 27");
+  CHILD_CHECK(::setrlimit(RLIMIT_FSIZE, &saved) == 0);
+  CHILD_CHECK(Succeeds(source));
+  std::_Exit(0);
+}
+
+void UnreadableSourceChild(const std::string &source) {
+  // Root reads everything: become nobody to meet the permission check.
+  if (::geteuid() == 0)
+    CHILD_CHECK(::setgid(65534) == 0 && ::setuid(65534) == 0);
+  RecordingHost host;
+  const std::string failure = FailureOf(source, host);
+  std::fprintf(stderr, "message: %s\n", failure.c_str());
+  CHILD_CHECK(host.calls.empty()); // nothing shown before the failure
+  std::_Exit(0);
+}
+
+TEST(FaultInjectionTest, TooManyOpenFiles) {
+  TempDir dir;
+  const auto source = dir.Write("log.edi", kLog);
+  EXPECT_EXIT(TooManyOpenFilesChild(source), ::testing::ExitedWithCode(0),
+              "message: Too many open files");
+}
+
+TEST(FaultInjectionTest, FileSizeLimit) {
+  TempDir dir;
+  const auto source = dir.Write("log.edi", kLog);
+  EXPECT_EXIT(FileSizeLimitChild(source), ::testing::ExitedWithCode(0), "message: I/O error 27");
+}
+
+TEST(FaultInjectionTest, UnreadableSource) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  const auto source = dir.Write("log.edi", kLog);
+  fs::permissions(source, fs::perms::owner_write);
+  EXPECT_EXIT(UnreadableSourceChild(source), ::testing::ExitedWithCode(0),
+              "message: File access denied");
+  EXPECT_FALSE(fs::exists(dir / "log_new.adi"));
+}
+
+TEST(FaultInjectionTest, SourceRemovedAfterTheChecks) {
+  TempDir dir;
+  const auto source = dir.Write("log.edi", kLog);
+  RecordingHost host;
+  // The last moment before the run opens the source for good.
+  host.onShowProgress = [&] { std::filesystem::remove(source); };
+  const int descriptors = test::OpenDescriptorCount();
+  EXPECT_EQ(FailureOf(source, host), "File not found");
+  EXPECT_FALSE(host.progressVisible);
+  EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+  EXPECT_FALSE(std::filesystem::exists(dir / "log_new.adi"));
+
+  test::WriteFile(source, kLog);
+  EXPECT_TRUE(Succeeds(source));
+}
+
+} // namespace
+} // namespace velmora
