@@ -16,3 +16,12 @@ need_packages() {
 # What building the programs and their tests needs on Debian.
 BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libcli11-dev qt6-base-dev
   libgl-dev fonts-dejavu-core fonts-liberation)
+
+# Debian's mingw-w64 cross compiler for an architecture (i686 or x86_64).
+mingw_package() {
+  case "$1" in
+    i686) echo g++-mingw-w64-i686-posix ;;
+    x86_64) echo g++-mingw-w64-x86-64-posix ;;
+    *) echo "unknown architecture: $1 (i686 or x86_64)" >&2; return 1 ;;
+  esac
+}

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 namespace velmora {
 namespace {
@@ -138,8 +137,10 @@ TEST_F(RunConversionTest, ReportsExpectedOutcomesInBoxes) {
       {"no path", "", {"Error: No source file set!"}},
       {"missing file", dir / "missing.edi", {"Error: \"" + dir / "missing.edi" + "\" file not found."}},
       {"a folder is no file", dir / "folder.edi", {"Error: \"" + dir / "folder.edi" + "\" file not found."}},
+#ifndef _WIN32 // Windows drops trailing spaces from file names
       {"a trailing space is kept", dir.Write("spaced.edi", "x") + " ",
        {"Error: \"" + dir / "spaced.edi " + "\" file not found."}},
+#endif
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -220,13 +221,17 @@ TEST_F(RunConversionTest, RefusesToOverwriteTheSource) {
   const std::string log = SampleLog("144 MHz", "[QSORecords;1]", {kQso1});
   // "./_new.adi" names itself as its output; so does a link at the output path.
   dir.Write("_new.adi", log);
-  dir.Write("log.edi", log);
-  std::filesystem::create_symlink(dir / "log.edi", dir / "log_new.adi");
   InFolder here(dir.path());
-  const struct {
+  struct Case {
     std::string source;
     std::string output;
-  } cases[] = {{"./_new.adi", "_new.adi"}, {dir / "log.edi", dir / "log_new.adi"}};
+  };
+  std::vector<Case> cases = {{"./_new.adi", "_new.adi"}};
+#ifndef _WIN32
+  dir.Write("log.edi", log);
+  std::filesystem::create_symlink(dir / "log.edi", dir / "log_new.adi");
+  cases.push_back({dir / "log.edi", dir / "log_new.adi"});
+#endif
   for (const auto &c : cases) {
     SCOPED_TRACE(c.source);
     const auto host = Run(c.source);
@@ -244,13 +249,19 @@ TEST_F(RunConversionTest, FailuresCloseEverythingAndTheNextRunSucceeds) {
 
   // A folder where the output should be.
   std::filesystem::create_directory(output);
+#ifdef _WIN32
+  ExpectFailure(source, "File access denied");
+#else
   ExpectFailure(source, "I/O error 21");
+#endif
   std::filesystem::remove(output);
 
+#ifndef _WIN32
   // A full device behind the output path.
   std::filesystem::create_symlink("/dev/full", output);
   ExpectFailure(source, "I/O error 28");
   std::filesystem::remove(output);
+#endif
 
   // Counts that are no number, or negative.
   test::WriteFile(source, SampleLog("144 MHz", "[QSORecords;12a]", {kQso1}));

@@ -7,6 +7,10 @@
 
 #include <cerrno>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace velmora {
 namespace {
 
@@ -81,9 +85,13 @@ TEST(LineReaderTest, OpenFailuresCarryTheSystemsReason) {
     const char *message;
   } cases[] = {
       {"missing file", dir / "missing.edi", "File not found"},
-      {"missing folder", dir / "missing/in.edi", "File not found"},
       {"a file used as a folder", dir.Write("file", "x") + "/in.edi", "Invalid filename"},
+#ifdef _WIN32
+      {"missing folder", dir / "missing/in.edi", "Invalid filename"},
+#else
+      {"missing folder", dir / "missing/in.edi", "File not found"},
       {"a name too long", dir / std::string(300, 'n'), "Invalid filename"},
+#endif
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,6 +129,25 @@ TEST(LineWriterTest, EmptiesAnExistingFile) {
   EXPECT_EQ(test::ReadFile(path), "new\r\n");
 }
 
+#ifdef _WIN32
+TEST(LineWriterTest, ALockedFileIsASharingViolation) {
+  TempDir dir;
+  const auto path = dir.Write("locked.adi", "keep");
+  const HANDLE lock = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  LineWriter writer;
+  try {
+    writer.Create(path);
+    ADD_FAILURE() << "created";
+  } catch (const ConversionError &error) {
+    EXPECT_STREQ(error.what(), "I/O error 32");
+  }
+  ::CloseHandle(lock);
+  EXPECT_EQ(test::ReadFile(path), "keep");
+}
+#endif
+
 TEST(LineWriterTest, CreateAndWriteFailuresCarryTheSystemsReason) {
   TempDir dir;
   std::filesystem::create_directory(dir / "folder");
@@ -129,9 +156,14 @@ TEST(LineWriterTest, CreateAndWriteFailuresCarryTheSystemsReason) {
     std::string path;
     const char *message;
   } cases[] = {
+#ifdef _WIN32
+      {"a folder at the path", dir / "folder", "File access denied"},
+      {"a missing folder", dir / "missing/out.adi", "Invalid filename"},
+#else
       {"a folder at the path", dir / "folder", "I/O error 21"},
       {"a missing folder", dir / "missing/out.adi", "File not found"},
       {"a full device", "/dev/full", "I/O error 28"},
+#endif
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,12 +186,17 @@ TEST(IoErrorTextTest, NamesTheKindOfFailure) {
     int error;
     const char *text;
   } cases[] = {
+#ifdef _WIN32
+      {2, "File not found"},      {3, "Invalid filename"}, {4, "Too many open files"},
+      {5, "File access denied"},  {32, "I/O error 32"},    {112, "I/O error 112"},
+#else
       {ENOENT, "File not found"},      {ENOTDIR, "Invalid filename"},
       {ENAMETOOLONG, "Invalid filename"}, {ELOOP, "Invalid filename"},
       {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"},
       {EACCES, "File access denied"},  {EPERM, "File access denied"},
       {EROFS, "File access denied"},   {ENOSPC, "I/O error 28"},
       {EIO, "I/O error 5"},
+#endif
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.error);

@@ -3,17 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dirent.h>
+#endif
 #include <fstream>
 #include <iterator>
 
 namespace velmora::test {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr)
-    throw std::runtime_error("cannot create a temporary folder");
-  path_ = pattern;
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    auto candidate = std::filesystem::temp_directory_path() /
+                     ("velmora-test-" + std::to_string(random() % 100000000));
+    if (std::filesystem::create_directory(candidate)) {
+      path_ = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot create a temporary folder");
 }
 
 TempDir::~TempDir() {
@@ -44,6 +56,13 @@ void WriteFile(const std::string &path, const std::string &bytes) {
     throw std::runtime_error("cannot write " + path);
 }
 
+#ifdef _WIN32
+int OpenDescriptorCount() {
+  DWORD handles = 0;
+  ::GetProcessHandleCount(::GetCurrentProcess(), &handles);
+  return static_cast<int>(handles);
+}
+#else
 int OpenDescriptorCount() {
   // Plain readdir: it works with a single free descriptor, as under a tight limit.
   DIR *folder = ::opendir("/proc/self/fd");
@@ -57,6 +76,7 @@ int OpenDescriptorCount() {
   ::closedir(folder);
   return count - 1; // the listing's own descriptor
 }
+#endif
 
 void RecordingHost::ShowProgress() {
   EXPECT_FALSE(progressVisible) << "progress shown twice";

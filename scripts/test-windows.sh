@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds the core's tests and velmora-cli.exe for Windows, runs them under Wine,
+# and checks that the Windows converter writes the same bytes as the Linux one.
+# 64-bit always; 32-bit too when Debian's wine32 is installed (i386 enabled).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib.sh
+need_packages cmake ninja-build g++ libcli11-dev googletest wine wine64 \
+  "$(mingw_package x86_64)" "$(mingw_package i686)"
+
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko prompts
+
+archs=(x86_64)
+if dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed'; then
+  archs+=(i686)
+else
+  echo "i686: built only; running it needs Debian's wine32 (i386)"
+fi
+
+# The Linux converter to compare with.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target velmora-cli
+
+run_arch() {
+  local arch=$1 dir=build-windows-$1-tests
+  export WINEPREFIX=$PWD/$dir/wineprefix
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-$arch.cmake" \
+    -DVELMORA_BUILD_UI=OFF -DVELMORA_GTEST_SOURCE=/usr/src/googletest
+  cmake --build "$dir"
+  [ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1 || true
+  ctest --test-dir "$dir" --output-on-failure
+  compare_outputs "$dir/app/cli/velmora-cli.exe"
+}
+
+# Same logs, same arguments: same ADIF bytes, same messages, same exit status.
+compare_outputs() {
+  local exe=$PWD/$1 work
+  work=$(mktemp -d)
+  mkdir "$work/linux" "$work/windows"
+  cp fuzz/corpus/run/* "$work/linux/"
+  cp fuzz/corpus/run/* "$work/windows/"
+  local logs=(log noband badcount negative lfonly eof nomarker past)
+  local linux_status=0 windows_status=0
+  (cd "$work/linux" && "$OLDPWD/build/app/cli/velmora-cli" -c "Tnx fer QSO" "${logs[@]}" \
+    >stdout 2>stderr) || linux_status=$?
+  (cd "$work/windows" && wine "$exe" -c "Tnx fer QSO" "${logs[@]}" >stdout 2>stderr) ||
+    windows_status=$?
+  local failed=0
+  [ "$linux_status" = "$windows_status" ] || { echo "exit status $linux_status vs $windows_status"; failed=1; }
+  for stream in stdout stderr; do
+    tr -d '\r' <"$work/windows/$stream" >"$work/windows/$stream.lf"
+    cmp "$work/linux/$stream" "$work/windows/$stream.lf" || { echo "$stream differs"; failed=1; }
+  done
+  for output in "$work"/linux/*_new.adi; do
+    cmp "$output" "$work/windows/$(basename "$output")" || failed=1
+  done
+  echo "compared $(ls "$work"/linux/*_new.adi | wc -l) outputs: $([ $failed = 0 ] && echo identical || echo DIFFERENT)"
+  rm -rf "$work"
+  return $failed
+}
+
+for arch in "${archs[@]}"; do
+  echo "== $arch"
+  run_arch "$arch"
+done
+bash scripts/build-windows.sh i686 >/dev/null
+echo "i686 velmora-cli.exe builds"
