@@ -3,18 +3,35 @@
 #include <algorithm>
 
 namespace velmora {
+namespace {
+
+char AsciiUpper(char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c); }
+
+} // namespace
 
 void UpperCaseInPlace(std::string &text) {
-  for (char &c : text) {
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - ('a' - 'A'));
-  }
+  for (char &c : text)
+    c = AsciiUpper(c);
 }
 
 void RemoveSpacesInPlace(std::string &text) {
   const auto stop = std::find(text.begin(), text.end(), '\0');
   const auto kept = std::remove(text.begin(), stop, ' ');
   text.erase(kept, stop);
+}
+
+void NormalizeQsoLine(std::string_view line, std::string &out) {
+  // Most lines hold no space at all: copy and upper-case in passes the
+  // compiler vectorises, then compact only when a space is found.
+  out.assign(line);
+  UpperCaseInPlace(out);
+  const auto nul = std::min(out.find('\0'), out.size());
+  const auto space = out.find(' ');
+  if (space < nul) {
+    const auto kept = std::remove(out.begin() + static_cast<std::ptrdiff_t>(space),
+                                  out.begin() + static_cast<std::ptrdiff_t>(nul), ' ');
+    out.erase(kept, out.begin() + static_cast<std::ptrdiff_t>(nul));
+  }
 }
 
 std::string_view Trim(std::string_view text) {

@@ -1,0 +1,108 @@
+#include "bench/log_generator.h"
+#include "conversion/adif_output.h"
+#include "conversion/conversion_run.h"
+#include "conversion/line_io.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <map>
+
+namespace velmora {
+namespace {
+
+class NullHost : public ConversionHost {
+public:
+  void ShowProgress() override {}
+  void SetProgressMax(std::int32_t) override {}
+  void SetProgressPosition(std::int32_t) override {}
+  void HideProgress() override {}
+  void ProcessPendingEvents() override {}
+  void ShowErrorBox(const std::string &) override {}
+  void ShowInformationBox(const std::string &) override {}
+  void ShowPlainBox(const std::string &) override {}
+};
+
+// Generated logs, made once per size for the whole benchmark run.
+const std::string &LogWithLines(std::size_t count) {
+  static std::map<std::size_t, std::string> logs;
+  auto &path = logs[count];
+  if (path.empty()) {
+    const auto folder = std::filesystem::temp_directory_path() / "velmora-bench";
+    std::filesystem::create_directories(folder);
+    path = (folder / ("log-" + std::to_string(count))).string();
+    bench::WriteLog(path, count);
+  }
+  return path;
+}
+
+const HeaderInfo kHeader{"2M", "Call:QY2XYZ|Loc:JO91AB|QTH:Main Street 5|", "[QSORECORDS;1]"};
+
+void TranslateLines(benchmark::State &state, const std::vector<std::string> &lines) {
+  const ConversionOptions options;
+  std::string record;
+  std::size_t bytes = 0, i = 0;
+  for (auto _ : state) {
+    const auto &line = lines[i++ % lines.size()];
+    benchmark::DoNotOptimize(TranslateRecord(line, kHeader, options, record));
+    bytes += line.size();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+void BM_TranslateTypicalLine(benchmark::State &state) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < 1024; ++i)
+    lines.push_back(bench::QsoLine(i));
+  TranslateLines(state, lines);
+}
+BENCHMARK(BM_TranslateTypicalLine);
+
+void BM_TranslateLongLine(benchmark::State &state) {
+  TranslateLines(state, {bench::QsoLine(1) + std::string(4000, 'x') + ";;;"});
+}
+BENCHMARK(BM_TranslateLongLine);
+
+void BM_TranslateLineWithManySpaces(benchmark::State &state) {
+  std::string spaced;
+  for (char c : bench::QsoLine(2))
+    spaced.append(1, c).append("  ");
+  TranslateLines(state, {spaced});
+}
+BENCHMARK(BM_TranslateLineWithManySpaces);
+
+void BM_LineReader(benchmark::State &state) {
+  const auto &path = LogWithLines(100'000);
+  const auto size = std::filesystem::file_size(path);
+  for (auto _ : state) {
+    LineReader reader;
+    reader.Open(path);
+    std::size_t lines = 0;
+    while (!reader.AtEnd()) {
+      benchmark::DoNotOptimize(reader.ReadLine());
+      ++lines;
+    }
+    reader.Close();
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_LineReader)->Unit(benchmark::kMillisecond);
+
+void BM_RunConversion(benchmark::State &state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  ConversionOptions options;
+  options.SourceFile = LogWithLines(count);
+  NullHost host;
+  for (auto _ : state)
+    RunConversion(options, host);
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(options.SourceFile)));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
+}
+BENCHMARK(BM_RunConversion)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace velmora
+
+BENCHMARK_MAIN();

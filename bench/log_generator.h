@@ -1,0 +1,20 @@
+#ifndef VELMORA_BENCH_LOG_GENERATOR_H
+#define VELMORA_BENCH_LOG_GENERATOR_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace velmora::bench {
+
+/// Writes a realistic EDI log of count QSO lines to path: varied calls, modes and
+/// locators, some lower case and stray spaces, "/P" portables, and about one
+/// line in two hundred marked ERROR. The same seed gives the same bytes.
+void WriteLog(const std::string &path, std::size_t count, std::uint32_t seed = 1);
+
+/// One QSO line as WriteLog makes them; index picks the variation.
+std::string QsoLine(std::size_t index, std::uint32_t seed = 1);
+
+} // namespace velmora::bench
+
+#endif

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Release build, then: velmora-cli on a generated 10^6-line log against cp of a
+# file the size of its output (warm cache, medians), peak memory for 10^3 and
+# 10^6 lines, the window-hosted run against a do-nothing host, and the
+# Google Benchmark suite.   scripts/bench.sh [REPETITIONS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib.sh
+need_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev time
+repetitions=${1:-7}
+
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_BENCH=ON \
+  -DVELMORA_BUILD_TESTS=OFF >/dev/null
+cmake --build build-release
+bin=$PWD/build-release
+
+# No "." in the folder: the output path is cut at the first one.
+work=$(mktemp -d /tmp/velmora-bench-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+"$bin/bench/velmora-genlog" 1000 "$work/log1k"
+"$bin/bench/velmora-genlog" 1000000 "$work/log1m"
+
+now() { date +%s%N; }
+median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+
+"$bin/app/cli/velmora-cli" "$work/log1m" >/dev/null # warm the cache
+cp "$work/log1m_new.adi" "$work/copy-source"
+cat "$work/copy-source" >/dev/null
+convert_times=() copy_times=()
+for _ in $(seq "$repetitions"); do
+  start=$(now); "$bin/app/cli/velmora-cli" "$work/log1m" >/dev/null; end=$(now)
+  convert_times+=($(( (end - start) / 1000 )))
+  start=$(now); cp "$work/copy-source" "$work/copy-target"; end=$(now)
+  copy_times+=($(( (end - start) / 1000 )))
+  rm -f "$work/copy-target"
+done
+convert=$(printf '%s\n' "${convert_times[@]}" | median)
+copy=$(printf '%s\n' "${copy_times[@]}" | median)
+input_bytes=$(stat -c %s "$work/log1m")
+output_bytes=$(stat -c %s "$work/log1m_new.adi")
+
+rss_small=$(/usr/bin/time -f %M "$bin/app/cli/velmora-cli" "$work/log1k" 2>&1 >/dev/null | tail -n 1)
+rss_large=$(/usr/bin/time -f %M "$bin/app/cli/velmora-cli" "$work/log1m" 2>&1 >/dev/null | tail -n 1)
+
+echo
+echo "== velmora-cli on 10^6 QSO lines ($((input_bytes / 1000000)) MB in, $((output_bytes / 1000000)) MB out), median of $repetitions"
+awk -v c="$convert" -v p="$copy" -v b="$input_bytes" 'BEGIN {
+  printf "convert:          %.3f s (%.0f MB/s input)\n", c / 1e6, b / c
+  printf "cp of the output: %.3f s\n", p / 1e6
+  printf "ratio:            %.2f (target at most 2)\n", c / p }'
+echo "peak memory:      ${rss_small} KiB for 10^3 lines, ${rss_large} KiB for 10^6 lines" \
+  "(difference $((rss_large - rss_small)) KiB, target at most 1024)"
+echo
+echo "== window host against a do-nothing host on 10^6 lines (target ratio at most 1.3)"
+QT_QPA_PLATFORM=offscreen "$bin/bench/velmora-window-bench" "$work/log1m" "$repetitions"
+echo
+echo "== Google Benchmark"
+"$bin/bench/conversion_bench" --benchmark_min_time=0.2
