@@ -3,6 +3,7 @@
 #include "conversion/text_ops.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -17,31 +18,62 @@ constexpr std::array<std::string_view, 9> kModePieces{
 
 // Writes into room the caller has made; the per-line path then needs no
 // capacity checks and no allocation.
+// Fields are a few bytes long, and a library call per field costs more than
+// the copy: short copies are done inline as two overlapping fixed-size moves.
+inline void Copy(char *to, const char *from, std::size_t size) {
+  if (size >= 8 && size <= 16) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + size - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + size - 8, &tail, 8);
+  } else if (size >= 4 && size < 8) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + size - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + size - 4, &tail, 4);
+  } else if (size > 0 && size < 4) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
+  } else if (size > 16) {
+    std::memcpy(to, from, size);
+  }
+}
+
 class RecordOutput {
 public:
   explicit RecordOutput(char *at) : at_(at) {}
   void Put(std::string_view text) {
-    if (!text.empty())
-      std::memcpy(at_, text.data(), text.size());
+    Copy(at_, text.data(), text.size());
     at_ += text.size();
   }
-  void PutNumber(std::size_t value) { at_ = std::to_chars(at_, at_ + 20, value).ptr; }
+  void PutLength(std::size_t value) {
+    if (value < 10) { // nearly every field
+      *at_++ = static_cast<char>('0' + value);
+    } else if (value < 100) {
+      *at_++ = static_cast<char>('0' + value / 10);
+      *at_++ = static_cast<char>('0' + value % 10);
+    } else {
+      at_ = std::to_chars(at_, at_ + 20, value).ptr;
+    }
+  }
   char *End() const { return at_; }
 
   // The one field writer: the length always counts the bytes actually written.
-  // The data may come in parts, so a comment is never assembled in a temporary.
-  void Field(std::string_view name, std::initializer_list<std::string_view> data) {
+  // opening is "<NAME:"; the data may come in parts, so a comment is never
+  // assembled in a temporary.
+  void Field(std::string_view opening, std::initializer_list<std::string_view> data) {
     std::size_t length = 0;
     for (const auto part : data)
       length += part.size();
-    Put("<");
-    Put(name);
-    Put(":");
-    PutNumber(length);
-    Put(">");
+    Put(opening);
+    PutLength(length);
+    *at_++ = '>';
     for (const auto part : data)
       Put(part);
-    Put(" ");
+    *at_++ = ' ';
   }
 
 private:
@@ -54,7 +86,7 @@ constexpr std::size_t kFixedRoom = 512;
 
 // Takes the text before the next ";" off the front of rest. Without a ";" the
 // field is empty and rest stays as it is.
-std::string_view TakeField(std::string_view &rest) {
+inline std::string_view TakeField(std::string_view &rest) {
   // Fields are a few bytes long: a plain scan beats a library call here.
   for (std::size_t at = 0; at < rest.size(); ++at) {
     if (rest[at] == ';') {
@@ -77,63 +109,76 @@ std::array<std::string_view, 3> OutputHeaderLines() {
           "Version 1.00 VELMORA EDI to ADIF converter", "<EOH>"};
 }
 
+std::size_t RecordRoom(std::string_view qsoLine, const HeaderInfo &header) {
+  return kFixedRoom + qsoLine.size() + header.Band.size() + header.CommentPrefix.size();
+}
+
 bool TranslateRecord(std::string_view qsoLine, const HeaderInfo &header,
                      const ConversionOptions &options, std::string &record) {
+  record.resize(RecordRoom(qsoLine, header));
+  const char *end = TranslateRecordInto(qsoLine, header, options, record.data());
+  record.resize(end ? static_cast<std::size_t>(end - record.data()) : 0);
+  return end != nullptr;
+}
+
+char *TranslateRecordInto(std::string_view qsoLine, const HeaderInfo &header,
+                          const ConversionOptions &options, char *out) {
   // Loggers mark broken QSOs with ERROR in capitals; such a line is no contact.
   if (Contains(qsoLine, "ERROR"))
-    return false;
+    return nullptr;
 
   // Reused between calls so that the per-line loop does not allocate.
   thread_local std::string normalized;
   NormalizeQsoLine(qsoLine, normalized);
   std::string_view rest = normalized;
 
-  record.resize(kFixedRoom + normalized.size() + header.Band.size() + header.CommentPrefix.size());
-  RecordOutput out(record.data());
-  // Two-digit years: 00..59 are this century, 60..99 the last.
-  const bool thisCentury = rest.substr(0, 2).compare("60") < 0;
-  out.Put("<QSO_DATE:8>");
-  out.Put(thisCentury ? "20" : "19");
-  out.Put(rest.substr(0, 6));
-  out.Put(" <TIME_ON:4>");
-  out.Put(Characters(rest, 7, 4));
-  out.Put(" ");
+  RecordOutput record(out);
+  // Two-digit years: 00..59 are this century, 60..99 the last. The first two
+  // bytes sort below "60" as unsigned bytes; a shorter text sorts first.
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(rest[at]); };
+  const bool thisCentury = rest.empty() || byte(0) < '6' ||
+                           (byte(0) == '6' && (rest.size() == 1 || byte(1) < '0'));
+  record.Put("<QSO_DATE:8>");
+  record.Put(thisCentury ? "20" : "19");
+  record.Put(rest.substr(0, 6));
+  record.Put(" <TIME_ON:4>");
+  record.Put(Characters(rest, 7, 4));
+  record.Put(" ");
   rest = Characters(rest, 12, std::string_view::npos);
 
-  out.Field("CALL", {TakeField(rest)});
+  record.Field("<CALL:", {TakeField(rest)});
   if (header.Band == "3CM")
-    out.Put("<FREQ:5>10000 "); // ADIF has no band name for 3 cm
+    record.Put("<FREQ:5>10000 "); // ADIF has no band name for 3 cm
   else
-    out.Field("BAND", {header.Band});
+    record.Field("<BAND:", {header.Band});
 
   if (!rest.empty() && rest.front() >= '1' && rest.front() <= '9')
-    out.Put(kModePieces[static_cast<std::size_t>(rest.front() - '1')]);
+    record.Put(kModePieces[static_cast<std::size_t>(rest.front() - '1')]);
   rest = Characters(rest, 2, std::string_view::npos);
 
-  out.Field("RST_SENT", {TakeField(rest)});
+  record.Field("<RST_SENT:", {TakeField(rest)});
   if (const auto serial = TakeField(rest); options.PutSerialSent)
-    out.Field("STX", {serial});
-  out.Field("RST_RCVD", {TakeField(rest)});
+    record.Field("<STX:", {serial});
+  record.Field("<RST_RCVD:", {TakeField(rest)});
   if (const auto serial = TakeField(rest); options.PutSerialReceived)
-    out.Field("SRX", {serial});
+    record.Field("<SRX:", {serial});
   TakeField(rest); // the received exchange is not converted
   if (const auto locator = TakeField(rest); options.PutWwl)
-    out.Field("GRIDSQUARE", {locator});
+    record.Field("<GRIDSQUARE:", {locator});
   const auto points = TakeField(rest);
 
   // The comment's closing "|" is dropped; with QRB it ends in "km" instead.
   if (options.CommentQrb) {
-    out.Field("COMMENT", {header.CommentPrefix, "QRB:", points, "km"});
+    record.Field("<COMMENT:", {header.CommentPrefix, "QRB:", points, "km"});
   } else {
     std::string_view comment = header.CommentPrefix;
     if (comment.ends_with('|'))
       comment.remove_suffix(1);
     if (!comment.empty())
-      out.Field("COMMENT", {comment});
+      record.Field("<COMMENT:", {comment});
   }
-  out.Put("<EOR>");
-  record.resize(static_cast<std::size_t>(out.End() - record.data()));
-  return true;
+  record.Put("<EOR>");
+  return record.End();
 }
 
 } // namespace velmora

@@ -18,6 +18,14 @@ std::array<std::string_view, 3> OutputHeaderLines();
 bool TranslateRecord(std::string_view qsoLine, const HeaderInfo &header,
                      const ConversionOptions &options, std::string &record);
 
+/// The most bytes TranslateRecordInto can write for this line.
+std::size_t RecordRoom(std::string_view qsoLine, const HeaderInfo &header);
+
+/// TranslateRecord straight into memory with RecordRoom bytes, such as an
+/// output buffer. Returns the end of the record, or nullptr when the line is skipped.
+char *TranslateRecordInto(std::string_view qsoLine, const HeaderInfo &header,
+                          const ConversionOptions &options, char *out);
+
 } // namespace velmora
 
 #endif

@@ -54,12 +54,12 @@ std::optional<std::int32_t> Convert(const ConversionOptions &options, const std:
   host.SetProgressMax(count);
   // Lines past the end of the source read as empty and still make records:
   // the declared count rules, not the lines present.
-  std::string record;
   for (std::int32_t ordinal = 1; ordinal <= count; ++ordinal) {
     const std::string_view line = source.ReadLine();
     host.SetProgressPosition(ordinal);
-    if (TranslateRecord(line, header, options, record))
-      target.WriteLine(record);
+    char *room = target.ReserveLine(RecordRoom(line, header));
+    if (const char *end = TranslateRecordInto(line, header, options, room))
+      target.CommitLine(end);
   }
   source.Close();
   target.Close();

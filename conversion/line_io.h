@@ -54,6 +54,11 @@ public:
   LineWriter();
   void Create(const std::string &path);
   void WriteLine(std::string_view text);
+  /// Room for a line of up to size bytes, to be built in place and then ended
+  /// with CommitLine; saves a copy on the per-line path.
+  char *ReserveLine(std::size_t size);
+  /// Ends the line reserved last, built up to end, with CR LF.
+  void CommitLine(const char *end);
   void Close();
 
 private:

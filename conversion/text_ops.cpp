@@ -21,12 +21,14 @@ void RemoveSpacesInPlace(std::string &text) {
 }
 
 void NormalizeQsoLine(std::string_view line, std::string &out) {
-  // Most lines hold no space at all: copy and upper-case in passes the
+  // Most lines hold no space at all: copy and upper-case in one pass the
   // compiler vectorises, then compact only when a space is found.
-  out.assign(line);
-  UpperCaseInPlace(out);
-  const auto nul = std::min(out.find('\0'), out.size());
+  out.resize(line.size());
+  std::transform(line.begin(), line.end(), out.begin(), AsciiUpper);
   const auto space = out.find(' ');
+  if (space == std::string::npos)
+    return;
+  const auto nul = std::min(out.find('\0'), out.size());
   if (space < nul) {
     const auto kept = std::remove(out.begin() + static_cast<std::ptrdiff_t>(space),
                                   out.begin() + static_cast<std::ptrdiff_t>(nul), ' ');

@@ -28,6 +28,8 @@ cp "$work/log1m_new.adi" "$work/copy-source"
 cat "$work/copy-source" >/dev/null
 convert_times=() copy_times=()
 for _ in $(seq "$repetitions"); do
+  # Both write a new file: emptying an old one would cost the converter extra.
+  rm -f "$work/log1m_new.adi"
   start=$(now); "$bin/app/cli/velmora-cli" "$work/log1m" >/dev/null; end=$(now)
   convert_times+=($(( (end - start) / 1000 )))
   start=$(now); cp "$work/copy-source" "$work/copy-target"; end=$(now)

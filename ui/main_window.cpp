@@ -230,6 +230,7 @@ void TForm1::ShowProgress() {
   const int height = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   ProgressBar1->setGeometry(0, this->height() - height, width(), height);
   ProgressBar1->show();
+  progressFilled_ = 0;
 }
 
 void TForm1::SetProgressMax(std::int32_t maximum) {
@@ -238,7 +239,15 @@ void TForm1::SetProgressMax(std::int32_t maximum) {
 }
 
 void TForm1::SetProgressPosition(std::int32_t position) {
-  // The bar repaints itself only when its picture changes.
+  // setValue costs about a microsecond even when nothing is repainted; a run
+  // of a million records calls this a million times. Pass on only the
+  // positions that change the bar's picture, and always the last one.
+  const int maximum = ProgressBar1->maximum();
+  const int filled =
+      maximum > 0 ? static_cast<int>(std::int64_t{position} * ProgressBar1->width() / maximum) : 0;
+  if (filled == progressFilled_ && position != maximum)
+    return;
+  progressFilled_ = filled;
   ProgressBar1->setValue(position);
 }
 

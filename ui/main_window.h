@@ -82,6 +82,7 @@ private:
   QCheckBox *CheckBox4;
   QCheckBox *CheckBox7;
   QProgressBar *ProgressBar1 = nullptr; // exists only during a run
+  int progressFilled_ = 0;              // pixels of the bar last shown filled
 };
 
 } // namespace velmora

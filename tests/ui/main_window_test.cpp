@@ -384,6 +384,24 @@ private slots:
     QCOMPARE(boxes[0].caption, QStringLiteral("Information"));
   }
 
+  void progressBarFollowsTheRun() {
+    TForm1 window;
+    window.show();
+    window.ShowProgress();
+    auto *bar = window.findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+    QVERIFY(bar && bar->isVisible());
+    QCOMPARE(bar->minimum(), 0);
+    QCOMPARE(bar->maximum(), 100);
+    QCOMPARE(bar->value(), 0);
+    window.SetProgressMax(1'000'000);
+    window.SetProgressPosition(500'000);
+    QCOMPARE(bar->value(), 500'000);
+    window.SetProgressPosition(1'000'000); // the end always shows full
+    QCOMPARE(bar->value(), 1'000'000);
+    window.HideProgress();
+    QVERIFY(!window.findChild<QProgressBar *>());
+  }
+
   void infoAndExit() {
     TForm1 window;
     window.show();
