@@ -2,6 +2,7 @@
 #include "conversion/adif_output.h"
 #include "conversion/conversion_run.h"
 #include "conversion/line_io.h"
+#include "tests/support/null_host.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,18 +11,6 @@
 
 namespace velmora {
 namespace {
-
-class NullHost : public ConversionHost {
-public:
-  void ShowProgress() override {}
-  void SetProgressMax(std::int32_t) override {}
-  void SetProgressPosition(std::int32_t) override {}
-  void HideProgress() override {}
-  void ProcessPendingEvents() override {}
-  void ShowErrorBox(const std::string &) override {}
-  void ShowInformationBox(const std::string &) override {}
-  void ShowPlainBox(const std::string &) override {}
-};
 
 // Generated logs, made once per size for the whole benchmark run.
 const std::string &LogWithLines(std::size_t count) {
@@ -93,7 +82,7 @@ void BM_RunConversion(benchmark::State &state) {
   const auto count = static_cast<std::size_t>(state.range(0));
   ConversionOptions options;
   options.SourceFile = LogWithLines(count);
-  NullHost host;
+  test::NullHost host;
   for (auto _ : state)
     RunConversion(options, host);
   state.SetBytesProcessed(

@@ -1,5 +1,6 @@
 // velmora-window-bench LOG [REPETITIONS]: median time of a run hosted by the real
 // window (progress bar updated for every record) against a host that does nothing.
+#include "tests/support/null_host.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -10,18 +11,6 @@
 #include <vector>
 
 namespace {
-
-class NullHost : public velmora::ConversionHost {
-public:
-  void ShowProgress() override {}
-  void SetProgressMax(std::int32_t) override {}
-  void SetProgressPosition(std::int32_t) override {}
-  void HideProgress() override {}
-  void ProcessPendingEvents() override {}
-  void ShowErrorBox(const std::string &) override {}
-  void ShowInformationBox(const std::string &) override {}
-  void ShowPlainBox(const std::string &) override {}
-};
 
 // The real window, but the summary box must not wait for a click.
 class UnattendedWindow : public velmora::TForm1 {
@@ -57,7 +46,7 @@ int main(int argc, char **argv) {
 
   UnattendedWindow window;
   window.show();
-  NullHost nothing;
+  velmora::test::NullHost nothing;
   MedianSeconds(nothing, options, 1); // warm the page cache
   const double bare = MedianSeconds(nothing, options, repetitions);
   const double windowed = MedianSeconds(window, options, repetitions);

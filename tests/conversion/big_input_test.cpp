@@ -2,6 +2,7 @@
 // longest line at most, never with the file.
 #include "conversion/conversion_run.h"
 
+#include "tests/support/null_host.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +24,8 @@ long PeakResidentKiB() {
 }
 
 // Host that records only the boxes: a million progress calls stay cheap.
-class BoxHost : public ConversionHost {
+class BoxHost : public test::NullHost {
 public:
-  void ShowProgress() override {}
-  void SetProgressMax(std::int32_t) override {}
-  void SetProgressPosition(std::int32_t) override {}
-  void HideProgress() override {}
-  void ProcessPendingEvents() override {}
   void ShowErrorBox(const std::string &text) override { box = "Error: " + text; }
   void ShowInformationBox(const std::string &text) override { box = "Information: " + text; }
   void ShowPlainBox(const std::string &text) override { box = "Plain: " + text; }
