@@ -41,7 +41,10 @@ compare_outputs() {
   mkdir "$work/linux" "$work/windows"
   cp fuzz/corpus/run/* "$work/linux/"
   cp fuzz/corpus/run/* "$work/windows/"
-  local logs=(log noband badcount negative lfonly eof nomarker past)
+  # A name beyond ASCII: the path must reach the file system as UTF-8 on both.
+  cp fuzz/corpus/run/log "$work/linux/Grüße.edi"
+  cp fuzz/corpus/run/log "$work/windows/Grüße.edi"
+  local logs=(log noband badcount negative lfonly eof nomarker past Grüße.edi)
   local linux_status=0 windows_status=0
   (cd "$work/linux" && "$OLDPWD/build/app/cli/velmora-cli" -c "Tnx fer QSO" "${logs[@]}" \
     >stdout 2>stderr) || linux_status=$?

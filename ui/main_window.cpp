@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -179,9 +178,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
 
 ConversionOptions TForm1::OptionsFromControls() const {
   ConversionOptions options;
-  // The path as the file system expects its bytes; the comment as UTF-8, so the
-  // COMMENT length counts what is written.
-  options.SourceFile = QFile::encodeName(Edit1->text()).toStdString();
+  // The core takes paths as UTF-8 (Qt's file-name encoding on Unix, widened
+  // again on Windows); the comment as UTF-8, so the COMMENT length counts bytes.
+  options.SourceFile = Edit1->text().toStdString();
   options.CommonComment = Edit2->text().toStdString();
   options.PutSerialSent = CheckBox2->isChecked();
   options.PutSerialReceived = CheckBox3->isChecked();

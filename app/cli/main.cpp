@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
 namespace {
 
 constexpr int kUsageError = 64; // EX_USAGE
@@ -17,6 +22,27 @@ std::size_t CharacterCount(const std::string &text) {
   return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   }));
+}
+
+// The arguments as UTF-8, the encoding the core takes paths in. On Windows
+// argv is in the ANSI code page, so the wide command line is converted instead.
+std::vector<std::string> Utf8Arguments(int argc, char **argv) {
+#ifdef _WIN32
+  int count = 0;
+  wchar_t **wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (wide != nullptr) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < count; ++i) {
+      const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+      std::string argument(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
+      ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument.data(), size, nullptr, nullptr);
+      arguments.push_back(std::move(argument));
+    }
+    ::LocalFree(wide);
+    return arguments;
+  }
+#endif
+  return {argv + 1, argv + argc};
 }
 
 int UsageError(const std::string &message) {
@@ -48,7 +74,9 @@ int main(int argc, char **argv) {
   app.add_option("FILE", files, "EDI logs to convert, each by its own run")->required();
 
   try {
-    app.parse(argc, argv);
+    auto arguments = Utf8Arguments(argc, argv);
+    std::reverse(arguments.begin(), arguments.end()); // CLI11 takes them last first
+    app.parse(arguments);
   } catch (const CLI::CallForHelp &help) {
     return app.exit(help);
   } catch (const CLI::CallForVersion &version) {
