@@ -37,8 +37,8 @@ std::optional<std::int32_t> Convert(const ConversionOptions &options, const std:
 
   const HeaderInfo header = ScanHeader(source, options);
   if (header.Band.empty() || header.RecordsLine.empty()) {
-    // The boxes appear while the files are still open, as the header lines
-    // already written stay in the output.
+    // The box shows while the progress does and both files are open; the
+    // output keeps the header lines written so far.
     if (header.Band.empty())
       host.ShowPlainBox("No valid band!");
     else
@@ -54,9 +54,10 @@ std::optional<std::int32_t> Convert(const ConversionOptions &options, const std:
   host.SetProgressMax(count);
   // Lines past the end of the source read as empty and still make records:
   // the declared count rules, not the lines present.
-  for (std::int32_t ordinal = 1; ordinal <= count; ++ordinal) {
+  // Counted in 64 bits so that a count of INT32_MAX still ends.
+  for (std::int64_t ordinal = 1; ordinal <= count; ++ordinal) {
     const std::string_view line = source.ReadLine();
-    host.SetProgressPosition(ordinal);
+    host.SetProgressPosition(static_cast<std::int32_t>(ordinal));
     char *room = target.ReserveLine(RecordRoom(line, header));
     if (const char *end = TranslateRecordInto(line, header, options, room))
       target.CommitLine(end);

@@ -11,12 +11,9 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
 }
 
 bool Application::notify(QObject *receiver, QEvent *event) {
-  try {
-    return QApplication::notify(receiver, event);
-  } catch (const std::exception &error) {
-    ShowApplicationError(error.what());
-  }
-  return false;
+  bool handled = false;
+  Guarded([&] { handled = QApplication::notify(receiver, event); });
+  return handled;
 }
 
 } // namespace velmora
