@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the core's tests and velmora-cli.exe for Windows, runs them under Wine,
 # and checks that the Windows converter writes the same bytes as the Linux one.
-# 64-bit always; 32-bit too when Debian's wine32 is installed (i386 enabled).
+# 64-bit always; 32-bit too where Debian's wine32 can be installed (it needs
+# the i386 architecture, which this script enables).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -11,25 +12,38 @@ need_packages cmake ninja-build g++ libcli11-dev googletest wine wine64 \
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko prompts
 
+have_wine32() { dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed'; }
+if ! have_wine32; then
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  { dpkg --print-foreign-architectures | grep -qx i386 || "${sudo[@]}" dpkg --add-architecture i386; } &&
+    "${sudo[@]}" apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+      wine32:i386 >/dev/null || true
+fi
 archs=(x86_64)
-if dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed'; then
+if have_wine32; then
   archs+=(i686)
 else
-  echo "i686: built only; running it needs Debian's wine32 (i386)"
+  echo "i686: built only; Debian's wine32 could not be installed to run it"
 fi
 
 # The Linux converter to compare with.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target velmora-cli
 
+# A fresh Wine prefix each time: one made before wine32 came would not start.
+WINEPREFIX=$(mktemp -d /tmp/velmora-wine-XXXXXX)
+export WINEPREFIX
+trap 'rm -rf "$WINEPREFIX"' EXIT
+wineboot --init >/dev/null 2>&1 || true
+
 run_arch() {
   local arch=$1 dir=build-windows-$1-tests
-  export WINEPREFIX=$PWD/$dir/wineprefix
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-$arch.cmake" \
     -DVELMORA_BUILD_UI=OFF -DVELMORA_GTEST_SOURCE=/usr/src/googletest
   cmake --build "$dir"
-  [ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1 || true
   ctest --test-dir "$dir" --output-on-failure
   compare_outputs "$dir/app/cli/velmora-cli.exe"
 }
