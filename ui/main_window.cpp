@@ -21,7 +21,7 @@
 namespace velmora {
 namespace {
 
-constexpr int kDesignLineHeight = 13;
+constexpr int kLayoutLineHeight = 13;
 constexpr int kClientWidth = 479;
 constexpr int kClientHeight = 208;
 constexpr int kMaxCommentLength = 40;
@@ -82,7 +82,7 @@ TForm1::TForm1(const QFont &font, QWidget *parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("Form1"));
   setFont(font);
-  scale_ = static_cast<double>(QFontMetrics(font).height()) / kDesignLineHeight;
+  scale_ = static_cast<double>(QFontMetrics(font).height()) / kLayoutLineHeight;
   setWindowTitle(QStringLiteral("VELMORA (ADIF)"));
   setWindowIcon(QIcon(QPixmap(velmora_xpm)));
   setFixedSize(Scaled(kClientWidth), Scaled(kClientHeight));

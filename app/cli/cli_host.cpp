@@ -19,6 +19,9 @@ CliHost::Outcome CliHost::Convert(const ConversionOptions &options) {
   } catch (const ConversionError &error) {
     Complain(ApplicationErrorText(error.Message()));
     return Outcome::Failure;
+  } catch (const std::exception &error) { // out of memory on a giant line, say
+    Complain(ApplicationErrorText(error.what()));
+    return Outcome::Failure;
   }
   return boxShown_ ? Outcome::Box : Outcome::Summary;
 }
