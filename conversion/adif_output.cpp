@@ -2,6 +2,7 @@
 
 #include "conversion/text_ops.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -86,16 +87,14 @@ constexpr std::size_t kFixedRoom = 512;
 
 // Takes the text before the next ";" off the front of rest. Without a ";" the
 // field is empty and rest stays as it is.
-inline std::string_view TakeField(std::string_view &rest) {
-  // Fields are a few bytes long: a plain scan beats a library call here.
-  for (std::size_t at = 0; at < rest.size(); ++at) {
-    if (rest[at] == ';') {
-      const auto field = rest.substr(0, at);
-      rest.remove_prefix(at + 1);
-      return field;
-    }
-  }
-  return {};
+std::string_view TakeField(std::string_view &rest) {
+  // Fields are a few bytes long: std::find's unrolled scan beats a memchr call.
+  const auto at = static_cast<std::size_t>(std::find(rest.begin(), rest.end(), ';') - rest.begin());
+  if (at == rest.size())
+    return {};
+  const auto field = rest.substr(0, at);
+  rest.remove_prefix(at + 1);
+  return field;
 }
 
 std::string_view Characters(std::string_view text, std::size_t first, std::size_t count) {
