@@ -17,8 +17,6 @@ constexpr std::array<std::string_view, 9> kModePieces{
     "<MODE:2>FM ",  "<MODE:4>RTTY ", "<MODE:4>SSTV ", "<MODE:3>ATV ",
 };
 
-// Writes into room the caller has made; the per-line path then needs no
-// capacity checks and no allocation.
 // Fields are a few bytes long, and a library call per field costs more than
 // the copy: short copies are done inline as two overlapping fixed-size moves.
 inline void Copy(char *to, const char *from, std::size_t size) {
@@ -43,6 +41,8 @@ inline void Copy(char *to, const char *from, std::size_t size) {
   }
 }
 
+// Writes into room the caller has made; the per-line path then needs no
+// capacity checks and no allocation.
 class RecordOutput {
 public:
   explicit RecordOutput(char *at) : at_(at) {}
