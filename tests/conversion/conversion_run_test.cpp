@@ -137,6 +137,9 @@ TEST_F(RunConversionTest, ReportsExpectedOutcomesInBoxes) {
       {"no path", "", {"Error: No source file set!"}},
       {"missing file", dir / "missing.edi", {"Error: \"" + dir / "missing.edi" + "\" file not found."}},
       {"a folder is no file", dir / "folder.edi", {"Error: \"" + dir / "folder.edi" + "\" file not found."}},
+      // A NUL would cut the path the system sees down to an existing file.
+      {"a NUL inside the path", dir.Write("real.edi", "x") + std::string(1, '\0') + "x",
+       {"Error: \"" + dir / "real.edi" + std::string(1, '\0') + "x\" file not found."}},
 #ifndef _WIN32 // Windows drops trailing spaces from file names
       {"a trailing space is kept", dir.Write("spaced.edi", "x") + " ",
        {"Error: \"" + dir / "spaced.edi " + "\" file not found."}},
