@@ -88,8 +88,10 @@ void LineWriter::Create(const std::string &path) {
 }
 
 void LineWriter::WriteLine(std::string_view text) {
-  Append(text);
-  Append("\r\n");
+  char *room = ReserveLine(text.size());
+  if (!text.empty())
+    std::memcpy(room, text.data(), text.size());
+  CommitLine(room + text.size());
 }
 
 char *LineWriter::ReserveLine(std::size_t size) {
@@ -113,18 +115,6 @@ void LineWriter::Close() {
     return;
   Flush();
   file_.Close();
-}
-
-void LineWriter::Append(std::string_view bytes) {
-  if (bytes.size() > buffer_.size() - used_) {
-    Flush();
-    if (bytes.size() >= buffer_.size()) {
-      file_.Write(bytes.data(), bytes.size());
-      return;
-    }
-  }
-  std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
-  used_ += bytes.size();
 }
 
 void LineWriter::Flush() {

@@ -62,7 +62,6 @@ public:
   void Close();
 
 private:
-  void Append(std::string_view bytes);
   void Flush();
 
   FileHandle file_;
