@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -28,12 +29,15 @@ const std::string &LogWithLines(std::size_t count) {
 const HeaderInfo kHeader{"2M", "Call:QY2XYZ|Loc:JO91AB|QTH:Main Street 5|", "[QSORECORDS;1]"};
 
 void TranslateLines(benchmark::State &state, const std::vector<std::string> &lines) {
-  const ConversionOptions options;
-  std::string record;
+  RecordTranslator translator(kHeader, ConversionOptions());
+  std::size_t room = 0;
+  for (const auto &line : lines)
+    room = std::max(room, translator.Room(line));
+  std::string record(room, '\0');
   std::size_t bytes = 0, i = 0;
   for (auto _ : state) {
     const auto &line = lines[i++ % lines.size()];
-    benchmark::DoNotOptimize(TranslateRecord(line, kHeader, options, record));
+    benchmark::DoNotOptimize(translator.Translate(line, record.data()));
     bytes += line.size();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));

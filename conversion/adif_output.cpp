@@ -1,44 +1,46 @@
 #include "conversion/adif_output.h"
 
-#include "conversion/text_ops.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
+#include <utility>
 
 namespace velmora {
 namespace {
 
-// Pieces for mode codes 1..9; other codes write no mode.
-constexpr std::array<std::string_view, 9> kModePieces{
-    "<MODE:3>SSB ", "<MODE:2>CW ", "<MODE:3>SSB ", "<MODE:2>CW ",  "<MODE:2>AM ",
-    "<MODE:2>FM ",  "<MODE:4>RTTY ", "<MODE:4>SSTV ", "<MODE:3>ATV ",
+// Texts are copied in 16-byte moves, the last one running past the text's end:
+// a library call per field costs more than the copy. The source must be
+// readable and the target writable up to the next multiple of 16; what lands
+// past the end is overwritten by the next piece or lies beyond the record.
+constexpr std::size_t kMove = 16;
+static_assert(QsoLine::kReadableTail >= kMove);
+
+// Room for every fixed text of a record: the names, markers and lengths of all
+// pieces (about 300 bytes), plus a move's overrun; the data adds at most the
+// line and the texts worked out from the header.
+constexpr std::size_t kFixedRoom = 512;
+
+// Pieces for mode codes 1..9, each in a whole move; other codes write no mode.
+struct ModePiece {
+  char text[kMove];
+  std::size_t size;
+};
+constexpr ModePiece Mode(std::string_view text) {
+  ModePiece piece{{}, text.size()};
+  std::copy(text.begin(), text.end(), piece.text);
+  return piece;
+}
+constexpr std::array<ModePiece, 9> kModePieces{
+    Mode("<MODE:3>SSB "), Mode("<MODE:2>CW "),   Mode("<MODE:3>SSB "),
+    Mode("<MODE:2>CW "),  Mode("<MODE:2>AM "),   Mode("<MODE:2>FM "),
+    Mode("<MODE:4>RTTY "), Mode("<MODE:4>SSTV "), Mode("<MODE:3>ATV "),
 };
 
-// Fields are a few bytes long, and a library call per field costs more than
-// the copy: short copies are done inline as two overlapping fixed-size moves.
-inline void Copy(char *to, const char *from, std::size_t size) {
-  if (size >= 8 && size <= 16) {
-    std::uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + size - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + size - 8, &tail, 8);
-  } else if (size >= 4 && size < 8) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + size - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + size - 4, &tail, 4);
-  } else if (size > 0 && size < 4) {
-    to[0] = from[0];
-    to[size / 2] = from[size / 2];
-    to[size - 1] = from[size - 1];
-  } else if (size > 16) {
-    std::memcpy(to, from, size);
-  }
+std::string FieldText(std::string_view name, std::string_view data) {
+  std::string text = "<";
+  text.append(name).append(":").append(std::to_string(data.size())).append(">");
+  return text.append(data).append(" ");
 }
 
 // Writes into room the caller has made; the per-line path then needs no
@@ -46,10 +48,19 @@ inline void Copy(char *to, const char *from, std::size_t size) {
 class RecordOutput {
 public:
   explicit RecordOutput(char *at) : at_(at) {}
-  void Put(std::string_view text) {
-    Copy(at_, text.data(), text.size());
-    at_ += text.size();
+
+  // A literal: its size is known here, so the copy becomes a few stores.
+  template <std::size_t N> void Put(const char (&text)[N]) {
+    std::memcpy(at_, text, N - 1);
+    at_ += N - 1;
   }
+  // A text readable up to the next multiple of kMove past its end.
+  void PutMoved(const char *text, std::size_t size) {
+    for (std::size_t done = 0; done < size; done += kMove)
+      std::memcpy(at_ + done, text + done, kMove);
+    at_ += size;
+  }
+  void PutMoved(std::string_view text) { PutMoved(text.data(), text.size()); }
   void PutLength(std::size_t value) {
     if (value < 10) { // nearly every field
       *at_++ = static_cast<char>('0' + value);
@@ -60,124 +71,165 @@ public:
       at_ = std::to_chars(at_, at_ + 20, value).ptr;
     }
   }
-  char *End() const { return at_; }
-
-  // The one field writer: the length always counts the bytes actually written.
-  // opening is "<NAME:"; the data may come in parts, so a comment is never
-  // assembled in a temporary.
-  void Field(std::string_view opening, std::initializer_list<std::string_view> data) {
-    std::size_t length = 0;
-    for (const auto part : data)
-      length += part.size();
+  // The length always counts the bytes actually written.
+  template <std::size_t N> void Field(const char (&opening)[N], std::string_view data) {
     Put(opening);
-    PutLength(length);
+    PutLength(data.size());
     *at_++ = '>';
-    for (const auto part : data)
-      Put(part);
+    PutMoved(data);
     *at_++ = ' ';
   }
+  char *End() const { return at_; }
 
 private:
   char *at_;
 };
 
-// Room for every fixed text of a record: the names, markers and lengths of all
-// pieces (about 300 bytes); the data adds at most the line, band and prefix.
-constexpr std::size_t kFixedRoom = 512;
+// The record reads its fields from byte 12 on: the call, then (after two
+// bytes skipped for the mode) at most seven more, the skip passing at most two
+// separators.
+constexpr std::size_t kFieldsFrom = 12;
+constexpr std::size_t kSeparatorsUsed = 10;
 
-// Takes the text before the next ";" off the front of rest. Without a ";" the
-// field is empty and rest stays as it is.
-std::string_view TakeField(std::string_view &rest) {
-  // Fields are a few bytes long: std::find's unrolled scan beats a memchr call.
-  const auto at = static_cast<std::size_t>(std::find(rest.begin(), rest.end(), ';') - rest.begin());
-  if (at == rest.size())
-    return {};
-  const auto field = rest.substr(0, at);
-  rest.remove_prefix(at + 1);
-  return field;
-}
+// Cuts the scanned line front to back from byte kFieldsFrom. Holds copies of
+// what it reads, so that the compiler need not reload them after every byte
+// written to the record.
+class FieldCursor {
+public:
+  explicit FieldCursor(const QsoLine &line)
+      : text_(line.Data()), size_(line.Size()), at_(std::min(kFieldsFrom, size_)),
+        separatorCount_(line.FirstSeparators(kFieldsFrom, separators_, kSeparatorsUsed)) {}
 
-std::string_view Characters(std::string_view text, std::size_t first, std::size_t count) {
-  return first < text.size() ? text.substr(first, count) : std::string_view();
+  /// Skips count bytes, or to the end of the line.
+  void Skip(std::size_t count) {
+    at_ = std::min(at_ + count, size_);
+    while (next_ < separatorCount_ && separators_[next_] < at_)
+      ++next_;
+  }
+  /// The next byte, or 0 at the end of the line.
+  unsigned char Front() const { return at_ < size_ ? static_cast<unsigned char>(text_[at_]) : 0; }
+
+  /// The text before the next ";", which is passed. Without a ";" the field is
+  /// empty and the cursor stays where it is.
+  std::string_view Take() {
+    if (next_ == separatorCount_)
+      return {text_ + at_, 0};
+    const std::size_t end = separators_[next_++];
+    const std::string_view field(text_ + at_, end - at_);
+    at_ = end + 1;
+    return field;
+  }
+
+private:
+  const char *text_;
+  std::size_t size_;
+  std::size_t at_;
+  std::size_t separators_[kSeparatorsUsed + QsoLine::kSeparatorSlack];
+  std::size_t separatorCount_;
+  std::size_t next_ = 0;
+};
+
+std::string_view Characters(const QsoLine &line, std::size_t first, std::size_t count) {
+  return line.Text().substr(std::min(first, line.Size()), count);
 }
 
 } // namespace
+
+RecordTranslator::MovableText::MovableText(std::string text) : size_(text.size()) {
+  text.resize(size_ + kMove);
+  bytes_ = std::move(text);
+}
 
 std::array<std::string_view, 3> OutputHeaderLines() {
   return {"Electronic Data Interchange to ADIF for DX4WIN data converter",
           "Version 1.00 VELMORA EDI to ADIF converter", "<EOH>"};
 }
 
-std::size_t RecordRoom(std::string_view qsoLine, const HeaderInfo &header) {
-  return kFixedRoom + qsoLine.size() + header.Band.size() + header.CommentPrefix.size();
+RecordTranslator::RecordTranslator(const HeaderInfo &header, const ConversionOptions &options)
+    : serialSent_(options.PutSerialSent), serialReceived_(options.PutSerialReceived),
+      wwl_(options.PutWwl), qrb_(options.CommentQrb) {
+  // ADIF has no band name for 3 cm.
+  bandField_ = MovableText(header.Band == "3CM" ? "<FREQ:5>10000 " : FieldText("BAND", header.Band));
+  // The comment's closing "|" is dropped; with QRB it ends in "km" instead.
+  qrbOpening_ = MovableText(header.CommentPrefix + "QRB:");
+  std::string_view comment = header.CommentPrefix;
+  if (comment.ends_with('|'))
+    comment.remove_suffix(1);
+  fixedComment_ = MovableText(comment.empty() ? std::string() : FieldText("COMMENT", comment));
 }
 
-bool TranslateRecord(std::string_view qsoLine, const HeaderInfo &header,
-                     const ConversionOptions &options, std::string &record) {
-  record.resize(RecordRoom(qsoLine, header));
-  const char *end = TranslateRecordInto(qsoLine, header, options, record.data());
-  record.resize(end ? static_cast<std::size_t>(end - record.data()) : 0);
-  return end != nullptr;
+std::size_t RecordTranslator::Room(std::string_view qsoLine) const {
+  return kFixedRoom + qsoLine.size() + bandField_.View().size() + qrbOpening_.View().size() +
+         fixedComment_.View().size();
 }
 
-char *TranslateRecordInto(std::string_view qsoLine, const HeaderInfo &header,
-                          const ConversionOptions &options, char *out) {
+char *RecordTranslator::Translate(std::string_view qsoLine, char *out) {
   // Loggers mark broken QSOs with ERROR in capitals; such a line is no contact.
-  if (Contains(qsoLine, "ERROR"))
+  if (!line_.Scan(qsoLine))
     return nullptr;
-
-  // Reused between calls so that the per-line loop does not allocate.
-  thread_local std::string normalized;
-  NormalizeQsoLine(qsoLine, normalized);
-  std::string_view rest = normalized;
+  // Locals, for the same reason as in FieldCursor.
+  const bool serialSent = serialSent_, serialReceived = serialReceived_, wwl = wwl_, qrb = qrb_;
+  const std::string_view bandField = bandField_.View(), qrbOpening = qrbOpening_.View(),
+                         fixedComment = fixedComment_.View();
 
   RecordOutput record(out);
   // Two-digit years: 00..59 are this century, 60..99 the last. The first two
   // bytes sort below "60" as unsigned bytes; a shorter text sorts first.
-  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(rest[at]); };
-  const bool thisCentury = rest.empty() || byte(0) < '6' ||
-                           (byte(0) == '6' && (rest.size() == 1 || byte(1) < '0'));
+  const std::size_t size = line_.Size();
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(line_.Data()[at]); };
+  const bool thisCentury =
+      size == 0 || byte(0) < '6' || (byte(0) == '6' && (size == 1 || byte(1) < '0'));
   record.Put("<QSO_DATE:8>");
-  record.Put(thisCentury ? "20" : "19");
-  record.Put(rest.substr(0, 6));
-  record.Put(" <TIME_ON:4>");
-  record.Put(Characters(rest, 7, 4));
-  record.Put(" ");
-  rest = Characters(rest, 12, std::string_view::npos);
-
-  record.Field("<CALL:", {TakeField(rest)});
-  if (header.Band == "3CM")
-    record.Put("<FREQ:5>10000 "); // ADIF has no band name for 3 cm
+  if (thisCentury)
+    record.Put("20");
   else
-    record.Field("<BAND:", {header.Band});
+    record.Put("19");
+  record.PutMoved(Characters(line_, 0, 6));
+  record.Put(" <TIME_ON:4>");
+  record.PutMoved(Characters(line_, 7, 4));
+  record.Put(" ");
 
-  if (!rest.empty() && rest.front() >= '1' && rest.front() <= '9')
-    record.Put(kModePieces[static_cast<std::size_t>(rest.front() - '1')]);
-  rest = Characters(rest, 2, std::string_view::npos);
+  FieldCursor fields(line_);
+  record.Field("<CALL:", fields.Take());
+  record.PutMoved(bandField);
 
-  record.Field("<RST_SENT:", {TakeField(rest)});
-  if (const auto serial = TakeField(rest); options.PutSerialSent)
-    record.Field("<STX:", {serial});
-  record.Field("<RST_RCVD:", {TakeField(rest)});
-  if (const auto serial = TakeField(rest); options.PutSerialReceived)
-    record.Field("<SRX:", {serial});
-  TakeField(rest); // the received exchange is not converted
-  if (const auto locator = TakeField(rest); options.PutWwl)
-    record.Field("<GRIDSQUARE:", {locator});
-  const auto points = TakeField(rest);
+  if (const auto mode = fields.Front(); mode >= '1' && mode <= '9')
+    record.PutMoved(kModePieces[static_cast<std::size_t>(mode - '1')].text,
+                    kModePieces[static_cast<std::size_t>(mode - '1')].size);
+  fields.Skip(2);
 
-  // The comment's closing "|" is dropped; with QRB it ends in "km" instead.
-  if (options.CommentQrb) {
-    record.Field("<COMMENT:", {header.CommentPrefix, "QRB:", points, "km"});
+  record.Field("<RST_SENT:", fields.Take());
+  if (const auto serial = fields.Take(); serialSent)
+    record.Field("<STX:", serial);
+  record.Field("<RST_RCVD:", fields.Take());
+  if (const auto serial = fields.Take(); serialReceived)
+    record.Field("<SRX:", serial);
+  fields.Take(); // the received exchange is not converted
+  if (const auto locator = fields.Take(); wwl)
+    record.Field("<GRIDSQUARE:", locator);
+  const auto points = fields.Take();
+
+  if (qrb) {
+    record.Put("<COMMENT:");
+    record.PutLength(qrbOpening.size() + points.size() + 2);
+    record.Put(">");
+    record.PutMoved(qrbOpening);
+    record.PutMoved(points);
+    record.Put("km ");
   } else {
-    std::string_view comment = header.CommentPrefix;
-    if (comment.ends_with('|'))
-      comment.remove_suffix(1);
-    if (!comment.empty())
-      record.Field("<COMMENT:", {comment});
+    record.PutMoved(fixedComment);
   }
   record.Put("<EOR>");
   return record.End();
+}
+
+bool TranslateRecord(std::string_view qsoLine, const HeaderInfo &header,
+                     const ConversionOptions &options, std::string &record) {
+  RecordTranslator translator(header, options);
+  record.resize(translator.Room(qsoLine));
+  const char *end = translator.Translate(qsoLine, record.data());
+  record.resize(end ? static_cast<std::size_t>(end - record.data()) : 0);
+  return end != nullptr;
 }
 
 } // namespace velmora

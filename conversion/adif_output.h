@@ -3,6 +3,7 @@
 
 #include "conversion/conversion_options.h"
 #include "conversion/edi_header.h"
+#include "conversion/qso_line.h"
 
 #include <array>
 #include <string>
@@ -13,18 +14,47 @@ namespace velmora {
 /// The three lines that open every output file.
 std::array<std::string_view, 3> OutputHeaderLines();
 
-/// Builds the ADIF record line for one QSO line into record (reused, so the
-/// per-line loop does not allocate). Returns false when the line is skipped.
+/// Turns QSO lines into ADIF record lines for one log: what the header and the
+/// switches decide is worked out once, and nothing is allocated per line once
+/// the longest line has been seen.
+class RecordTranslator {
+public:
+  RecordTranslator(const HeaderInfo &header, const ConversionOptions &options);
+
+  /// The most bytes Translate can write for this line.
+  std::size_t Room(std::string_view qsoLine) const;
+
+  /// Writes the record for qsoLine into out, which has Room(qsoLine) bytes.
+  /// Returns the end of the record, or nullptr when the line is skipped.
+  char *Translate(std::string_view qsoLine, char *out);
+
+private:
+  // A text followed by bytes that may be read, for copies in fixed-size moves.
+  class MovableText {
+  public:
+    MovableText() = default;
+    explicit MovableText(std::string text);
+    std::string_view View() const { return {bytes_.data(), size_}; }
+
+  private:
+    std::string bytes_;
+    std::size_t size_ = 0;
+  };
+
+  QsoLine line_;
+  MovableText bandField_;    // the whole band (or frequency) field
+  MovableText qrbOpening_;   // the comment's text before the points, with QRB
+  MovableText fixedComment_; // the whole comment field without QRB; may be empty
+  bool serialSent_;
+  bool serialReceived_;
+  bool wwl_;
+  bool qrb_;
+};
+
+/// Translates one line into record (reused). Returns false when the line is
+/// skipped. Sets up a translator per call: for single lines and tests.
 bool TranslateRecord(std::string_view qsoLine, const HeaderInfo &header,
                      const ConversionOptions &options, std::string &record);
-
-/// The most bytes TranslateRecordInto can write for this line.
-std::size_t RecordRoom(std::string_view qsoLine, const HeaderInfo &header);
-
-/// TranslateRecord straight into memory with RecordRoom bytes, such as an
-/// output buffer. Returns the end of the record, or nullptr when the line is skipped.
-char *TranslateRecordInto(std::string_view qsoLine, const HeaderInfo &header,
-                          const ConversionOptions &options, char *out);
 
 } // namespace velmora
 

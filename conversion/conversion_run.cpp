@@ -52,14 +52,15 @@ std::optional<std::int32_t> Convert(const ConversionOptions &options, const std:
   if (count < 0)
     throw ConversionError("Record count " + std::to_string(count) + " is negative");
   host.SetProgressMax(count);
+  RecordTranslator translator(header, options);
   // Lines past the end of the source read as empty and still make records:
   // the declared count rules, not the lines present.
   // Counted in 64 bits so that a count of INT32_MAX still ends.
   for (std::int64_t ordinal = 1; ordinal <= count; ++ordinal) {
     const std::string_view line = source.ReadLine();
     host.SetProgressPosition(static_cast<std::int32_t>(ordinal));
-    char *room = target.ReserveLine(RecordRoom(line, header));
-    if (const char *end = TranslateRecordInto(line, header, options, room))
+    char *room = target.ReserveLine(translator.Room(line));
+    if (const char *end = translator.Translate(line, room))
       target.CommitLine(end);
   }
   source.Close();

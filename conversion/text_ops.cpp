@@ -20,22 +20,6 @@ void RemoveSpacesInPlace(std::string &text) {
   text.erase(kept, stop);
 }
 
-void NormalizeQsoLine(std::string_view line, std::string &out) {
-  // Most lines hold no space at all: copy and upper-case in one pass the
-  // compiler vectorises, then compact only when a space is found.
-  out.resize(line.size());
-  std::transform(line.begin(), line.end(), out.begin(), AsciiUpper);
-  const auto space = out.find(' ');
-  if (space == std::string::npos)
-    return;
-  const auto nul = std::min(out.find('\0'), out.size());
-  if (space < nul) {
-    const auto kept = std::remove(out.begin() + static_cast<std::ptrdiff_t>(space),
-                                  out.begin() + static_cast<std::ptrdiff_t>(nul), ' ');
-    out.erase(kept, out.begin() + static_cast<std::ptrdiff_t>(nul));
-  }
-}
-
 std::string_view Trim(std::string_view text) {
   const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
   while (!text.empty() && isBlank(text.front()))

@@ -14,10 +14,6 @@ void UpperCaseInPlace(std::string &text);
 /// routine logs were made with stopped there, and the output must match it.
 void RemoveSpacesInPlace(std::string &text);
 
-/// out = line with spaces removed and then upper-cased, in one pass; the same
-/// result as RemoveSpacesInPlace followed by UpperCaseInPlace.
-void NormalizeQsoLine(std::string_view line, std::string &out);
-
 /// Removes the bytes 0x00..0x20 at both ends.
 std::string_view Trim(std::string_view text);
 

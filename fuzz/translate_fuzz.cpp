@@ -1,9 +1,12 @@
 // Any QSO line with any switches: the record is a row of well-formed fields
-// whose lengths count their data, closed by <EOR>.
+// whose lengths count their data, closed by <EOR>, and it is byte for byte
+// what a plain, slow reading of the rules gives. The same translator serves
+// every input, so state left from an earlier (longer) line would show.
 #include "conversion/adif_output.h"
 #include "fuzz/fuzz_support.h"
 
 #include <array>
+#include <map>
 
 namespace {
 
@@ -24,6 +27,58 @@ std::string Normalized(std::string_view line) {
 
 std::string_view Part(std::string_view text, std::size_t from, std::size_t count) {
   return from < text.size() ? text.substr(from, count) : std::string_view();
+}
+
+// The rules read plainly: string operations, no scanning tricks.
+std::string Expected(std::string_view line, const velmora::HeaderInfo &header,
+                     const velmora::ConversionOptions &options) {
+  static const char *const modes[] = {"SSB", "CW", "SSB", "CW", "AM", "FM", "RTTY", "SSTV", "ATV"};
+  const std::string text = Normalized(line);
+  std::string out = std::string("<QSO_DATE:8>") + (text.substr(0, 2) < "60" ? "20" : "19") +
+                    std::string(Part(text, 0, 6)) + " <TIME_ON:4>" +
+                    std::string(Part(text, 7, 4)) + " ";
+  std::string_view rest = Part(text, 12, std::string_view::npos);
+  const auto take = [&rest] {
+    const auto end = rest.find(';');
+    if (end == std::string_view::npos)
+      return std::string_view();
+    const auto field = rest.substr(0, end);
+    rest.remove_prefix(end + 1);
+    return field;
+  };
+  const auto field = [&out](const char *name, std::string_view data) {
+    out += std::string("<") + name + ":" + std::to_string(data.size()) + ">";
+    out.append(data).append(" ");
+  };
+  field("CALL", take());
+  if (header.Band == "3CM")
+    out += "<FREQ:5>10000 ";
+  else
+    field("BAND", header.Band);
+  if (!rest.empty() && rest[0] >= '1' && rest[0] <= '9')
+    field("MODE", modes[rest[0] - '1']);
+  rest = Part(rest, 2, std::string_view::npos);
+  field("RST_SENT", take());
+  const auto sent = take();
+  if (options.PutSerialSent)
+    field("STX", sent);
+  field("RST_RCVD", take());
+  const auto received = take();
+  if (options.PutSerialReceived)
+    field("SRX", received);
+  take();
+  const auto locator = take();
+  if (options.PutWwl)
+    field("GRIDSQUARE", locator);
+  const auto points = std::string(take());
+  std::string comment = header.CommentPrefix;
+  if (options.CommentQrb)
+    comment += "QRB:" + points + "km";
+  else if (!comment.empty() && comment.back() == '|')
+    comment.pop_back();
+  if (!comment.empty())
+    field("COMMENT", comment);
+  return out + "<EOR>";
 }
 
 // Reads "<NAME:n>" + n bytes + " " fields up to the closing <EOR>.
@@ -62,11 +117,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const HeaderInfo header{bands[data[1] % 4], prefixes[(data[1] >> 2) % 4], "[QSORECORDS;1]"};
   const auto line = fuzz::AsText(data + 2, size - 2);
 
-  std::string record;
-  const bool written = TranslateRecord(line, header, options, record);
-  Check(written == (line.find("ERROR") == std::string_view::npos), "skip rule broken");
-  if (!written)
+  // One translator per header and switches, reused across inputs.
+  static std::map<unsigned, RecordTranslator> translators;
+  const unsigned key = (data[0] & 15u) << 8 | data[1] % 16u;
+  auto &translator = translators.try_emplace(key, header, options).first->second;
+  std::string room(translator.Room(line), '\0');
+  const char *end = translator.Translate(line, room.data());
+  Check((end != nullptr) == (line.find("ERROR") == std::string_view::npos), "skip rule broken");
+  if (end == nullptr)
     return 0;
+  const std::string record(static_cast<const char *>(room.data()), end);
+  Check(record == Expected(line, header, options), "record differs from the plain reading");
 
   // Date and time are written with fixed lengths whatever follows them.
   const std::string text = Normalized(line);

@@ -1,0 +1,72 @@
+#ifndef VELMORA_CONVERSION_QSO_LINE_H
+#define VELMORA_CONVERSION_QSO_LINE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+/// A QSO line prepared for cutting into fields: spaces before the first NUL
+/// removed and ASCII letters upper-cased (as RemoveSpacesInPlace and then
+/// UpperCaseInPlace do), with the positions of its ";" kept as a bitmap.
+/// Scanned in 16-byte blocks, with SSE2 where the target has it.
+/// One object serves line after line without allocating once it has seen the
+/// longest line.
+class QsoLine {
+public:
+  /// Bytes after the text that may always be read, so that a field of up to
+  /// this size can be copied in one fixed-size move.
+  static constexpr std::size_t kReadableTail = 16;
+
+  /// Prepares raw; false when raw holds "ERROR" (in capitals), which marks a
+  /// broken QSO. The text is then undefined.
+  bool Scan(std::string_view raw);
+
+  std::string_view Text() const { return {text_.data(), size_}; }
+  const char *Data() const { return text_.data(); }
+  std::size_t Size() const { return size_; }
+
+  /// Room FirstSeparators needs beyond max: it writes positions in groups.
+  static constexpr std::size_t kSeparatorSlack = 64;
+
+  /// Writes the positions of the first ";" from byte from on, in order, to
+  /// out, which has room for max + kSeparatorSlack; returns how many there
+  /// are, or max when there are more.
+  std::size_t FirstSeparators(std::size_t from, std::size_t *out, std::size_t max) const;
+
+private:
+  struct Findings {
+    bool space;
+    bool errorStart; // "ER"
+  };
+  void Prepare(std::size_t size);
+  // Upper-cases from into the text and marks its separators.
+  Findings ScanText(const char *from);
+  void RemoveSpaces();
+
+  std::vector<char> text_;
+  std::size_t size_ = 0;
+  std::vector<std::uint64_t> separators_;
+};
+
+namespace detail {
+
+/// What one 16-byte block holds, one bit per byte; the block is written to
+/// to upper-cased (to may be from).
+struct BlockMasks {
+  std::uint32_t separators;
+  std::uint32_t spaces;
+  std::uint32_t letterE;
+  std::uint32_t letterR;
+};
+BlockMasks ScanBlock(const char *from, char *to);
+/// The same without SIMD; ScanBlock where the target has no SSE2.
+BlockMasks ScanBlockPortable(const char *from, char *to);
+
+} // namespace detail
+
+} // namespace velmora
+
+#endif
