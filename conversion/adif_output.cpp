@@ -1,6 +1,7 @@
 #include "conversion/adif_output.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -56,7 +57,8 @@ public:
   }
   // A text readable up to the next multiple of kMove past its end.
   void PutMoved(const char *text, std::size_t size) {
-    for (std::size_t done = 0; done < size; done += kMove)
+    std::memcpy(at_, text, kMove); // nearly every text fits in one
+    for (std::size_t done = kMove; done < size; done += kMove)
       std::memcpy(at_ + done, text + done, kMove);
     at_ += size;
   }
@@ -85,26 +87,25 @@ private:
   char *at_;
 };
 
-// The record reads its fields from byte 12 on: the call, then (after two
-// bytes skipped for the mode) at most seven more, the skip passing at most two
-// separators.
+// The record's fields start at byte 12.
 constexpr std::size_t kFieldsFrom = 12;
-constexpr std::size_t kSeparatorsUsed = 10;
 
-// Cuts the scanned line front to back from byte kFieldsFrom. Holds copies of
-// what it reads, so that the compiler need not reload them after every byte
-// written to the record.
+// Cuts the scanned line front to back, taking the separators off the bitmap
+// one by one. Holds copies of what it reads, so that the compiler need not
+// reload them after every byte written to the record.
 class FieldCursor {
 public:
   explicit FieldCursor(const QsoLine &line)
-      : text_(line.Data()), size_(line.Size()), at_(std::min(kFieldsFrom, size_)),
-        separatorCount_(line.FirstSeparators(kFieldsFrom, separators_, kSeparatorsUsed)) {}
+      : text_(line.Data()), size_(line.Size()), words_(line.Separators()),
+        wordCount_((size_ + 63) / 64), at_(std::min(kFieldsFrom, size_)),
+        bits_(wordCount_ > 0 ? words_[0] : 0) {
+    Drop();
+  }
 
   /// Skips count bytes, or to the end of the line.
   void Skip(std::size_t count) {
     at_ = std::min(at_ + count, size_);
-    while (next_ < separatorCount_ && separators_[next_] < at_)
-      ++next_;
+    Drop();
   }
   /// The next byte, or 0 at the end of the line.
   unsigned char Front() const { return at_ < size_ ? static_cast<unsigned char>(text_[at_]) : 0; }
@@ -112,21 +113,38 @@ public:
   /// The text before the next ";", which is passed. Without a ";" the field is
   /// empty and the cursor stays where it is.
   std::string_view Take() {
-    if (next_ == separatorCount_)
+    if (bits_ == 0 && !NextWord())
       return {text_ + at_, 0};
-    const std::size_t end = separators_[next_++];
+    const std::size_t end = word_ * 64 + static_cast<std::size_t>(std::countr_zero(bits_));
+    bits_ &= bits_ - 1;
     const std::string_view field(text_ + at_, end - at_);
     at_ = end + 1;
     return field;
   }
 
 private:
+  bool NextWord() {
+    while (word_ + 1 < wordCount_) {
+      bits_ = words_[++word_];
+      if (bits_ != 0)
+        return true;
+    }
+    return false;
+  }
+  // Forgets the separators before at_.
+  void Drop() {
+    while ((bits_ != 0 || NextWord()) &&
+           word_ * 64 + static_cast<std::size_t>(std::countr_zero(bits_)) < at_)
+      bits_ &= bits_ - 1;
+  }
+
   const char *text_;
   std::size_t size_;
+  const std::uint64_t *words_;
+  std::size_t wordCount_;
   std::size_t at_;
-  std::size_t separators_[kSeparatorsUsed + QsoLine::kSeparatorSlack];
-  std::size_t separatorCount_;
-  std::size_t next_ = 0;
+  std::size_t word_ = 0;
+  std::uint64_t bits_; // the separators of word_ not yet passed
 };
 
 std::string_view Characters(const QsoLine &line, std::size_t first, std::size_t count) {

@@ -25,7 +25,8 @@ public:
 /// end of the file does. Lines have no length limit.
 class LineReader : public LineSource {
 public:
-  // Large enough that reading costs a few system calls per megabyte.
+  // A few system calls per megabyte, and small enough to stay in the cache
+  // while its lines are worked on.
   static constexpr std::size_t kDefaultBlockSize = 128 * 1024;
   /// Small blocks only make tests and fuzzing reach block edges quickly.
   explicit LineReader(std::size_t blockSize = kDefaultBlockSize);
@@ -50,7 +51,9 @@ private:
 /// Writes lines ending in CR LF through a block buffer.
 class LineWriter {
 public:
-  static constexpr std::size_t kBlockSize = 128 * 1024;
+  // Every write call has a fixed cost in the kernel (entry, file times); the
+  // output is four times the input, so it goes in fewer, larger writes.
+  static constexpr std::size_t kBlockSize = 1024 * 1024;
   LineWriter();
   void Create(const std::string &path);
   void WriteLine(std::string_view text);

@@ -1,7 +1,6 @@
 #include "conversion/qso_line.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -13,14 +12,6 @@ namespace velmora {
 namespace {
 
 constexpr std::size_t kBlock = 16;
-
-// std::popcount is a library call on targets without a popcount instruction.
-std::size_t CountBits(std::uint64_t bits) {
-  bits -= (bits >> 1) & 0x5555555555555555u;
-  bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
-  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return static_cast<std::size_t>((bits * 0x0101010101010101u) >> 56);
-}
 
 } // namespace
 
@@ -69,40 +60,59 @@ void QsoLine::Prepare(std::size_t size) {
     separators_.resize(words + words / 2);
 }
 
+namespace {
+
+// The bits of up to 64 bytes of text; each block's masks land at its offset.
+struct WordMasks {
+  std::uint64_t separators = 0;
+  std::uint64_t spaces = 0;
+  std::uint64_t letterE = 0;
+  std::uint64_t letterR = 0;
+
+  void Add(const detail::BlockMasks &block, std::size_t offset) {
+    separators |= std::uint64_t{block.separators} << offset;
+    spaces |= std::uint64_t{block.spaces} << offset;
+    letterE |= std::uint64_t{block.letterE} << offset;
+    letterR |= std::uint64_t{block.letterR} << offset;
+  }
+};
+
+} // namespace
+
+// The last, partial block of a text of size bytes, starting at at: it is never
+// read past its end.
+detail::BlockMasks QsoLine::ScanLastBlock(const char *from, std::size_t at) {
+  char *to = text_.data();
+  if (size_ >= kBlock) {
+    // The block that ends with the text is scanned again, and the bits of
+    // its new bytes kept.
+    const auto masks = detail::ScanBlock(from + size_ - kBlock, to + size_ - kBlock);
+    const auto old = static_cast<unsigned>(kBlock - (size_ - at));
+    return {masks.separators >> old, masks.spaces >> old, masks.letterE >> old,
+            masks.letterR >> old};
+  }
+  char block[kBlock] = {}; // zero bytes match nothing looked for
+  std::memcpy(block, from, size_);
+  const auto masks = detail::ScanBlock(block, block);
+  std::memcpy(to, block, size_);
+  return masks;
+}
+
 QsoLine::Findings QsoLine::ScanText(const char *from) {
   char *to = text_.data();
-  std::uint32_t spaces = 0, errorStarts = 0, lastE = 0;
-  std::uint64_t word = 0;
-  const auto add = [&](const detail::BlockMasks &masks, std::size_t at) {
-    spaces |= masks.spaces;
-    errorStarts |= (masks.letterE & (masks.letterR >> 1)) | (lastE & masks.letterR);
-    lastE = masks.letterE >> (kBlock - 1);
-    word |= static_cast<std::uint64_t>(masks.separators) << (at % 64);
-    if (at % 64 == 64 - kBlock || at + kBlock >= size_) {
-      separators_[at / 64] = word;
-      word = 0;
-    }
-  };
-
-  std::size_t at = 0;
-  for (; at + kBlock <= size_; at += kBlock)
-    add(detail::ScanBlock(from + at, to + at), at);
-  if (at < size_) {
-    // The last part block is never read past its end: the block that ends
-    // with the text is scanned again, and the bits of its new bytes kept.
-    detail::BlockMasks masks;
-    if (size_ >= kBlock) {
-      masks = detail::ScanBlock(from + size_ - kBlock, to + size_ - kBlock);
-      const auto old = static_cast<unsigned>(kBlock - (size_ - at));
-      masks = {masks.separators >> old, masks.spaces >> old, masks.letterE >> old,
-               masks.letterR >> old};
-    } else {
-      char block[kBlock] = {}; // zero bytes match nothing looked for
-      std::memcpy(block, from, size_);
-      masks = detail::ScanBlock(block, block);
-      std::memcpy(to, block, size_);
-    }
-    add(masks, at);
+  std::uint64_t spaces = 0, errorStarts = 0, lastE = 0;
+  for (std::size_t start = 0; start < size_; start += 64) {
+    const std::size_t end = std::min(start + 64, size_);
+    WordMasks word;
+    std::size_t at = start;
+    for (; at + kBlock <= end; at += kBlock)
+      word.Add(detail::ScanBlock(from + at, to + at), at - start);
+    if (at < end)
+      word.Add(ScanLastBlock(from, at), at - start);
+    separators_[start / 64] = word.separators;
+    spaces |= word.spaces;
+    errorStarts |= (word.letterE & (word.letterR >> 1)) | (lastE & word.letterR);
+    lastE = word.letterE >> 63;
   }
   return {spaces != 0, errorStarts != 0};
 }
@@ -125,28 +135,6 @@ bool QsoLine::Scan(std::string_view raw) {
   if (found.space)
     RemoveSpaces();
   return true;
-}
-
-std::size_t QsoLine::FirstSeparators(std::size_t from, std::size_t *out,
-                                     std::size_t max) const {
-  std::size_t count = 0;
-  for (std::size_t word = from / 64; word * 64 < size_ && count < max; ++word) {
-    std::uint64_t bits = separators_[word];
-    if (word == from / 64)
-      bits &= ~std::uint64_t{0} << (from % 64);
-    const std::size_t base = word * 64;
-    const std::size_t found = CountBits(bits);
-    // Eight at a time without a branch per bit; the extra entries are junk
-    // that the next word or the caller's count leaves unused.
-    for (std::size_t *at = out + count; bits != 0; at += 8) {
-      for (int i = 0; i < 8; ++i) {
-        at[i] = base + static_cast<std::size_t>(std::countr_zero(bits));
-        bits &= bits - 1;
-      }
-    }
-    count += found;
-  }
-  return std::min(count, max);
 }
 
 } // namespace velmora

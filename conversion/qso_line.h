@@ -8,6 +8,22 @@
 
 namespace velmora {
 
+namespace detail {
+
+/// What one 16-byte block holds, one bit per byte; the block is written to
+/// to upper-cased (to may be from).
+struct BlockMasks {
+  std::uint32_t separators;
+  std::uint32_t spaces;
+  std::uint32_t letterE;
+  std::uint32_t letterR;
+};
+BlockMasks ScanBlock(const char *from, char *to);
+/// The same without SIMD; ScanBlock where the target has no SSE2.
+BlockMasks ScanBlockPortable(const char *from, char *to);
+
+} // namespace detail
+
 /// A QSO line prepared for cutting into fields: spaces before the first NUL
 /// removed and ASCII letters upper-cased (as RemoveSpacesInPlace and then
 /// UpperCaseInPlace do), with the positions of its ";" kept as a bitmap.
@@ -28,13 +44,9 @@ public:
   const char *Data() const { return text_.data(); }
   std::size_t Size() const { return size_; }
 
-  /// Room FirstSeparators needs beyond max: it writes positions in groups.
-  static constexpr std::size_t kSeparatorSlack = 64;
-
-  /// Writes the positions of the first ";" from byte from on, in order, to
-  /// out, which has room for max + kSeparatorSlack; returns how many there
-  /// are, or max when there are more.
-  std::size_t FirstSeparators(std::size_t from, std::size_t *out, std::size_t max) const;
+  /// The ";" of the text as a bitmap: bit i of word w stands for byte
+  /// 64 * w + i; (Size() + 63) / 64 words, no bit set past the text.
+  const std::uint64_t *Separators() const { return separators_.data(); }
 
 private:
   struct Findings {
@@ -44,28 +56,13 @@ private:
   void Prepare(std::size_t size);
   // Upper-cases from into the text and marks its separators.
   Findings ScanText(const char *from);
+  detail::BlockMasks ScanLastBlock(const char *from, std::size_t at);
   void RemoveSpaces();
 
   std::vector<char> text_;
   std::size_t size_ = 0;
   std::vector<std::uint64_t> separators_;
 };
-
-namespace detail {
-
-/// What one 16-byte block holds, one bit per byte; the block is written to
-/// to upper-cased (to may be from).
-struct BlockMasks {
-  std::uint32_t separators;
-  std::uint32_t spaces;
-  std::uint32_t letterE;
-  std::uint32_t letterR;
-};
-BlockMasks ScanBlock(const char *from, char *to);
-/// The same without SIMD; ScanBlock where the target has no SSE2.
-BlockMasks ScanBlockPortable(const char *from, char *to);
-
-} // namespace detail
 
 } // namespace velmora
 

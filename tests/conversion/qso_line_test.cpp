@@ -41,21 +41,16 @@ void ExpectScanned(QsoLine &line, const std::string &raw) {
     return;
   const std::string text = Normalized(raw);
   ASSERT_EQ(line.Text(), text);
-  const auto separators = SeparatorsOf(text);
-  for (std::size_t from = 0; from <= text.size() + 1; ++from) {
-    constexpr std::size_t kMax = 4;
-    std::size_t out[kMax + QsoLine::kSeparatorSlack];
-    const std::size_t count = line.FirstSeparators(from, out, kMax);
-    const auto first = std::lower_bound(separators.begin(), separators.end(), from);
-    ASSERT_EQ(count, std::min(kMax, static_cast<std::size_t>(separators.end() - first)))
-        << "from " << from;
-    for (std::size_t i = 0; i < count; ++i)
-      EXPECT_EQ(out[i], first[static_cast<std::ptrdiff_t>(i)]) << "from " << from;
-  }
+  for (std::size_t bit = 0; bit < (text.size() + 63) / 64 * 64; ++bit)
+    if (line.Separators()[bit / 64] >> (bit % 64) & 1) {
+      EXPECT_TRUE(bit < text.size() && text[bit] == ';') << "bit " << bit;
+    }
+  for (const std::size_t at : SeparatorsOf(text))
+    EXPECT_TRUE(line.Separators()[at / 64] >> (at % 64) & 1) << "separator " << at;
 }
 
 TEST(QsoLineTest, MarksTextAndSeparatorsAroundBlockEdges) {
-  // Lines of every length across several 16-byte blocks and a 64-byte word,
+  // Lines of every length across several 16-byte blocks and 64-byte words,
   // one reused object: nothing from a longer line may show in a shorter one.
   QsoLine line;
   const std::string pattern = "030524;1405;qx1abc/p;1;59;001;59;002;;KO01AB;123;;;;";
