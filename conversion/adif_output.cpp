@@ -181,9 +181,9 @@ std::size_t RecordTranslator::Room(std::string_view qsoLine) const {
          fixedComment_.View().size();
 }
 
-char *RecordTranslator::Translate(std::string_view qsoLine, char *out) {
+char *RecordTranslator::Translate(std::string_view qsoLine, char *out, bool readablePast) {
   // Loggers mark broken QSOs with ERROR in capitals; such a line is no contact.
-  if (!line_.Scan(qsoLine))
+  if (!line_.Scan(qsoLine, readablePast))
     return nullptr;
   // Locals, for the same reason as in FieldCursor.
   const bool serialSent = serialSent_, serialReceived = serialReceived_, wwl = wwl_, qrb = qrb_;

@@ -26,7 +26,8 @@ public:
 
   /// Writes the record for qsoLine into out, which has Room(qsoLine) bytes.
   /// Returns the end of the record, or nullptr when the line is skipped.
-  char *Translate(std::string_view qsoLine, char *out);
+  /// readablePast: see QsoLine::Scan.
+  char *Translate(std::string_view qsoLine, char *out, bool readablePast = false);
 
 private:
   // A text followed by bytes that may be read, for copies in fixed-size moves.

@@ -60,7 +60,8 @@ std::optional<std::int32_t> Convert(const ConversionOptions &options, const std:
     const std::string_view line = source.ReadLine();
     host.SetProgressPosition(static_cast<std::int32_t>(ordinal));
     char *room = target.ReserveLine(translator.Room(line));
-    if (const char *end = translator.Translate(line, room))
+    static_assert(LineReader::kReadableTail >= QsoLine::kReadableTail);
+    if (const char *end = translator.Translate(line, room, true))
       target.CommitLine(end);
   }
   source.Close();

@@ -1,5 +1,8 @@
 #include "conversion/line_io.h"
 
+#include "conversion/simd.h"
+
+#include <bit>
 #include <cstring>
 
 namespace velmora {
@@ -7,9 +10,30 @@ namespace {
 
 constexpr char kEndOfInput = 0x1A;
 
+// The first CR of from[0..size), which may be read kReadableTail bytes past
+// its end. Lines are short: an inline search beats a library call.
+const char *FindCr(const char *from, std::size_t size) {
+#ifdef VELMORA_HAVE_SSE2
+  static_assert(LineReader::kReadableTail >= 16);
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (std::size_t at = 0; at < size; at += 16) {
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(from + at)), cr)));
+    if (bits != 0) {
+      const std::size_t found = at + static_cast<std::size_t>(std::countr_zero(bits));
+      return found < size ? from + found : nullptr;
+    }
+  }
+  return nullptr;
+#else
+  return static_cast<const char *>(std::memchr(from, '\r', size));
+#endif
+}
+
 } // namespace
 
-LineReader::LineReader(std::size_t blockSize) : buffer_(blockSize > 0 ? blockSize : 1) {}
+LineReader::LineReader(std::size_t blockSize)
+    : blockSize_(blockSize > 0 ? blockSize : 1), buffer_(blockSize_ + kReadableTail) {}
 
 void LineReader::Open(const std::string &path) {
   file_.OpenForReading(path);
@@ -23,7 +47,7 @@ bool LineReader::Fill() {
   begin_ = end_ = 0;
   if (inputEnded_ || !file_.IsOpen())
     return false;
-  std::size_t got = file_.Read(buffer_.data(), buffer_.size());
+  std::size_t got = file_.Read(buffer_.data(), blockSize_);
   if (const void *stop = std::memchr(buffer_.data(), kEndOfInput, got)) {
     got = static_cast<std::size_t>(static_cast<const char *>(stop) - buffer_.data());
     inputEnded_ = true;
@@ -53,19 +77,19 @@ std::string_view LineReader::ReadLine() {
   bool spansBlocks = false;
   for (;;) {
     if (begin_ == end_ && !Fill())
-      return spansBlocks ? std::string_view(longLine_) : std::string_view();
+      return spansBlocks ? LongLine() : std::string_view(buffer_.data(), 0);
     const char *start = buffer_.data() + begin_;
     const std::size_t available = end_ - begin_;
-    const void *cr = std::memchr(start, '\r', available);
+    const char *cr = FindCr(start, available);
     if (cr == nullptr) {
       if (!spansBlocks)
-        longLine_.clear();
-      longLine_.append(start, available);
+        longLineSize_ = 0;
+      Gather(start, available);
       spansBlocks = true;
       begin_ = end_;
       continue;
     }
-    const auto length = static_cast<std::size_t>(static_cast<const char *>(cr) - start);
+    const auto length = static_cast<std::size_t>(cr - start);
     begin_ += length + 1;
     if (begin_ < end_) {
       if (buffer_[begin_] == '\n')
@@ -75,9 +99,20 @@ std::string_view LineReader::ReadLine() {
     }
     if (!spansBlocks)
       return {start, length};
-    longLine_.append(start, length);
-    return longLine_;
+    Gather(start, length);
+    return LongLine();
   }
+}
+
+void LineReader::Gather(const char *from, std::size_t size) {
+  longLine_.resize(longLineSize_);
+  longLine_.insert(longLine_.end(), from, from + size);
+  longLineSize_ += size;
+}
+
+std::string_view LineReader::LongLine() {
+  longLine_.resize(longLineSize_ + kReadableTail);
+  return {longLine_.data(), longLineSize_};
 }
 
 LineWriter::LineWriter() : buffer_(kBlockSize) {}

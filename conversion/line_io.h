@@ -28,6 +28,9 @@ public:
   // A few system calls per megabyte, and small enough to stay in the cache
   // while its lines are worked on.
   static constexpr std::size_t kDefaultBlockSize = 128 * 1024;
+  /// The lines ReadLine returns may be read this many bytes past their end
+  /// (what lies there is unspecified), so that they can be scanned in blocks.
+  static constexpr std::size_t kReadableTail = 16;
   /// Small blocks only make tests and fuzzing reach block edges quickly.
   explicit LineReader(std::size_t blockSize = kDefaultBlockSize);
   void Open(const std::string &path);
@@ -38,14 +41,18 @@ public:
 private:
   bool Fill();
   void SkipPendingLineFeed();
+  void Gather(const char *from, std::size_t size);
+  std::string_view LongLine();
 
   FileHandle file_;
-  std::vector<char> buffer_;
+  std::size_t blockSize_;
+  std::vector<char> buffer_; // a block and kReadableTail bytes
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool inputEnded_ = false;     // end of file or a 0x1A byte reached
   bool pendingLineFeed_ = false; // the last line ended in CR at the end of a block
-  std::string longLine_;        // a line that spans blocks is gathered here
+  std::vector<char> longLine_;  // a line that spans blocks is gathered here,
+  std::size_t longLineSize_ = 0; // followed by kReadableTail bytes
 };
 
 /// Writes lines ending in CR LF through a block buffer.

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define VELMORA_HAVE_SSE2 1
-#endif
+#include "conversion/simd.h"
 
 namespace velmora {
 namespace {
@@ -98,7 +95,7 @@ detail::BlockMasks QsoLine::ScanLastBlock(const char *from, std::size_t at) {
   return masks;
 }
 
-QsoLine::Findings QsoLine::ScanText(const char *from) {
+QsoLine::Findings QsoLine::ScanText(const char *from, bool readablePast) {
   char *to = text_.data();
   std::uint64_t spaces = 0, errorStarts = 0, lastE = 0;
   for (std::size_t start = 0; start < size_; start += 64) {
@@ -107,8 +104,17 @@ QsoLine::Findings QsoLine::ScanText(const char *from) {
     std::size_t at = start;
     for (; at + kBlock <= end; at += kBlock)
       word.Add(detail::ScanBlock(from + at, to + at), at - start);
-    if (at < end)
-      word.Add(ScanLastBlock(from, at), at - start);
+    if (at < end) {
+      if (readablePast) {
+        auto block = detail::ScanBlock(from + at, to + at);
+        const std::uint32_t kept = (1u << (end - at)) - 1;
+        block = {block.separators & kept, block.spaces & kept, block.letterE & kept,
+                 block.letterR & kept};
+        word.Add(block, at - start);
+      } else {
+        word.Add(ScanLastBlock(from, at), at - start);
+      }
+    }
     separators_[start / 64] = word.separators;
     spaces |= word.spaces;
     errorStarts |= (word.letterE & (word.letterR >> 1)) | (lastE & word.letterR);
@@ -123,12 +129,12 @@ void QsoLine::RemoveSpaces() {
   char *kept = std::remove(begin, stop, ' ');
   char *end = std::copy(stop, begin + size_, kept);
   Prepare(static_cast<std::size_t>(end - begin));
-  ScanText(begin); // upper-cases nothing new; only the separators moved
+  ScanText(begin, false); // upper-cases nothing new; only the separators moved
 }
 
-bool QsoLine::Scan(std::string_view raw) {
+bool QsoLine::Scan(std::string_view raw, bool readablePast) {
   Prepare(raw.size());
-  const Findings found = ScanText(raw.data());
+  const Findings found = ScanText(raw.data(), readablePast);
   // "ER" is rare in a log; only then is the whole word looked for.
   if (found.errorStart && raw.find("ERROR") != std::string_view::npos)
     return false;

@@ -37,8 +37,10 @@ public:
   static constexpr std::size_t kReadableTail = 16;
 
   /// Prepares raw; false when raw holds "ERROR" (in capitals), which marks a
-  /// broken QSO. The text is then undefined.
-  bool Scan(std::string_view raw);
+  /// broken QSO. The text is then undefined. readablePast: raw may be read
+  /// kReadableTail bytes past its end (as a LineReader's lines may), which
+  /// spares a slower handling of its last bytes.
+  bool Scan(std::string_view raw, bool readablePast = false);
 
   std::string_view Text() const { return {text_.data(), size_}; }
   const char *Data() const { return text_.data(); }
@@ -55,7 +57,7 @@ private:
   };
   void Prepare(std::size_t size);
   // Upper-cases from into the text and marks its separators.
-  Findings ScanText(const char *from);
+  Findings ScanText(const char *from, bool readablePast);
   detail::BlockMasks ScanLastBlock(const char *from, std::size_t at);
   void RemoveSpaces();
 

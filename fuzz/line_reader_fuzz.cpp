@@ -39,7 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   reader.Open(path);
   std::vector<std::string> lines;
   while (!reader.AtEnd()) {
-    lines.emplace_back(reader.ReadLine());
+    const auto line = reader.ReadLine();
+    // Lines may be read a little past their end: the sanitizer checks it.
+    volatile char sink = 0;
+    for (std::size_t i = 0; i < LineReader::kReadableTail; ++i)
+      sink = sink ^ line.data()[line.size() + i];
+    lines.emplace_back(line);
     fuzz::Check(lines.size() <= bytes.size() + 1, "more lines than bytes");
   }
   fuzz::Check(lines == PlainLines(bytes), "lines differ from a plain reading");

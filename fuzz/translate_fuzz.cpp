@@ -121,8 +121,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   static std::map<unsigned, RecordTranslator> translators;
   const unsigned key = (data[0] & 15u) << 8 | data[1] % 16u;
   auto &translator = translators.try_emplace(key, header, options).first->second;
+  // Half the inputs as a line reader gives them: followed by bytes that may be
+  // read and must not count.
+  const bool readablePast = data[0] & 16;
+  const std::string padded = std::string(line) + ";ERROR; ;;;;;;;;;";
   std::string room(translator.Room(line), '\0');
-  const char *end = translator.Translate(line, room.data());
+  const char *end = translator.Translate(std::string_view(padded).substr(0, line.size()),
+                                         room.data(), readablePast);
   Check((end != nullptr) == (line.find("ERROR") == std::string_view::npos), "skip rule broken");
   if (end == nullptr)
     return 0;

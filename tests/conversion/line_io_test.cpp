@@ -16,17 +16,26 @@ namespace {
 
 using test::TempDir;
 
+// Reads the bytes a line may be read past its end by promise; with the
+// address sanitizer, a broken promise stops the test here.
+std::string_view TouchTail(std::string_view line) {
+  volatile char sink = 0;
+  for (std::size_t i = 0; i < LineReader::kReadableTail; ++i)
+    sink = sink ^ line.data()[line.size() + i];
+  return line;
+}
+
 // Every line the reader gives until AtEnd, then checks that reading on yields
 // empty lines.
-std::vector<std::string> ReadAll(const std::string &bytes) {
+std::vector<std::string> ReadAll(const std::string &bytes, std::size_t blockSize) {
   TempDir dir;
-  LineReader reader;
+  LineReader reader(blockSize);
   reader.Open(dir.Write("in.edi", bytes));
   std::vector<std::string> lines;
   while (!reader.AtEnd())
-    lines.emplace_back(reader.ReadLine());
+    lines.emplace_back(TouchTail(reader.ReadLine()));
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(reader.ReadLine(), "");
+    EXPECT_EQ(TouchTail(reader.ReadLine()), "");
   EXPECT_TRUE(reader.AtEnd());
   reader.Close();
   return lines;
@@ -63,7 +72,12 @@ TEST(LineReaderTest, SplitsLinesByTheLineRules) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ReadAll(c.bytes), c.lines);
+    EXPECT_EQ(ReadAll(c.bytes, LineReader::kDefaultBlockSize), c.lines);
+    // Small blocks: lines end at, across and just before block edges.
+    for (const std::size_t blockSize : {1, 2, 3, 7, 16}) {
+      SCOPED_TRACE(blockSize);
+      EXPECT_EQ(ReadAll(c.bytes, blockSize), c.lines);
+    }
   }
 }
 

@@ -31,12 +31,14 @@ std::vector<std::size_t> SeparatorsOf(std::string_view text) {
   return found;
 }
 
-// Checks one scan against the plain reading: skip decision, text, and every
-// way of asking for separators.
-void ExpectScanned(QsoLine &line, const std::string &raw) {
-  SCOPED_TRACE(testing::PrintToString(raw));
+// Checks one scan against the plain reading: skip decision, text and
+// separator bitmap. readablePast: raw is followed by bytes that would change
+// all three if they were taken for part of the line.
+void ExpectScanned(QsoLine &line, const std::string &raw, bool readablePast) {
+  SCOPED_TRACE(testing::PrintToString(raw) + (readablePast ? " read past its end" : ""));
   const bool hasError = raw.find("ERROR") != std::string::npos;
-  ASSERT_EQ(line.Scan(raw), !hasError);
+  const std::string padded = raw + "RROR; ;ERROR;a;;";
+  ASSERT_EQ(line.Scan(std::string_view(padded).substr(0, raw.size()), readablePast), !hasError);
   if (hasError)
     return;
   const std::string text = Normalized(raw);
@@ -59,10 +61,13 @@ TEST(QsoLineTest, MarksTextAndSeparatorsAroundBlockEdges) {
     while (raw.size() < size)
       raw += pattern;
     raw.resize(size);
-    ExpectScanned(line, raw);
+    ExpectScanned(line, raw, false);
+    ExpectScanned(line, raw, true);
   }
-  for (std::size_t size = 140; size-- > 0;)
-    ExpectScanned(line, std::string(size, ';'));
+  for (std::size_t size = 140; size-- > 0;) {
+    ExpectScanned(line, std::string(size, ';'), false);
+    ExpectScanned(line, std::string(size, ';'), true);
+  }
 }
 
 TEST(QsoLineTest, FindsErrorAtEveryOffsetAndOnlyInCapitals) {
@@ -71,9 +76,10 @@ TEST(QsoLineTest, FindsErrorAtEveryOffsetAndOnlyInCapitals) {
     for (std::size_t offset = 0; offset < 70; ++offset) {
       std::string raw(offset, 'x');
       raw += word;
-      ExpectScanned(line, raw);
+      ExpectScanned(line, raw, false);
+      ExpectScanned(line, raw, true);
       raw += std::string(20, 'y');
-      ExpectScanned(line, raw);
+      ExpectScanned(line, raw, true);
     }
   }
 }
@@ -84,7 +90,8 @@ TEST(QsoLineTest, RemovesSpacesOnlyBeforeTheFirstNul) {
   for (const std::string &raw :
        {" a ; b "s, "   "s, "a \0 b ;"s, "\0 ;"s, std::string(100, ' ') + ";x;" + std::string(30, ' '),
         "030524 ; 1405 ; q x1abc ;  1 ; 59 ; 001 ; 59 ; 002 ; ; ko01ab ; 123 ; ; ; ; "s}) {
-    ExpectScanned(line, raw);
+    ExpectScanned(line, raw, false);
+    ExpectScanned(line, raw, true);
   }
 }
 
