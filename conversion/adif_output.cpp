@@ -174,11 +174,8 @@ RecordTranslator::RecordTranslator(const HeaderInfo &header, const ConversionOpt
   if (comment.ends_with('|'))
     comment.remove_suffix(1);
   fixedComment_ = MovableText(comment.empty() ? std::string() : FieldText("COMMENT", comment));
-}
-
-std::size_t RecordTranslator::Room(std::string_view qsoLine) const {
-  return kFixedRoom + qsoLine.size() + bandField_.View().size() + qrbOpening_.View().size() +
-         fixedComment_.View().size();
+  fixedRoom_ = kFixedRoom + bandField_.View().size() + qrbOpening_.View().size() +
+               fixedComment_.View().size();
 }
 
 char *RecordTranslator::Translate(std::string_view qsoLine, char *out, bool readablePast) {

@@ -22,7 +22,7 @@ public:
   RecordTranslator(const HeaderInfo &header, const ConversionOptions &options);
 
   /// The most bytes Translate can write for this line.
-  std::size_t Room(std::string_view qsoLine) const;
+  std::size_t Room(std::string_view qsoLine) const { return fixedRoom_ + qsoLine.size(); }
 
   /// Writes the record for qsoLine into out, which has Room(qsoLine) bytes.
   /// Returns the end of the record, or nullptr when the line is skipped.
@@ -46,6 +46,7 @@ private:
   MovableText bandField_;    // the whole band (or frequency) field
   MovableText qrbOpening_;   // the comment's text before the points, with QRB
   MovableText fixedComment_; // the whole comment field without QRB; may be empty
+  std::size_t fixedRoom_;    // Room but for the line
   bool serialSent_;
   bool serialReceived_;
   bool wwl_;

@@ -129,20 +129,10 @@ void LineWriter::WriteLine(std::string_view text) {
   CommitLine(room + text.size());
 }
 
-char *LineWriter::ReserveLine(std::size_t size) {
-  const std::size_t needed = size + 2; // and its CR LF
-  if (needed > buffer_.size() - used_) {
-    Flush();
-    if (needed > buffer_.size())
-      buffer_.resize(needed); // a line longer than a block: the buffer follows it
-  }
-  return buffer_.data() + used_;
-}
-
-void LineWriter::CommitLine(const char *end) {
-  used_ = static_cast<std::size_t>(end - buffer_.data());
-  buffer_[used_++] = '\r';
-  buffer_[used_++] = '\n';
+void LineWriter::MakeRoom(std::size_t needed) {
+  Flush();
+  if (needed > buffer_.size())
+    buffer_.resize(needed); // a line longer than a block: the buffer follows it
 }
 
 void LineWriter::Close() {

@@ -66,12 +66,21 @@ public:
   void WriteLine(std::string_view text);
   /// Room for a line of up to size bytes, to be built in place and then ended
   /// with CommitLine; saves a copy on the per-line path.
-  char *ReserveLine(std::size_t size);
+  char *ReserveLine(std::size_t size) {
+    if (size + 2 > buffer_.size() - used_) // the line and its CR LF
+      MakeRoom(size + 2);
+    return buffer_.data() + used_;
+  }
   /// Ends the line reserved last, built up to end, with CR LF.
-  void CommitLine(const char *end);
+  void CommitLine(const char *end) {
+    used_ = static_cast<std::size_t>(end - buffer_.data());
+    buffer_[used_++] = '\r';
+    buffer_[used_++] = '\n';
+  }
   void Close();
 
 private:
+  void MakeRoom(std::size_t needed);
   void Flush();
 
   FileHandle file_;
