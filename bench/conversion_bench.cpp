@@ -28,16 +28,21 @@ const std::string &LogWithLines(std::size_t count) {
 
 const HeaderInfo kHeader{"2M", "Call:QY2XYZ|Loc:JO91AB|QTH:Main Street 5|", "[QSORECORDS;1]"};
 
+// Lines as the line reader gives them: followed by bytes that may be read.
 void TranslateLines(benchmark::State &state, const std::vector<std::string> &lines) {
   RecordTranslator translator(kHeader, ConversionOptions());
+  std::vector<std::string> padded;
   std::size_t room = 0;
-  for (const auto &line : lines)
+  for (const auto &line : lines) {
+    padded.push_back(line + std::string(LineReader::kReadableTail, '\r'));
     room = std::max(room, translator.Room(line));
+  }
   std::string record(room, '\0');
   std::size_t bytes = 0, i = 0;
   for (auto _ : state) {
-    const auto &line = lines[i++ % lines.size()];
-    benchmark::DoNotOptimize(translator.Translate(line, record.data()));
+    const auto at = i++ % lines.size();
+    const std::string_view line(padded[at].data(), lines[at].size());
+    benchmark::DoNotOptimize(translator.Translate(line, record.data(), true));
     bytes += line.size();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
