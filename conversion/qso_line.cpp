@@ -15,12 +15,11 @@ constexpr std::size_t kBlock = 16;
 namespace detail {
 
 BlockMasks ScanBlockPortable(const char *from, char *to) {
-  BlockMasks masks{0, 0, 0, 0};
+  BlockMasks masks{0, 0, 0};
   for (std::size_t i = 0; i < kBlock; ++i) {
     const char c = from[i];
     masks.separators |= static_cast<std::uint32_t>(c == ';') << i;
     masks.spaces |= static_cast<std::uint32_t>(c == ' ') << i;
-    masks.letterE |= static_cast<std::uint32_t>(c == 'E') << i;
     masks.letterR |= static_cast<std::uint32_t>(c == 'R') << i;
     to[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
   }
@@ -33,7 +32,7 @@ BlockMasks ScanBlock(const char *from, char *to) {
   const auto mask = [&](char c) {
     return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
   };
-  const BlockMasks masks{mask(';'), mask(' '), mask('E'), mask('R')};
+  const BlockMasks masks{mask(';'), mask(' '), mask('R')};
   // Signed compares: bytes from 0x80 up are negative and so never lower case.
   const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('a' - 1)),
                                       _mm_cmplt_epi8(bytes, _mm_set1_epi8('z' + 1)));
@@ -63,13 +62,11 @@ namespace {
 struct WordMasks {
   std::uint64_t separators = 0;
   std::uint64_t spaces = 0;
-  std::uint64_t letterE = 0;
   std::uint64_t letterR = 0;
 
   void Add(const detail::BlockMasks &block, std::size_t offset) {
     separators |= std::uint64_t{block.separators} << offset;
     spaces |= std::uint64_t{block.spaces} << offset;
-    letterE |= std::uint64_t{block.letterE} << offset;
     letterR |= std::uint64_t{block.letterR} << offset;
   }
 };
@@ -85,8 +82,7 @@ detail::BlockMasks QsoLine::ScanLastBlock(const char *from, std::size_t at) {
     // its new bytes kept.
     const auto masks = detail::ScanBlock(from + size_ - kBlock, to + size_ - kBlock);
     const auto old = static_cast<unsigned>(kBlock - (size_ - at));
-    return {masks.separators >> old, masks.spaces >> old, masks.letterE >> old,
-            masks.letterR >> old};
+    return {masks.separators >> old, masks.spaces >> old, masks.letterR >> old};
   }
   char block[kBlock] = {}; // zero bytes match nothing looked for
   std::memcpy(block, from, size_);
@@ -97,7 +93,7 @@ detail::BlockMasks QsoLine::ScanLastBlock(const char *from, std::size_t at) {
 
 QsoLine::Findings QsoLine::ScanText(const char *from, bool readablePast) {
   char *to = text_.data();
-  std::uint64_t spaces = 0, errorStarts = 0, lastE = 0;
+  std::uint64_t spaces = 0, doubleRs = 0, lastR = 0;
   for (std::size_t start = 0; start < size_; start += 64) {
     const std::size_t end = std::min(start + 64, size_);
     WordMasks word;
@@ -108,8 +104,7 @@ QsoLine::Findings QsoLine::ScanText(const char *from, bool readablePast) {
       if (readablePast) {
         auto block = detail::ScanBlock(from + at, to + at);
         const std::uint32_t kept = (1u << (end - at)) - 1;
-        block = {block.separators & kept, block.spaces & kept, block.letterE & kept,
-                 block.letterR & kept};
+        block = {block.separators & kept, block.spaces & kept, block.letterR & kept};
         word.Add(block, at - start);
       } else {
         word.Add(ScanLastBlock(from, at), at - start);
@@ -117,10 +112,10 @@ QsoLine::Findings QsoLine::ScanText(const char *from, bool readablePast) {
     }
     separators_[start / 64] = word.separators;
     spaces |= word.spaces;
-    errorStarts |= (word.letterE & (word.letterR >> 1)) | (lastE & word.letterR);
-    lastE = word.letterE >> 63;
+    doubleRs |= (word.letterR & (word.letterR >> 1)) | (lastR & word.letterR);
+    lastR = word.letterR >> 63;
   }
-  return {spaces != 0, errorStarts != 0};
+  return {spaces != 0, doubleRs != 0};
 }
 
 void QsoLine::RemoveSpaces() {
@@ -135,8 +130,8 @@ void QsoLine::RemoveSpaces() {
 bool QsoLine::Scan(std::string_view raw, bool readablePast) {
   Prepare(raw.size());
   const Findings found = ScanText(raw.data(), readablePast);
-  // "ER" is rare in a log; only then is the whole word looked for.
-  if (found.errorStart && raw.find("ERROR") != std::string_view::npos)
+  // "RR" is rare in a log; only then is the whole word looked for.
+  if (found.doubleR && raw.find("ERROR") != std::string_view::npos)
     return false;
   if (found.space)
     RemoveSpaces();

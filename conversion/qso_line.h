@@ -15,7 +15,6 @@ namespace detail {
 struct BlockMasks {
   std::uint32_t separators;
   std::uint32_t spaces;
-  std::uint32_t letterE;
   std::uint32_t letterR;
 };
 BlockMasks ScanBlock(const char *from, char *to);
@@ -53,7 +52,7 @@ public:
 private:
   struct Findings {
     bool space;
-    bool errorStart; // "ER"
+    bool doubleR; // "RR", as in "ERROR"
   };
   void Prepare(std::size_t size);
   // Upper-cases from into the text and marks its separators.

@@ -111,7 +111,6 @@ TEST(QsoLineTest, SimdBlockAgreesWithThePortableOne) {
     ASSERT_EQ(std::string(simd, 16), std::string(portable, 16));
     ASSERT_EQ(a.separators, b.separators);
     ASSERT_EQ(a.spaces, b.spaces);
-    ASSERT_EQ(a.letterE, b.letterE);
     ASSERT_EQ(a.letterR, b.letterR);
   }
   for (int byte = 0; byte < 256; ++byte) {
