@@ -102,6 +102,14 @@ public:
     Drop();
   }
 
+  std::size_t Size() const { return size_; }
+  unsigned char At(std::size_t at) const { return static_cast<unsigned char>(text_[at]); }
+  /// Up to count bytes from first on, wherever the cursor is.
+  std::string_view Characters(std::size_t first, std::size_t count) const {
+    first = std::min(first, size_);
+    return {text_ + first, std::min(count, size_ - first)};
+  }
+
   /// Skips count bytes, or to the end of the line.
   void Skip(std::size_t count) {
     at_ = std::min(at_ + count, size_);
@@ -147,10 +155,6 @@ private:
   std::uint64_t bits_; // the separators of word_ not yet passed
 };
 
-std::string_view Characters(const QsoLine &line, std::size_t first, std::size_t count) {
-  return line.Text().substr(std::min(first, line.Size()), count);
-}
-
 } // namespace
 
 RecordTranslator::MovableText::MovableText(std::string text) : size_(text.size()) {
@@ -187,24 +191,24 @@ char *RecordTranslator::Translate(std::string_view qsoLine, char *out, bool read
   const std::string_view bandField = bandField_.View(), qrbOpening = qrbOpening_.View(),
                          fixedComment = fixedComment_.View();
 
+  FieldCursor fields(line_);
+
   RecordOutput record(out);
   // Two-digit years: 00..59 are this century, 60..99 the last. The first two
   // bytes sort below "60" as unsigned bytes; a shorter text sorts first.
-  const std::size_t size = line_.Size();
-  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(line_.Data()[at]); };
-  const bool thisCentury =
-      size == 0 || byte(0) < '6' || (byte(0) == '6' && (size == 1 || byte(1) < '0'));
+  const std::size_t size = fields.Size();
+  const bool thisCentury = size == 0 || fields.At(0) < '6' ||
+                           (fields.At(0) == '6' && (size == 1 || fields.At(1) < '0'));
   record.Put("<QSO_DATE:8>");
   if (thisCentury)
     record.Put("20");
   else
     record.Put("19");
-  record.PutMoved(Characters(line_, 0, 6));
+  record.PutMoved(fields.Characters(0, 6));
   record.Put(" <TIME_ON:4>");
-  record.PutMoved(Characters(line_, 7, 4));
+  record.PutMoved(fields.Characters(7, 4));
   record.Put(" ");
 
-  FieldCursor fields(line_);
   record.Field("<CALL:", fields.Take());
   record.PutMoved(bandField);
 
