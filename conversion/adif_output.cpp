@@ -89,6 +89,7 @@ private:
 
 // The record's fields start at byte 12.
 constexpr std::size_t kFieldsFrom = 12;
+static_assert(kFieldsFrom < 64);
 
 // Cuts the scanned line front to back, taking the separators off the bitmap
 // one by one. Holds copies of what it reads, so that the compiler need not
@@ -98,9 +99,7 @@ public:
   explicit FieldCursor(const QsoLine &line)
       : text_(line.Data()), size_(line.Size()), words_(line.Separators()),
         wordCount_((size_ + 63) / 64), at_(std::min(kFieldsFrom, size_)),
-        bits_(wordCount_ > 0 ? words_[0] : 0) {
-    Drop();
-  }
+        bits_(wordCount_ > 0 ? words_[0] & ~std::uint64_t{0} << at_ : 0) {}
 
   std::size_t Size() const { return size_; }
   unsigned char At(std::size_t at) const { return static_cast<unsigned char>(text_[at]); }
@@ -113,7 +112,10 @@ public:
   /// Skips count bytes, or to the end of the line.
   void Skip(std::size_t count) {
     at_ = std::min(at_ + count, size_);
-    Drop();
+    if (at_ - base_ < 64) // still in the bitmap word at hand
+      bits_ &= ~std::uint64_t{0} << (at_ - base_);
+    else
+      DropPassed();
   }
   /// The next byte, or 0 at the end of the line.
   unsigned char Front() const { return at_ < size_ ? static_cast<unsigned char>(text_[at_]) : 0; }
@@ -123,7 +125,7 @@ public:
   std::string_view Take() {
     if (bits_ == 0 && !NextWord())
       return {text_ + at_, 0};
-    const std::size_t end = word_ * 64 + static_cast<std::size_t>(std::countr_zero(bits_));
+    const std::size_t end = base_ + static_cast<unsigned>(std::countr_zero(bits_));
     bits_ &= bits_ - 1;
     const std::string_view field(text_ + at_, end - at_);
     at_ = end + 1;
@@ -132,17 +134,17 @@ public:
 
 private:
   bool NextWord() {
-    while (word_ + 1 < wordCount_) {
-      bits_ = words_[++word_];
+    while (base_ + 64 < 64 * wordCount_) {
+      base_ += 64;
+      bits_ = words_[base_ / 64];
       if (bits_ != 0)
         return true;
     }
     return false;
   }
   // Forgets the separators before at_.
-  void Drop() {
-    while ((bits_ != 0 || NextWord()) &&
-           word_ * 64 + static_cast<std::size_t>(std::countr_zero(bits_)) < at_)
+  void DropPassed() {
+    while ((bits_ != 0 || NextWord()) && base_ + static_cast<unsigned>(std::countr_zero(bits_)) < at_)
       bits_ &= bits_ - 1;
   }
 
@@ -151,8 +153,8 @@ private:
   const std::uint64_t *words_;
   std::size_t wordCount_;
   std::size_t at_;
-  std::size_t word_ = 0;
-  std::uint64_t bits_; // the separators of word_ not yet passed
+  std::size_t base_ = 0; // the first byte of the bitmap word at hand
+  std::uint64_t bits_;   // the separators of that word not yet passed
 };
 
 } // namespace
