@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -18,14 +19,16 @@ public:
   void ShowInformationBox(const std::string &) override {}
 };
 
-double MedianSeconds(velmora::ConversionHost &host, const velmora::ConversionOptions &options,
-                     int repetitions) {
-  std::vector<double> times;
-  for (int i = 0; i < repetitions; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    velmora::RunConversion(options, host);
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
+// One timed run on a fresh output: emptying the last run's 200 MB file would
+// add a fixed cost to both hosts and hide the difference.
+double Seconds(velmora::ConversionHost &host, const velmora::ConversionOptions &options) {
+  std::filesystem::remove(velmora::OutputPathFor(options.SourceFile));
+  const auto start = std::chrono::steady_clock::now();
+  velmora::RunConversion(options, host);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
 }
@@ -47,9 +50,15 @@ int main(int argc, char **argv) {
   UnattendedWindow window;
   window.show();
   velmora::test::NullHost nothing;
-  MedianSeconds(nothing, options, 1); // warm the page cache
-  const double bare = MedianSeconds(nothing, options, repetitions);
-  const double windowed = MedianSeconds(window, options, repetitions);
+  Seconds(nothing, options); // warm the page cache
+  // Alternating, so that a change in the machine's load falls on both.
+  std::vector<double> bareTimes, windowTimes;
+  for (int i = 0; i < repetitions; ++i) {
+    bareTimes.push_back(Seconds(nothing, options));
+    windowTimes.push_back(Seconds(window, options));
+  }
+  const double bare = Median(bareTimes);
+  const double windowed = Median(windowTimes);
   std::printf("do-nothing host: %.3f s\nwindow host:     %.3f s\nratio:           %.2f\n", bare,
               windowed, windowed / bare);
   return 0;

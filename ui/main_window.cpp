@@ -17,6 +17,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <limits>
 
 namespace velmora {
 namespace {
@@ -229,25 +230,34 @@ void TForm1::ShowProgress() {
   const int height = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   ProgressBar1->setGeometry(0, this->height() - height, width(), height);
   ProgressBar1->show();
-  progressFilled_ = 0;
+  progressMaximum_ = ProgressBar1->maximum();
+  nextRepaint_ = 0;
 }
 
 void TForm1::SetProgressMax(std::int32_t maximum) {
   // The run refuses negative counts before they get here.
   ProgressBar1->setMaximum(maximum);
+  progressMaximum_ = maximum;
+  nextRepaint_ = 0;
 }
 
 void TForm1::SetProgressPosition(std::int32_t position) {
-  // setValue costs about a microsecond even when nothing is repainted; a run
-  // of a million records calls this a million times. Pass on only the
-  // positions that change the bar's picture, and always the last one.
-  const int maximum = ProgressBar1->maximum();
-  const int filled =
-      maximum > 0 ? static_cast<int>(std::int64_t{position} * ProgressBar1->width() / maximum) : 0;
-  if (filled == progressFilled_ && position != maximum)
+  // setValue costs about a microsecond even when nothing is repainted, and a
+  // run of a million records calls this a million times, so only positions
+  // that change the bar's filled pixels are passed on, and always the last.
+  // Positions only grow during a run: one comparison per record.
+  if (position < nextRepaint_ && position != progressMaximum_)
     return;
-  progressFilled_ = filled;
   ProgressBar1->setValue(position);
+  const std::int64_t width = ProgressBar1->width();
+  if (progressMaximum_ <= 0 || width <= 0) {
+    nextRepaint_ = std::numeric_limits<std::int64_t>::max();
+    return;
+  }
+  // position * width / maximum pixels are filled; one more from the first
+  // position with (filled + 1) * maximum <= position * width.
+  const std::int64_t filled = std::int64_t{position} * width / progressMaximum_;
+  nextRepaint_ = ((filled + 1) * progressMaximum_ + width - 1) / width;
 }
 
 void TForm1::HideProgress() {

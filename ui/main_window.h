@@ -81,7 +81,8 @@ private:
   QCheckBox *CheckBox4;
   QCheckBox *CheckBox7;
   QProgressBar *ProgressBar1 = nullptr; // exists only during a run
-  int progressFilled_ = 0;              // pixels of the bar last shown filled
+  std::int32_t progressMaximum_ = 0;   // the bar's maximum, read once per run
+  std::int64_t nextRepaint_ = 0;       // first position that changes the bar's picture
 };
 
 } // namespace velmora

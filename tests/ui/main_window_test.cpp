@@ -402,6 +402,28 @@ private slots:
     QVERIFY(!window.findChild<QProgressBar *>());
   }
 
+  void progressBarPictureMatchesEveryPosition() {
+    // Positions are passed on only when the filled pixels change; after every
+    // call the bar must still look as the position says. Maximums below,
+    // near and above the bar's width in pixels, run after run.
+    TForm1 window;
+    window.show();
+    for (const int maximum : {1, 7, 100, 441, 442, 443, 5000, 99'991}) {
+      window.ShowProgress();
+      auto *bar = window.findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+      const std::int64_t width = bar->width();
+      window.SetProgressMax(maximum);
+      for (int position = 1; position <= maximum; ++position) {
+        window.SetProgressPosition(position);
+        if (bar->value() * width / maximum != std::int64_t{position} * width / maximum)
+          QFAIL(qPrintable(QStringLiteral("maximum %1, position %2: bar shows %3")
+                               .arg(maximum).arg(position).arg(bar->value())));
+      }
+      QCOMPARE(bar->value(), maximum);
+      window.HideProgress();
+    }
+  }
+
   void infoAndExit() {
     TForm1 window;
     window.show();
