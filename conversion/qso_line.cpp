@@ -46,16 +46,6 @@ BlockMasks ScanBlock(const char *from, char *to) { return ScanBlockPortable(from
 
 } // namespace detail
 
-void QsoLine::Prepare(std::size_t size) {
-  size_ = size;
-  const std::size_t needed = size + kReadableTail;
-  if (text_.size() < needed)
-    text_.resize(needed + needed / 2);
-  const std::size_t words = (size + 63) / 64;
-  if (separators_.size() < words)
-    separators_.resize(words + words / 2);
-}
-
 namespace {
 
 // The bits of up to 64 bytes of text; each block's masks land at its offset.
@@ -125,17 +115,6 @@ void QsoLine::RemoveSpaces() {
   char *end = std::copy(stop, begin + size_, kept);
   Prepare(static_cast<std::size_t>(end - begin));
   ScanText(begin, false); // upper-cases nothing new; only the separators moved
-}
-
-bool QsoLine::Scan(std::string_view raw, bool readablePast) {
-  Prepare(raw.size());
-  const Findings found = ScanText(raw.data(), readablePast);
-  // "RR" is rare in a log; only then is the whole word looked for.
-  if (found.doubleR && raw.find("ERROR") != std::string_view::npos)
-    return false;
-  if (found.space)
-    RemoveSpaces();
-  return true;
 }
 
 } // namespace velmora

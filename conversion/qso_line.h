@@ -65,6 +65,28 @@ private:
   std::vector<std::uint64_t> separators_;
 };
 
+// Inline, as they run for every QSO line and are mostly a few comparisons.
+inline void QsoLine::Prepare(std::size_t size) {
+  size_ = size;
+  const std::size_t needed = size + kReadableTail;
+  if (text_.size() < needed) [[unlikely]]
+    text_.resize(needed + needed / 2);
+  const std::size_t words = (size + 63) / 64;
+  if (separators_.size() < words) [[unlikely]]
+    separators_.resize(words + words / 2);
+}
+
+inline bool QsoLine::Scan(std::string_view raw, bool readablePast) {
+  Prepare(raw.size());
+  const Findings found = ScanText(raw.data(), readablePast);
+  // "RR" is rare in a log; only then is the whole word looked for.
+  if (found.doubleR && raw.find("ERROR") != std::string_view::npos) [[unlikely]]
+    return false;
+  if (found.space) [[unlikely]]
+    RemoveSpaces();
+  return true;
+}
+
 } // namespace velmora
 
 #endif
