@@ -92,8 +92,14 @@ void BM_RunConversion(benchmark::State &state) {
   ConversionOptions options;
   options.SourceFile = LogWithLines(count);
   test::NullHost host;
-  for (auto _ : state)
+  const std::string output = OutputPathFor(options.SourceFile);
+  for (auto _ : state) {
+    // A new output each time: emptying the last one is the file system's cost.
+    state.PauseTiming();
+    std::filesystem::remove(output);
+    state.ResumeTiming();
     RunConversion(options, host);
+  }
   state.SetBytesProcessed(
       static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(options.SourceFile)));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
 need_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev time
-repetitions=${1:-7}
+repetitions=${1:-11}
 
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_BENCH=ON \
   -DVELMORA_BUILD_TESTS=OFF >/dev/null
