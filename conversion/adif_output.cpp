@@ -112,7 +112,9 @@ public:
   /// Skips count bytes, or to the end of the line.
   void Skip(std::size_t count) {
     at_ = std::min(at_ + count, size_);
-    if (at_ - base_ < 64) // still in the bitmap word at hand
+    // Still in the bitmap word at hand? (After a Take that found nothing,
+    // at_ may lie before it; the difference then wraps and fails the test.)
+    if (at_ - base_ < 64)
       bits_ &= ~std::uint64_t{0} << (at_ - base_);
     else
       DropPassed();

@@ -1,9 +1,10 @@
 #include "conversion/qso_line.h"
 
+#include "conversion/simd.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "conversion/simd.h"
 
 namespace velmora {
 namespace {
