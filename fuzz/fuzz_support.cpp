@@ -6,12 +6,25 @@
 
 namespace velmora::fuzz {
 
-const std::string &ScratchFolder() {
-  static const std::string folder = [] {
-    const auto path = std::filesystem::path("/tmp") / ("velmora-fuzz-" + std::to_string(::getpid()));
+namespace {
+
+// Removed when the process ends normally; a crash leaves it for a look.
+struct Scratch {
+  Scratch() : path(std::filesystem::path("/tmp") / ("velmora-fuzz-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(path);
-    return path.string();
-  }();
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::filesystem::path path;
+};
+
+} // namespace
+
+const std::string &ScratchFolder() {
+  static const Scratch scratch;
+  static const std::string folder = scratch.path.string();
   return folder;
 }
 
