@@ -16,7 +16,8 @@ bin=$PWD/build-release
 
 # No "." in the folder: the output path is cut at the first one.
 work=$(mktemp -d /tmp/velmora-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+# The Google Benchmark suite keeps its generated logs in velmora-bench.
+trap 'rm -rf "$work" "${TMPDIR:-/tmp}/velmora-bench"' EXIT
 "$bin/bench/velmora-genlog" 1000 "$work/log1k"
 "$bin/bench/velmora-genlog" 1000000 "$work/log1m"
 
