@@ -53,6 +53,8 @@ std::optional<std::int32_t> Convert(const ConversionOptions &options, const std:
     throw ConversionError("Record count " + std::to_string(count) + " is negative");
   host.SetProgressMax(count);
   RecordTranslator translator(header, options);
+  // Lines from the reader may be read past their end, as the translator's scan wants.
+  static_assert(LineReader::kReadableTail >= QsoLine::kReadableTail);
   // Lines past the end of the source read as empty and still make records:
   // the declared count rules, not the lines present.
   // Counted in 64 bits so that a count of INT32_MAX still ends.
@@ -60,7 +62,6 @@ std::optional<std::int32_t> Convert(const ConversionOptions &options, const std:
     const std::string_view line = source.ReadLine();
     host.SetProgressPosition(static_cast<std::int32_t>(ordinal));
     char *room = target.ReserveLine(translator.Room(line));
-    static_assert(LineReader::kReadableTail >= QsoLine::kReadableTail);
     if (const char *end = translator.Translate(line, room, true))
       target.CommitLine(end);
   }

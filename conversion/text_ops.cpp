@@ -3,15 +3,12 @@
 #include <algorithm>
 
 namespace velmora {
-namespace {
-
-char AsciiUpper(char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c); }
-
-} // namespace
 
 void UpperCaseInPlace(std::string &text) {
-  for (char &c : text)
-    c = AsciiUpper(c);
+  for (char &c : text) {
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - ('a' - 'A'));
+  }
 }
 
 void RemoveSpacesInPlace(std::string &text) {

@@ -3,6 +3,7 @@
 // what a plain, slow reading of the rules gives. The same translator serves
 // every input, so state left from an earlier (longer) line would show.
 #include "conversion/adif_output.h"
+#include "conversion/text_ops.h"
 #include "fuzz/fuzz_support.h"
 
 #include <array>
@@ -12,16 +13,12 @@ namespace {
 
 using velmora::fuzz::Check;
 
-// Upper-cased without spaces before the first NUL, as the translation sees it.
+// Upper-cased without spaces before the first NUL, as the translation sees it,
+// by the plain string routines the header scan uses.
 std::string Normalized(std::string_view line) {
-  std::string text;
-  bool pastNul = false;
-  for (char c : line) {
-    pastNul = pastNul || c == '\0';
-    if (c == ' ' && !pastNul)
-      continue;
-    text += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-  }
+  std::string text(line);
+  velmora::RemoveSpacesInPlace(text);
+  velmora::UpperCaseInPlace(text);
   return text;
 }
 

@@ -230,14 +230,12 @@ void TForm1::ShowProgress() {
   const int height = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   ProgressBar1->setGeometry(0, this->height() - height, width(), height);
   ProgressBar1->show();
-  progressMaximum_ = ProgressBar1->maximum();
   nextRepaint_ = 0;
 }
 
 void TForm1::SetProgressMax(std::int32_t maximum) {
   // The run refuses negative counts before they get here.
   ProgressBar1->setMaximum(maximum);
-  progressMaximum_ = maximum;
   nextRepaint_ = 0;
 }
 
@@ -246,18 +244,20 @@ void TForm1::SetProgressPosition(std::int32_t position) {
   // run of a million records calls this a million times, so only positions
   // that change the bar's filled pixels are passed on, and always the last.
   // Positions only grow during a run: one comparison per record.
-  if (position < nextRepaint_ && position != progressMaximum_)
+  if (position < nextRepaint_)
     return;
   ProgressBar1->setValue(position);
+  const std::int64_t maximum = ProgressBar1->maximum();
   const std::int64_t width = ProgressBar1->width();
-  if (progressMaximum_ <= 0 || width <= 0) {
-    nextRepaint_ = std::numeric_limits<std::int64_t>::max();
+  if (maximum <= 0 || width <= 0) { // no pixels to follow: only the end
+    nextRepaint_ = position < maximum ? maximum : std::numeric_limits<std::int64_t>::max();
     return;
   }
   // position * width / maximum pixels are filled; one more from the first
-  // position with (filled + 1) * maximum <= position * width.
-  const std::int64_t filled = std::int64_t{position} * width / progressMaximum_;
-  nextRepaint_ = ((filled + 1) * progressMaximum_ + width - 1) / width;
+  // position with (filled + 1) * maximum <= position * width. That is never
+  // past the maximum, so the last position always gets through.
+  const std::int64_t filled = position * width / maximum;
+  nextRepaint_ = ((filled + 1) * maximum + width - 1) / width;
 }
 
 void TForm1::HideProgress() {

@@ -81,7 +81,6 @@ private:
   QCheckBox *CheckBox4;
   QCheckBox *CheckBox7;
   QProgressBar *ProgressBar1 = nullptr; // exists only during a run
-  std::int32_t progressMaximum_ = 0;   // the bar's maximum, read once per run
   std::int64_t nextRepaint_ = 0;       // first position that changes the bar's picture
 };
 

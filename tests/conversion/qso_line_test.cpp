@@ -1,5 +1,7 @@
 #include "conversion/qso_line.h"
 
+#include "conversion/text_ops.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,19 +11,6 @@
 
 namespace velmora {
 namespace {
-
-// Upper-cased, without spaces before the first NUL: read plainly.
-std::string Normalized(std::string_view line) {
-  std::string text;
-  bool pastNul = false;
-  for (char c : line) {
-    pastNul = pastNul || c == '\0';
-    if (c == ' ' && !pastNul)
-      continue;
-    text += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-  }
-  return text;
-}
 
 std::vector<std::size_t> SeparatorsOf(std::string_view text) {
   std::vector<std::size_t> found;
@@ -41,7 +30,10 @@ void ExpectScanned(QsoLine &line, const std::string &raw, bool readablePast) {
   ASSERT_EQ(line.Scan(std::string_view(padded).substr(0, raw.size()), readablePast), !hasError);
   if (hasError)
     return;
-  const std::string text = Normalized(raw);
+  // Expected: what the plain string routines make of the line.
+  std::string text = raw;
+  RemoveSpacesInPlace(text);
+  UpperCaseInPlace(text);
   ASSERT_EQ(line.Text(), text);
   for (std::size_t bit = 0; bit < (text.size() + 63) / 64 * 64; ++bit)
     if (line.Separators()[bit / 64] >> (bit % 64) & 1) {
