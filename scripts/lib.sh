@@ -25,3 +25,30 @@ mingw_package() {
     *) echo "unknown architecture: $1 (i686 or x86_64)" >&2; return 1 ;;
   esac
 }
+
+# The Wine loader for Windows programs of an architecture. Always the loader
+# itself, never /usr/bin/wine: that one takes the 32-bit loader whenever wine32
+# is installed, even where the kernel cannot run it.
+wine_loader() {
+  case "$1" in
+    i686) echo /usr/lib/wine/wine ;;
+    x86_64) echo /usr/lib/wine/wine64 ;;
+    *) echo "unknown architecture: $1 (i686 or x86_64)" >&2; return 1 ;;
+  esac
+}
+
+# Whether this machine runs 32-bit x86 programs: some kernels have that switched
+# off ("Exec format error"). Decided by trying a tiny static i386 program that
+# exits with 42, before anything 32-bit is installed. VELMORA_ASSUME_NO_32BIT=1
+# answers no without trying.
+runs_32bit_programs() {
+  [ "${VELMORA_ASSUME_NO_32BIT:-0}" = 1 ] && return 1
+  local probe status=0
+  probe=$(mktemp /tmp/velmora-probe32-XXXXXX)
+  echo 'f0VMRgEBAQAAAAAAAAAAAAIAAwABAAAAVIAECDQAAAAAAAAAAAAAADQAIAABAAAAAAAAAAEAAAAAAAAAAIAECACABAhgAAAAYAAAAAUAAAAAEAAAuyoAAAC4AQAAAM2A' |
+    base64 -d >"$probe"
+  chmod +x "$probe"
+  "$probe" 2>/dev/null || status=$?
+  rm -f "$probe"
+  [ "$status" = 42 ]
+}

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the core's tests and velmora-cli.exe for Windows, runs them under Wine,
 # and checks that the Windows converter writes the same bytes as the Linux one.
-# 64-bit always; 32-bit too where Debian's wine32 can be installed (it needs
-# the i386 architecture, which this script enables).
+# 64-bit always, through Wine's 64-bit loader. 32-bit only where this machine
+# runs 32-bit programs at all (tried first, before Debian's wine32 is installed);
+# elsewhere the i686 build is made and not run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -13,19 +14,23 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko prompts
 
 have_wine32() { dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed'; }
-if ! have_wine32; then
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  { dpkg --print-foreign-architectures | grep -qx i386 || "${sudo[@]}" dpkg --add-architecture i386; } &&
-    "${sudo[@]}" apt-get update -qq &&
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-      wine32:i386 >/dev/null || true
-fi
 archs=(x86_64)
-if have_wine32; then
-  archs+=(i686)
+if ! runs_32bit_programs; then
+  echo "i686: built, not run: this machine does not run 32-bit programs (Exec format error)"
 else
-  echo "i686: built only; Debian's wine32 could not be installed to run it"
+  if ! have_wine32; then
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    { dpkg --print-foreign-architectures | grep -qx i386 || "${sudo[@]}" dpkg --add-architecture i386; } &&
+      "${sudo[@]}" apt-get update -qq &&
+      DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        wine32:i386 >/dev/null || true
+  fi
+  if have_wine32; then
+    archs+=(i686)
+  else
+    echo "i686: built, not run: Debian's wine32 could not be installed"
+  fi
 fi
 
 # The Linux converter to compare with.
@@ -35,8 +40,8 @@ cmake --build build --target velmora-cli
 # A fresh Wine prefix each time: one made before wine32 came would not start.
 WINEPREFIX=$(mktemp -d /tmp/velmora-wine-XXXXXX)
 export WINEPREFIX
-trap 'rm -rf "$WINEPREFIX"' EXIT
-wineboot --init >/dev/null 2>&1 || true
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+"$(wine_loader x86_64)" wineboot --init >/dev/null 2>&1 || true
 
 run_arch() {
   local arch=$1 dir=build-windows-$1-tests
@@ -45,24 +50,29 @@ run_arch() {
     -DVELMORA_BUILD_UI=OFF -DVELMORA_GTEST_SOURCE=/usr/src/googletest
   cmake --build "$dir"
   ctest --test-dir "$dir" --output-on-failure
-  compare_outputs "$dir/app/cli/velmora-cli.exe"
+  compare_outputs "$arch" "$dir/app/cli/velmora-cli.exe"
 }
 
 # Same logs, same arguments: same ADIF bytes, same messages, same exit status.
 compare_outputs() {
-  local exe=$PWD/$1 work
+  local loader exe=$PWD/$2 work
+  loader=$(wine_loader "$1")
   work=$(mktemp -d)
   mkdir "$work/linux" "$work/windows"
   cp fuzz/corpus/run/* "$work/linux/"
   cp fuzz/corpus/run/* "$work/windows/"
   # A name beyond ASCII: the path must reach the file system as UTF-8 on both.
-  cp fuzz/corpus/run/log "$work/linux/Grüße.edi"
-  cp fuzz/corpus/run/log "$work/windows/Grüße.edi"
-  local logs=(log noband badcount negative lfonly eof nomarker past Grüße.edi)
+  # A folder with a dot in its name: the output goes beside the log all the same.
+  for side in linux windows; do
+    cp fuzz/corpus/run/log "$work/$side/Grüße.edi"
+    mkdir "$work/$side/contest.2003"
+    cp fuzz/corpus/run/lfonly "$work/$side/contest.2003/cup.edi"
+  done
+  local logs=(log noband badcount negative lfonly eof nomarker past Grüße.edi contest.2003/cup.edi)
   local linux_status=0 windows_status=0
   (cd "$work/linux" && "$OLDPWD/build/app/cli/velmora-cli" -c "Tnx fer QSO" "${logs[@]}" \
     >stdout 2>stderr) || linux_status=$?
-  (cd "$work/windows" && wine "$exe" -c "Tnx fer QSO" "${logs[@]}" >stdout 2>stderr) ||
+  (cd "$work/windows" && "$loader" "$exe" -c "Tnx fer QSO" "${logs[@]}" >stdout 2>stderr) ||
     windows_status=$?
   local failed=0
   [ "$linux_status" = "$windows_status" ] || { echo "exit status $linux_status vs $windows_status"; failed=1; }
@@ -70,10 +80,12 @@ compare_outputs() {
     tr -d '\r' <"$work/windows/$stream" >"$work/windows/$stream.lf"
     cmp "$work/linux/$stream" "$work/windows/$stream.lf" || { echo "$stream differs"; failed=1; }
   done
-  for output in "$work"/linux/*_new.adi; do
-    cmp "$output" "$work/windows/$(basename "$output")" || failed=1
+  local outputs=0
+  for output in "$work"/linux/*_new.adi "$work"/linux/contest.2003/cup_new.adi; do
+    cmp "$output" "$work/windows/${output#"$work"/linux/}" || failed=1
+    outputs=$((outputs + 1))
   done
-  echo "compared $(ls "$work"/linux/*_new.adi | wc -l) outputs: $([ $failed = 0 ] && echo identical || echo DIFFERENT)"
+  echo "compared $outputs outputs: $([ $failed = 0 ] && echo identical || echo DIFFERENT)"
   rm -rf "$work"
   return $failed
 }

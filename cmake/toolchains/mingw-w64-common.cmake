@@ -1,5 +1,7 @@
 # Cross build for Windows with Debian's mingw-w64, posix thread model; the
-# including file sets VELMORA_MINGW_ARCH (i686 or x86_64).
+# including file sets VELMORA_MINGW_ARCH (i686 or x86_64) and VELMORA_WINE_LOADER,
+# Wine's own loader for that architecture (not /usr/bin/wine, which takes the
+# 32-bit one whenever wine32 is installed, even where it cannot run).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR ${VELMORA_MINGW_ARCH})
 set(CMAKE_C_COMPILER ${VELMORA_MINGW_ARCH}-w64-mingw32-gcc-posix)
@@ -12,4 +14,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # No runtime DLLs to ship beside the programs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${VELMORA_WINE_LOADER})
