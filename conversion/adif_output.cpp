@@ -109,16 +109,6 @@ public:
     return {text_ + first, std::min(count, size_ - first)};
   }
 
-  /// Skips count bytes, or to the end of the line.
-  void Skip(std::size_t count) {
-    at_ = std::min(at_ + count, size_);
-    // Still in the bitmap word at hand? (After a Take that found nothing,
-    // at_ may lie before it; the difference then wraps and fails the test.)
-    if (at_ - base_ < 64)
-      bits_ &= ~std::uint64_t{0} << (at_ - base_);
-    else
-      DropPassed();
-  }
   /// The next byte, or 0 at the end of the line.
   unsigned char Front() const { return at_ < size_ ? static_cast<unsigned char>(text_[at_]) : 0; }
 
@@ -144,12 +134,6 @@ private:
     }
     return false;
   }
-  // Forgets the separators before at_.
-  void DropPassed() {
-    while ((bits_ != 0 || NextWord()) && base_ + static_cast<unsigned>(std::countr_zero(bits_)) < at_)
-      bits_ &= bits_ - 1;
-  }
-
   const char *text_;
   std::size_t size_;
   const std::uint64_t *words_;
@@ -196,22 +180,28 @@ char *RecordTranslator::Translate(std::string_view qsoLine, char *out, bool read
                          fixedComment = fixedComment_.View();
 
   FieldCursor fields(line_);
+  const std::size_t size = fields.Size();
+  // A blank line is no QSO; a record of empty fields would be stored as one.
+  if (size == 0)
+    return nullptr;
 
   RecordOutput record(out);
   // Two-digit years: 00..59 are this century, 60..99 the last. The first two
   // bytes sort below "60" as unsigned bytes; a shorter text sorts first.
-  const std::size_t size = fields.Size();
-  const bool thisCentury = size == 0 || fields.At(0) < '6' ||
-                           (fields.At(0) == '6' && (size == 1 || fields.At(1) < '0'));
-  record.Put("<QSO_DATE:8>");
+  const bool thisCentury =
+      fields.At(0) < '6' || (fields.At(0) == '6' && (size == 1 || fields.At(1) < '0'));
+  // Short lines declare what they hold, so no field swallows the next one.
+  const std::string_view date = fields.Characters(0, 6);
+  record.Put("<QSO_DATE:");
+  record.PutLength(2 + date.size());
+  record.Put(">");
   if (thisCentury)
     record.Put("20");
   else
     record.Put("19");
-  record.PutMoved(fields.Characters(0, 6));
-  record.Put(" <TIME_ON:4>");
-  record.PutMoved(fields.Characters(7, 4));
+  record.PutMoved(date);
   record.Put(" ");
+  record.Field("<TIME_ON:", fields.Characters(7, 4));
 
   record.Field("<CALL:", fields.Take());
   record.PutMoved(bandField);
@@ -219,7 +209,7 @@ char *RecordTranslator::Translate(std::string_view qsoLine, char *out, bool read
   if (const auto mode = fields.Front(); mode >= '1' && mode <= '9')
     record.PutMoved(kModePieces[static_cast<std::size_t>(mode - '1')].text,
                     kModePieces[static_cast<std::size_t>(mode - '1')].size);
-  fields.Skip(2);
+  fields.Take(); // a blank mode field must not cost the RST its first digit
 
   record.Field("<RST_SENT:", fields.Take());
   if (const auto serial = fields.Take(); serialSent)

@@ -55,11 +55,14 @@ std::optional<std::int32_t> Convert(const ConversionOptions &options, const std:
   RecordTranslator translator(header, options);
   // Lines from the reader may be read past their end, as the translator's scan wants.
   static_assert(LineReader::kReadableTail >= QsoLine::kReadableTail);
-  // Lines past the end of the source read as empty and still make records:
-  // the declared count rules, not the lines present.
+  // A count left too large after QSOs were deleted by hand must not turn the
+  // next section, or the void past the end, into records: the QSO lines end
+  // there whatever the count says. No QSO line begins with "[".
   // Counted in 64 bits so that a count of INT32_MAX still ends.
-  for (std::int64_t ordinal = 1; ordinal <= count; ++ordinal) {
+  for (std::int64_t ordinal = 1; ordinal <= count && !source.AtEnd(); ++ordinal) {
     const std::string_view line = source.ReadLine();
+    if (line.starts_with('['))
+      break;
     host.SetProgressPosition(static_cast<std::int32_t>(ordinal));
     char *room = target.ReserveLine(translator.Room(line));
     if (const char *end = translator.Translate(line, room, true))
@@ -70,12 +73,27 @@ std::optional<std::int32_t> Convert(const ConversionOptions &options, const std:
   return count;
 }
 
+// Where the file name starts: after the last "/" (on Windows also after the
+// last "\\" or a drive prefix such as "C:").
+std::size_t FileNameStart(std::string_view path) {
+#ifdef _WIN32
+  const std::size_t separator = path.find_last_of("/\\");
+  if (separator == std::string_view::npos && path.size() >= 2 && path[1] == ':' &&
+      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
+    return 2;
+#else
+  const std::size_t separator = path.rfind('/');
+#endif
+  return separator == std::string_view::npos ? 0 : separator + 1;
+}
+
 } // namespace
 
 std::string OutputPathFor(const std::string &sourcePath) {
-  // Cut at the first "." anywhere, directory names included: the output need
-  // not lie beside the source.
-  return sourcePath.substr(0, sourcePath.find('.')) + "_new.adi";
+  // Beside the source: a "." in a folder name must not move the output.
+  const std::size_t name = FileNameStart(sourcePath);
+  const std::size_t dot = sourcePath.find('.', name);
+  return sourcePath.substr(0, dot) + "_new.adi";
 }
 
 void RunConversion(const ConversionOptions &options, ConversionHost &host) {

@@ -24,7 +24,8 @@ public:
   virtual void ShowPlainBox(const std::string &text) = 0;
 };
 
-/// The output path for a source path: the text before its first "." plus "_new.adi".
+/// The output path for a source path: the source's folder part as typed, then
+/// its file name up to the name's first ".", then "_new.adi".
 std::string OutputPathFor(const std::string &sourcePath);
 
 /// Converts one EDI file to ADIF. Expected outcomes are shown through the host;

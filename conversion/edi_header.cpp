@@ -91,9 +91,12 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
 } // namespace
 
 std::string_view BandFor(std::string_view value) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kBands{{
-      {"50MHZ", "6M"},    {"70MHZ", "4M"},    {"144MHZ", "2M"},   {"220MHZ", "1.2M"},
-      {"432MHZ", "70CM"}, {"900MHZ", "33CM"}, {"1,3GHZ", "23CM"}, {"1.3GHZ", "23CM"},
+  // The current IARU Region 1 handbook names 2 m and 70 cm "145 MHz" and
+  // "435 MHz"; older editions and many loggers write 144 and 432.
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 17> kBands{{
+      {"50MHZ", "6M"},    {"70MHZ", "4M"},    {"144MHZ", "2M"},   {"145MHZ", "2M"},
+      {"220MHZ", "1.2M"}, {"432MHZ", "70CM"}, {"435MHZ", "70CM"}, {"900MHZ", "33CM"},
+      {"1,3GHZ", "23CM"}, {"1.3GHZ", "23CM"},
       {"2,3GHZ", "13CM"}, {"2.3GHZ", "13CM"}, {"3,4GHZ", "9CM"},  {"3.4GHZ", "9CM"},
       {"5,7GHZ", "6CM"},  {"5.7GHZ", "6CM"},  {"10GHZ", "3CM"},
   }};

@@ -10,15 +10,17 @@ namespace {
 
 constexpr char kEndOfInput = 0x1A;
 
-// The first CR of from[0..size), which may be read kReadableTail bytes past
-// its end. Lines are short: an inline search beats a library call.
-const char *FindCr(const char *from, std::size_t size) {
+// The first CR or LF of from[0..size), which may be read kReadableTail bytes
+// past its end. Lines are short: an inline search beats a library call.
+const char *FindLineEnd(const char *from, std::size_t size) {
 #ifdef VELMORA_HAVE_SSE2
   static_assert(LineReader::kReadableTail >= 16);
   const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
   for (std::size_t at = 0; at < size; at += 16) {
-    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(from + at)), cr)));
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + at));
+    const auto bits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
     if (bits != 0) {
       const std::size_t found = at + static_cast<std::size_t>(std::countr_zero(bits));
       return found < size ? from + found : nullptr;
@@ -26,7 +28,11 @@ const char *FindCr(const char *from, std::size_t size) {
   }
   return nullptr;
 #else
-  return static_cast<const char *>(std::memchr(from, '\r', size));
+  for (const char *at = from; at != from + size; ++at) {
+    if (*at == '\r' || *at == '\n')
+      return at;
+  }
+  return nullptr;
 #endif
 }
 
@@ -80,8 +86,8 @@ std::string_view LineReader::ReadLine() {
       return spansBlocks ? LongLine() : std::string_view(buffer_.data(), 0);
     const char *start = buffer_.data() + begin_;
     const std::size_t available = end_ - begin_;
-    const char *cr = FindCr(start, available);
-    if (cr == nullptr) {
+    const char *lineEnd = FindLineEnd(start, available);
+    if (lineEnd == nullptr) {
       if (!spansBlocks)
         longLineSize_ = 0;
       Gather(start, available);
@@ -89,13 +95,16 @@ std::string_view LineReader::ReadLine() {
       begin_ = end_;
       continue;
     }
-    const auto length = static_cast<std::size_t>(cr - start);
+    const auto length = static_cast<std::size_t>(lineEnd - start);
     begin_ += length + 1;
-    if (begin_ < end_) {
-      if (buffer_[begin_] == '\n')
-        ++begin_;
-    } else {
-      pendingLineFeed_ = true;
+    // A CR takes the LF right after it along as one line end.
+    if (*lineEnd == '\r') {
+      if (begin_ < end_) {
+        if (buffer_[begin_] == '\n')
+          ++begin_;
+      } else {
+        pendingLineFeed_ = true;
+      }
     }
     if (!spansBlocks)
       return {start, length};

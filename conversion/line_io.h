@@ -20,9 +20,9 @@ public:
   virtual bool AtEnd() = 0;
 };
 
-/// Reads an EDI file as bytes. A line ends at CR (a CR LF pair is consumed
-/// together, a lone LF is an ordinary byte); a 0x1A byte ends the input like the
-/// end of the file does. Lines have no length limit.
+/// Reads an EDI file as bytes. A line ends at CR LF, at a lone CR or at a lone
+/// LF; a 0x1A byte ends the input like the end of the file does. Lines have no
+/// length limit.
 class LineReader : public LineSource {
 public:
   // A few system calls per megabyte, and small enough to stay in the cache

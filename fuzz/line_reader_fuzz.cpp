@@ -12,14 +12,15 @@ std::vector<std::string> PlainLines(std::string_view bytes) {
   std::vector<std::string> lines;
   std::size_t at = 0;
   while (at < bytes.size()) {
-    const auto cr = bytes.find('\r', at);
-    if (cr == std::string_view::npos) {
+    // CR LF, a lone CR and a lone LF each end a line.
+    const auto end = bytes.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) {
       lines.emplace_back(bytes.substr(at));
       break;
     }
-    lines.emplace_back(bytes.substr(at, cr - at));
-    at = cr + 1;
-    if (at < bytes.size() && bytes[at] == '\n')
+    lines.emplace_back(bytes.substr(at, end - at));
+    at = end + 1;
+    if (bytes[end] == '\r' && at < bytes.size() && bytes[at] == '\n')
       ++at;
   }
   return lines;

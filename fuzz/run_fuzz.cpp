@@ -10,8 +10,6 @@ namespace {
 
 using velmora::fuzz::Check;
 
-struct TooLong {};
-
 int OpenDescriptors() {
   int count = 0;
   if (DIR *folder = ::opendir("/proc/self/fd")) {
@@ -28,10 +26,9 @@ public:
     Check(!shown, "progress shown twice");
     shown = true;
   }
+  // Any count is fine: the QSO lines end with the input, whatever it declares.
   void SetProgressMax(std::int32_t maximum) override {
     Check(maximum >= 0, "negative progress maximum");
-    if (maximum > 5000)
-      throw TooLong{}; // the declared count is obeyed; only the fuzzer's time is short
   }
   void SetProgressPosition(std::int32_t) override { Check(shown, "position without progress"); }
   void HideProgress() override {
@@ -65,7 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
           "output does not start with the header");
     std::fclose(output);
   } catch (const ConversionError &) {
-  } catch (const TooLong &) {
   }
   Check(!host.shown, "progress left visible");
   Check(OpenDescriptors() == descriptors, "a file was left open");

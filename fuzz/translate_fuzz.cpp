@@ -1,5 +1,5 @@
 // Any QSO line with any switches: the record is a row of well-formed fields
-// whose lengths count their data, closed by <EOR>, and it is byte for byte
+// whose lengths count their data (date and time too), closed by <EOR>, and it is byte for byte
 // what a plain, slow reading of the rules gives. The same translator serves
 // every input, so state left from an earlier (longer) line would show.
 #include "conversion/adif_output.h"
@@ -31,9 +31,13 @@ std::string Expected(std::string_view line, const velmora::HeaderInfo &header,
                      const velmora::ConversionOptions &options) {
   static const char *const modes[] = {"SSB", "CW", "SSB", "CW", "AM", "FM", "RTTY", "SSTV", "ATV"};
   const std::string text = Normalized(line);
-  std::string out = std::string("<QSO_DATE:8>") + (text.substr(0, 2) < "60" ? "20" : "19") +
-                    std::string(Part(text, 0, 6)) + " <TIME_ON:4>" +
-                    std::string(Part(text, 7, 4)) + " ";
+  std::string out;
+  const auto field = [&out](const char *name, std::string_view data) {
+    out += std::string("<") + name + ":" + std::to_string(data.size()) + ">";
+    out.append(data).append(" ");
+  };
+  field("QSO_DATE", (text.substr(0, 2) < "60" ? "20" : "19") + std::string(Part(text, 0, 6)));
+  field("TIME_ON", Part(text, 7, 4));
   std::string_view rest = Part(text, 12, std::string_view::npos);
   const auto take = [&rest] {
     const auto end = rest.find(';');
@@ -43,10 +47,6 @@ std::string Expected(std::string_view line, const velmora::HeaderInfo &header,
     rest.remove_prefix(end + 1);
     return field;
   };
-  const auto field = [&out](const char *name, std::string_view data) {
-    out += std::string("<") + name + ":" + std::to_string(data.size()) + ">";
-    out.append(data).append(" ");
-  };
   field("CALL", take());
   if (header.Band == "3CM")
     out += "<FREQ:5>10000 ";
@@ -54,7 +54,7 @@ std::string Expected(std::string_view line, const velmora::HeaderInfo &header,
     field("BAND", header.Band);
   if (!rest.empty() && rest[0] >= '1' && rest[0] <= '9')
     field("MODE", modes[rest[0] - '1']);
-  rest = Part(rest, 2, std::string_view::npos);
+  take();
   field("RST_SENT", take());
   const auto sent = take();
   if (options.PutSerialSent)
@@ -125,19 +125,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::string room(translator.Room(line), '\0');
   const char *end = translator.Translate(std::string_view(padded).substr(0, line.size()),
                                          room.data(), readablePast);
-  Check((end != nullptr) == (line.find("ERROR") == std::string_view::npos), "skip rule broken");
+  // Lines marked ERROR and blank lines are no QSOs.
+  const bool skipped = line.find("ERROR") != std::string_view::npos || Normalized(line).empty();
+  Check((end == nullptr) == skipped, "skip rule broken");
   if (end == nullptr)
     return 0;
   const std::string record(static_cast<const char *>(room.data()), end);
   Check(record == Expected(line, header, options), "record differs from the plain reading");
-
-  // Date and time are written with fixed lengths whatever follows them.
-  const std::string text = Normalized(line);
-  const std::string opening = std::string("<QSO_DATE:8>") +
-                              (text.substr(0, 2) < "60" ? "20" : "19") +
-                              std::string(Part(text, 0, 6)) + " <TIME_ON:4>" +
-                              std::string(Part(text, 7, 4)) + " ";
-  Check(std::string_view(record).starts_with(opening), "date and time pieces differ");
-  CheckFields(std::string_view(record).substr(opening.size()));
+  CheckFields(record);
   return 0;
 }

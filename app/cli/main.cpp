@@ -59,7 +59,8 @@ int main(int argc, char **argv) {
        noOwnQth = false, noOwnWwl = false, noQrb = false;
 
   CLI::App app{"Converts EDI contest logs (REG1TEST) to ADIF files for DX4WIN.\n"
-               "Each FILE is written to the text before its first \".\" plus \"_new.adi\".",
+               "Each FILE is written beside it: its name up to the name's first \".\", plus\n"
+               "\"_new.adi\" (logs.2003/cup.edi gives logs.2003/cup_new.adi).",
                "velmora-cli"};
   app.set_version_flag("--version", "velmora-cli " VELMORA_VERSION);
   app.add_option("-c,--comment", options.CommonComment,

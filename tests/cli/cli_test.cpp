@@ -60,7 +60,7 @@ std::vector<std::string> Files(const TempDir &folder) {
 TEST(CliTest, ConvertsEachFileByItsOwnRunAndReportsTheWorstOutcome) {
   TempDir dir;
   dir.Write("good.edi", kGoodLog);
-  dir.Write("noband.edi", SampleLog("145 MHz", "[QSORecords;1]", {kQso}));
+  dir.Write("noband.edi", SampleLog("146 MHz", "[QSORecords;1]", {kQso}));
   dir.Write("badcount.edi", SampleLog("144 MHz", "[QSORecords;1x]", {kQso}));
 
   const auto all = RunCli(dir, {"good.edi", "missing.edi", "noband.edi", "badcount.edi", ""});

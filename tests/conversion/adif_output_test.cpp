@@ -1,8 +1,11 @@
 #include "conversion/adif_output.h"
 
+#include "conversion/line_io.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -57,22 +60,33 @@ TEST(TranslateRecordTest, BuildsTheRecordLine) {
        0,
        "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:5>ERROR <BAND:2>2M <MODE:3>SSB "
        "<RST_SENT:2>59 <RST_RCVD:2>59 <EOR>"},
-      {"empty line still makes a record", "", "2M", "", kAll,
-       "<QSO_DATE:8>20 <TIME_ON:4> <CALL:0> <BAND:2>2M <RST_SENT:0> <STX:0> <RST_RCVD:0> "
-       "<SRX:0> <GRIDSQUARE:0> <COMMENT:6>QRB:km <EOR>"},
-      {"empty line with a prefix", "", "2M", "Tnx|", kQrb,
-       "<QSO_DATE:8>20 <TIME_ON:4> <CALL:0> <BAND:2>2M <RST_SENT:0> <RST_RCVD:0> "
-       "<COMMENT:10>Tnx|QRB:km <EOR>"},
-      {"a lone 6 sorts below 60", "6", "2M", "", 0,
-       "<QSO_DATE:8>206 <TIME_ON:4> <CALL:0> <BAND:2>2M <RST_SENT:0> <RST_RCVD:0> <EOR>"},
+      {"an empty line makes no record", "", "2M", "", kAll, std::nullopt},
+      {"a line of spaces makes no record", "   ", "2M", "Tnx|", kQrb, std::nullopt},
+      {"a line holding a tab is no blank line", "\t", "2M", "", 0,
+       "<QSO_DATE:3>20\t <TIME_ON:0> <CALL:0> <BAND:2>2M <RST_SENT:0> <RST_RCVD:0> <EOR>"},
+      {"a lone 6 sorts below 60; short date and time declare what they hold", "6", "2M", "", 0,
+       "<QSO_DATE:3>206 <TIME_ON:0> <CALL:0> <BAND:2>2M <RST_SENT:0> <RST_RCVD:0> <EOR>"},
       {"6; sorts above 60", "6;", "2M", "", 0,
-       "<QSO_DATE:8>196; <TIME_ON:4> <CALL:0> <BAND:2>2M <RST_SENT:0> <RST_RCVD:0> <EOR>"},
+       "<QSO_DATE:4>196; <TIME_ON:0> <CALL:0> <BAND:2>2M <RST_SENT:0> <RST_RCVD:0> <EOR>"},
       {"a lone 7 sorts above 60", "7", "2M", "", 0,
-       "<QSO_DATE:8>197 <TIME_ON:4> <CALL:0> <BAND:2>2M <RST_SENT:0> <RST_RCVD:0> <EOR>"},
-      {"empty mode field eats the first RST character",
+       "<QSO_DATE:3>197 <TIME_ON:0> <CALL:0> <BAND:2>2M <RST_SENT:0> <RST_RCVD:0> <EOR>"},
+      {"a short time", "030524;14", "2M", "", 0,
+       "<QSO_DATE:8>20030524 <TIME_ON:2>14 <CALL:0> <BAND:2>2M <RST_SENT:0> <RST_RCVD:0> <EOR>"},
+      {"an empty mode field leaves the RST whole",
        "030524;1405;QX1ABC;;59;001;59;002;;KO01AB;123;", "2M", "", kAll,
-       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M <RST_SENT:1>9 "
+       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M <RST_SENT:2>59 "
        "<STX:3>001 <RST_RCVD:2>59 <SRX:3>002 <GRIDSQUARE:6>KO01AB <COMMENT:9>QRB:123km <EOR>"},
+      {"a mode field of two characters is one field",
+       "030524;1405;QX1ABC;12;59;001;59;002;;KO01AB;123;", "2M", "", 0,
+       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M <MODE:3>SSB "
+       "<RST_SENT:2>59 <RST_RCVD:2>59 <EOR>"},
+      {"a comment of exactly 100 bytes", kQso, "2M", std::string(90, 'c') + "|", kQrb,
+       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M <MODE:3>SSB "
+       "<RST_SENT:2>59 <RST_RCVD:2>59 <COMMENT:100>" + std::string(90, 'c') +
+           "|QRB:123km <EOR>"},
+      {"a comment of exactly 100 bytes without QRB", kQso, "2M", std::string(100, 'c') + "|", 0,
+       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M <MODE:3>SSB "
+       "<RST_SENT:2>59 <RST_RCVD:2>59 <COMMENT:100>" + std::string(100, 'c') + " <EOR>"},
       {"mode 0 writes no mode", "030524;1405;QX1ABC;0;59;001;59;002;;KO01AB;123", "2M", "", 0,
        "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M <RST_SENT:2>59 "
        "<RST_RCVD:2>59 <EOR>"},
@@ -107,6 +121,112 @@ TEST(TranslateRecordTest, BuildsTheRecordLine) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Translate(c), c.expected);
+  }
+}
+
+TEST(TranslateRecordTest, WritesTheModeOfEachCode) {
+  const struct {
+    const char *field;
+    const char *piece;
+  } cases[] = {
+      {"0", ""},
+      {"1", "<MODE:3>SSB "},
+      {"2", "<MODE:2>CW "},
+      {"3", "<MODE:3>SSB "},
+      {"4", "<MODE:2>CW "},
+      {"5", "<MODE:2>AM "},
+      {"6", "<MODE:2>FM "},
+      {"7", "<MODE:4>RTTY "},
+      {"8", "<MODE:4>SSTV "},
+      {"9", "<MODE:3>ATV "},
+      {"", ""},
+      {"s", ""},
+      {"/", ""}, // the byte below "0"
+      {":", ""}, // the byte above "9"
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.field);
+    const RecordCase record{"", "030524;1405;A;" + std::string(c.field) + ";5;1;6;2", "2M", "",
+                            0, {}};
+    EXPECT_EQ(Translate(record), "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:1>A <BAND:2>2M " +
+                                     std::string(c.piece) + "<RST_SENT:1>5 <RST_RCVD:1>6 <EOR>");
+  }
+}
+
+// The QSO fields of a line, in order, and the record every switch makes of them
+// (band 2M, no comment prefix).
+struct Fields {
+  std::string call, mode, rstSent, serialSent, rstReceived, serialReceived, exchange, locator,
+      points;
+
+  std::string Line() const {
+    return "030524;1405;" + call + ";" + mode + ";" + rstSent + ";" + serialSent + ";" +
+           rstReceived + ";" + serialReceived + ";" + exchange + ";" + locator + ";" + points +
+           ";;;;";
+  }
+  std::string Record() const {
+    const auto field = [](const std::string &name, const std::string &data) {
+      return "<" + name + ":" + std::to_string(data.size()) + ">" + data + " ";
+    };
+    return "<QSO_DATE:8>20030524 <TIME_ON:4>1405 " + field("CALL", call) + "<BAND:2>2M " +
+           (mode == "1" ? "<MODE:3>SSB " : "") + field("RST_SENT", rstSent) +
+           field("STX", serialSent) + field("RST_RCVD", rstReceived) +
+           field("SRX", serialReceived) + field("GRIDSQUARE", locator) +
+           field("COMMENT", "QRB:" + points + "km") + "<EOR>";
+  }
+};
+
+// Fields are found through a bitmap of 64-byte words: separators at and around
+// the word edges, long fields, and fields far past the first word.
+std::vector<Fields> LongLines() {
+  const Fields usual{"QX1ABC", "1", "59", "001", "59", "002", "", "KO01AB", "123"};
+  std::vector<Fields> lines;
+  // The call's ";" at bytes 62 to 66 and 126 to 130; calls of 49 bytes and longer.
+  for (const std::size_t length : {49u, 50u, 51u, 52u, 53u, 54u, 114u, 115u, 116u, 117u, 118u,
+                                   200u, 1000u}) {
+    Fields fields = usual;
+    fields.call = std::string(length, 'C');
+    lines.push_back(fields);
+    fields.mode = ""; // and an empty field right after the long one
+    lines.push_back(fields);
+  }
+  // The points, and so the QRB, past the first and the second word.
+  for (const std::size_t length : {40u, 60u, 100u, 130u}) {
+    Fields fields = usual;
+    fields.exchange = std::string(length, 'X');
+    lines.push_back(fields);
+  }
+  lines.push_back(usual);
+  return lines;
+}
+
+TEST(TranslateRecordTest, CutsLongLinesIntoFields) {
+  for (const auto &fields : LongLines()) {
+    SCOPED_TRACE(fields.Line());
+    const RecordCase record{"", fields.Line(), "2M", "", kAll, {}};
+    EXPECT_EQ(Translate(record), fields.Record());
+  }
+}
+
+TEST(RecordTranslatorTest, ALineLeavesNothingBehindForTheNext) {
+  // One translator for a whole log, as in a run: long lines and short ones in
+  // turn, each followed by bytes that may be read but are no part of it.
+  ConversionOptions options;
+  const HeaderInfo header{"2M", "", "[QSORECORDS;1]"};
+  RecordTranslator translator(header, options);
+  auto lines = LongLines();
+  const auto reversed = std::vector<Fields>(lines.rbegin(), lines.rend());
+  lines.insert(lines.end(), reversed.begin(), reversed.end());
+  for (const auto &fields : lines) {
+    SCOPED_TRACE(fields.Line());
+    const std::string line = fields.Line();
+    const std::string readable = line + std::string(LineReader::kReadableTail, ';');
+    std::string record(translator.Room(line), '\0');
+    const char *end = translator.Translate(std::string_view(readable.data(), line.size()),
+                                           record.data(), true);
+    ASSERT_NE(end, nullptr);
+    record.resize(static_cast<std::size_t>(end - record.data()));
+    EXPECT_EQ(record, fields.Record());
   }
 }
 

@@ -93,18 +93,18 @@ TEST(BigInputTest, AMillionHeaderLines) {
               "Information: Number of records: 1\n");
 }
 
-TEST(BigInputTest, AMillionDeclaredRecordsInAThreeLineFile) {
+TEST(BigInputTest, TheLargestDeclaredCountOnAThreeLineFile) {
   TempDir dir;
   const auto source = dir.Write(
-      "log.edi", "PBand=144 MHz\r\n[QSORecords;1000000]\r\n030524;1405;QX1ABC;1;59;1;59;2;;;1;\r\n");
+      "log.edi", "PBand=144 MHz\r\n[QSORecords;2147483647]\r\n030524;1405;QX1ABC;1;59;1;59;2;;;1;\r\n");
+  // The QSO lines end with the file: one record, at once, in flat memory.
   EXPECT_EXIT(RunAndMeasure(source, 4 * kMiB, 10), ::testing::ExitedWithCode(0),
-              "Information: Number of records: 1000000\n");
-  // One record for the QSO line, then one for every empty line read past the end.
+              "Information: Number of records: 2147483647\n");
   std::ifstream in(dir / "log_new.adi", std::ios::binary);
   std::size_t lines = 0;
   for (std::string line; std::getline(in, line);)
     ++lines;
-  EXPECT_EQ(lines, 3u + 1'000'000u);
+  EXPECT_EQ(lines, 3u + 1u);
 }
 
 } // namespace

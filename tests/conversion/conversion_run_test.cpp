@@ -80,18 +80,31 @@ TEST_F(RunConversionTest, ConvertsALogEndToEnd) {
   EXPECT_EQ(host.calls, calls);
 }
 
-TEST_F(RunConversionTest, DerivesTheOutputPathFromTheFirstDot) {
+TEST_F(RunConversionTest, DerivesTheOutputPathBesideTheSource) {
   const struct {
     const char *source;
     const char *output;
   } cases[] = {
-      {"C:\\logs.2003\\cup.edi", "C:\\logs_new.adi"},
-      {"/home/op/logs.2003/cup.edi", "/home/op/logs_new.adi"},
+      {"cup.edi", "cup_new.adi"},
       {"contest", "contest_new.adi"},
-      {".\\cup.edi", "_new.adi"},
-      {"../logs/cup.edi", "_new.adi"},
       {"cup.edi.bak", "cup_new.adi"},
+      {"./cup.edi", "./cup_new.adi"},
+      {"../logs/cup.edi", "../logs/cup_new.adi"},
+      {"/home/op/contest.2003/cup.edi", "/home/op/contest.2003/cup_new.adi"},
+      {"/home/op/contest.2003/contest", "/home/op/contest.2003/contest_new.adi"},
+      {"logs/.edi", "logs/_new.adi"},
       {" cup.edi", " cup_new.adi"},
+#ifdef _WIN32
+      {"C:\\Users\\j.smith\\cup.edi", "C:\\Users\\j.smith\\cup_new.adi"},
+      {"C:cup.edi", "C:cup_new.adi"},
+      {"c:cup.edi", "c:cup_new.adi"},
+      {"..\\logs.2003/x.y\\cup.edi", "..\\logs.2003/x.y\\cup_new.adi"},
+      {"1:cup.edi", "1:cup_new.adi"},
+#else
+      // Only "/" separates here: "\\" and ":" are bytes of a file name.
+      {"C:\\Users\\j.smith\\cup.edi", "C:\\Users\\j_new.adi"},
+      {"C:cup.edi", "C:cup_new.adi"},
+#endif
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.source);
@@ -112,19 +125,40 @@ private:
   std::filesystem::path previous_;
 };
 
-TEST_F(RunConversionTest, WritesBesideTheSourceOrInTheCurrentFolder) {
-  dir.Write("contest", SampleLog("432 MHz", "[QSORecords;1]", {kQso1}));
-  std::filesystem::create_directory(dir / "logs");
-  dir.Write("logs/cup.edi", SampleLog("432 MHz", "[QSORecords;1]", {kQso1}));
+TEST_F(RunConversionTest, WritesBesideTheSource) {
+  const std::string log = SampleLog("432 MHz", "[QSORecords;1]", {kQso1});
+  dir.Write("contest", log);
+  std::filesystem::create_directory(dir / "contest.2003");
+  std::filesystem::create_directory(dir / "contest.2004");
+  dir.Write("contest.2003/cup.edi", log);
+  dir.Write("contest.2004/cup.edi", log);
   InFolder here(dir.path());
 
-  auto host = Run("contest");
-  EXPECT_EQ(Boxes(host).back(), Summary(1, "contest_new.adi"));
-  EXPECT_TRUE(std::filesystem::exists(dir / "contest_new.adi"));
+  for (const std::string source : {"contest", "./contest.2003/cup.edi", "contest.2004/cup.edi"}) {
+    SCOPED_TRACE(source);
+    const std::string output = OutputPathFor(source);
+    const auto host = Run(source);
+    EXPECT_EQ(Boxes(host).back(), Summary(1, output));
+    EXPECT_TRUE(ReadFile(output).starts_with(kHeaderLines));
+  }
+  // Dotted folders keep their outputs apart; nothing lands beside them.
+  EXPECT_TRUE(std::filesystem::exists(dir / "contest.2003/cup_new.adi"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "contest.2004/cup_new.adi"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "_new.adi"));
+}
 
-  host = Run("./logs/cup.edi");
-  EXPECT_EQ(Boxes(host).back(), Summary(1, "_new.adi"));
-  EXPECT_TRUE(ReadFile(dir / "_new.adi").starts_with(kHeaderLines));
+TEST_F(RunConversionTest, ALogWithLineFeedsAloneConvertsLikeItsCrLfTwin) {
+  const std::string crlf = SampleLog("144 MHz", "[QSORecords;2]", {kQso1, kQso2});
+  std::string lf;
+  for (const char c : crlf) {
+    if (c != '\r')
+      lf += c;
+  }
+  const auto crlfHost = Run(dir.Write("crlf.edi", crlf));
+  const auto lfHost = Run(dir.Write("lf.edi", lf));
+  EXPECT_EQ(ReadFile(dir / "lf_new.adi"), kHeaderLines + kRecord1 + "\r\n" + kRecord2 + "\r\n");
+  EXPECT_EQ(ReadFile(dir / "lf_new.adi"), ReadFile(dir / "crlf_new.adi"));
+  EXPECT_EQ(Boxes(lfHost).back(), Summary(2, dir / "lf_new.adi"));
 }
 
 TEST_F(RunConversionTest, ReportsExpectedOutcomesInBoxes) {
@@ -158,10 +192,10 @@ TEST_F(RunConversionTest, EndsWithoutABandLeavingTheHeaderLines) {
     const char *name;
     std::string log;
   } cases[] = {
-      {"unknown band", SampleLog("145 MHz", "[QSORecords;1]", {kQso1})},
+      {"unknown band", SampleLog("146 MHz", "[QSORecords;1]", {kQso1})},
+      {"a band without its unit", SampleLog("144", "[QSORecords;1]", {kQso1})},
       {"unknown band and no count", SampleLog("24 GHz", "[QSORecords]", {kQso1})},
       {"unknown band and a bad count", SampleLog("24 GHz", "[QSORecords;abc]", {kQso1})},
-      {"lines ending in LF alone", "PBand=144 MHz\n[QSORecords;1]\n" + kQso1 + "\n"},
       {"no records line and no band", "PCall=QY2XYZ\r\n"},
   };
   for (const auto &c : cases) {
@@ -202,15 +236,17 @@ TEST_F(RunConversionTest, TheDeclaredCountRulesTheLoop) {
       {"an ERROR line is counted but not written",
        SampleLog("144 MHz", "[QSORecords;3]", {kQso1, "030524;1407;QX9ERR;1;ERROR", kQso2}),
        kRecord1 + "\r\n" + kRecord2 + "\r\n", 3},
-      {"lines after the QSOs and past the end become records",
-       SampleLog("144 MHz", "[QSORecords;3]", {kQso1}) + "[END;QY2XYZ]\r\n",
-       kRecord1 + "\r\n" +
-           "<QSO_DATE:8>19[END;Q <TIME_ON:4>2XYZ <CALL:0> <BAND:2>2M <RST_SENT:0> <STX:0> "
-           "<RST_RCVD:0> <SRX:0> <GRIDSQUARE:0> <COMMENT:38>Call:QY2XYZ|Loc:JO91AB|QTH:Home|"
-           "QRB:km <EOR>\r\n"
-           "<QSO_DATE:8>20 <TIME_ON:4> <CALL:0> <BAND:2>2M <RST_SENT:0> <STX:0> <RST_RCVD:0> "
-           "<SRX:0> <GRIDSQUARE:0> <COMMENT:38>Call:QY2XYZ|Loc:JO91AB|QTH:Home|QRB:km <EOR>\r\n",
-       3},
+      {"the QSO lines end at the next section, whatever the count",
+       SampleLog("144 MHz", "[QSORecords;3]", {kQso1}) + "[END;QY2XYZ]\r\n" + kQso2 + "\r\n",
+       kRecord1 + "\r\n", 3},
+      {"the QSO lines end at the end of the file, whatever the count",
+       SampleLog("144 MHz", "[QSORecords;5]", {kQso1, kQso2}), kRecord1 + "\r\n" + kRecord2 + "\r\n",
+       5},
+      {"blank lines are counted but make no record",
+       SampleLog("144 MHz", "[QSORecords;4]", {kQso1, "", "   ", kQso2}),
+       kRecord1 + "\r\n" + kRecord2 + "\r\n", 4},
+      {"a QSO line after a blank one at the end is still read",
+       SampleLog("144 MHz", "[QSORecords;2]", {"", kQso2}), kRecord2 + "\r\n", 2},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -222,14 +258,14 @@ TEST_F(RunConversionTest, TheDeclaredCountRulesTheLoop) {
 
 TEST_F(RunConversionTest, RefusesToOverwriteTheSource) {
   const std::string log = SampleLog("144 MHz", "[QSORecords;1]", {kQso1});
-  // "./_new.adi" names itself as its output; so does a link at the output path.
-  dir.Write("_new.adi", log);
-  InFolder here(dir.path());
+  // A link at the output path makes the output the source itself.
+  dir.Write("hard.edi", log);
+  std::filesystem::create_hard_link(dir / "hard.edi", dir / "hard_new.adi");
   struct Case {
     std::string source;
     std::string output;
   };
-  std::vector<Case> cases = {{"./_new.adi", "_new.adi"}};
+  std::vector<Case> cases = {{dir / "hard.edi", dir / "hard_new.adi"}};
 #ifndef _WIN32
   dir.Write("log.edi", log);
   std::filesystem::create_symlink(dir / "log.edi", dir / "log_new.adi");

@@ -35,7 +35,8 @@ TEST(ScanHeaderTest, RecognisesBands) {
       {"PBand=432 MHz", "70CM"},     {"PBand=900 MHz", "33CM"},    {"PBand=1,3 GHz", "23CM"},
       {"PBand=1.3 GHz", "23CM"},     {"PBand=2,3 GHz", "13CM"},    {"PBand=2.3GHz", "13CM"},
       {"PBand=3,4 GHz", "9CM"},      {"PBand=3.4 GHz", "9CM"},     {"PBand=5,7 GHz", "6CM"},
-      {"PBand=5.7 GHz", "6CM"},      {"PBand=10 GHz", "3CM"},      {"PBand=145 MHz", ""},
+      {"PBand=5.7 GHz", "6CM"},      {"PBand=10 GHz", "3CM"},      {"PBand=145 MHz", "2M"},
+      {"PBand=435 MHz", "70CM"},     {"pband = 145mhz", "2M"},     {"PBand=144", ""},
       {"PBand=10,368 GHz", ""},      {"PBand=24GHz", ""},          {"PBand=144\tMHz", ""},
       {"PBand=", ""},                {"Band=144 MHz", ""},         {"PBand144MHz", ""},
   };
@@ -46,11 +47,12 @@ TEST(ScanHeaderTest, RecognisesBands) {
 }
 
 TEST(ScanHeaderTest, KeepsTheFirstRecognisedBand) {
-  EXPECT_EQ(Scan("PBand=144 MHz\rPBand=145 MHz\r[QSORecords;0]\r").header.Band, "2M");
+  EXPECT_EQ(Scan("PBand=144 MHz\rPBand=24 GHz\r[QSORecords;0]\r").header.Band, "2M");
   EXPECT_EQ(Scan("PBand=144 MHz\rPBand=432 MHz\r[QSORecords;0]\r").header.Band, "70CM");
 }
 
 TEST(ScanHeaderTest, BuildsTheCommentPrefix) {
+  using namespace std::string_literals;
   const std::string header = "[REG1TEST;1]\r\nPCall= qx1 abc\r\nPWWLo=jo91ab\r\n"
                              "PAdr1=  Main Street 5 \r\nPAdr2=Town\r\n[QSORecords;1]\r\n";
   ConversionOptions none;
@@ -79,6 +81,12 @@ TEST(ScanHeaderTest, BuildsTheCommentPrefix) {
        "Call:PCALLA1|"},
       {"the QTH keeps inner tabs, loses outer blanks", "PAdr1=a\tb \r[QSORecords;1]\r", all,
        "QTH:a\tb|Tnx fer QSO|"},
+      {"bytes 0x00 to 0x20 are blank, 0x21 on are not",
+       "PAdr1=\0\x01 !Home!\x7F \x1F\0\r[QSORecords;1]\r"s, commentOnly,
+       "Tnx fer QSO|"},
+      {"bytes 0x00 to 0x20 are blank, 0x21 on are not (QTH)",
+       "PAdr1=\0\x01 !Home!\x7F \x1F\0\r[QSORecords;1]\r"s, all,
+       "QTH:!Home!\x7F|Tnx fer QSO|"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,8 +109,8 @@ TEST(ScanHeaderTest, EndsAtTheRecordsLine) {
       {"a last line without CR is scanned", "PBand=144 MHz\r[QSORecords;0]", "[QSORECORDS;0]",
        ""},
       {"empty file", "", "", ""},
-      {"lines ending in LF alone are one line", "PBand=144 MHz\n[QSORecords;1]\nQSO1\n",
-       "144MHZ\n[QSORECORDS;1]\nQSO1\n", ""},
+      {"lines ending in LF alone", "PBand=144 MHz\n[QSORecords;1]\nQSO1\n", "[QSORECORDS;1]",
+       "QSO1"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,9 +118,7 @@ TEST(ScanHeaderTest, EndsAtTheRecordsLine) {
     EXPECT_EQ(result.header.RecordsLine, c.recordsLine);
     EXPECT_EQ(result.nextLine, c.nextLine);
   }
-  // The LF-only file also shows why it ends with "No valid band!": its one line
-  // begins with the band key, so the band test cut it at "=".
-  EXPECT_EQ(Scan("PBand=144 MHz\n[QSORecords;1]\n").header.Band, "");
+  EXPECT_EQ(Scan("PBand=144 MHz\n[QSORecords;1]\n").header.Band, "2M");
 }
 
 TEST(ReadRecordCountTest, AcceptsDecimalAndHexadecimalCounts) {
@@ -120,6 +126,12 @@ TEST(ReadRecordCountTest, AcceptsDecimalAndHexadecimalCounts) {
     const char *line;
     std::int32_t count;
   } cases[] = {
+      {"[QSORecords;9]", 9},
+      {"[QSORecords;1234567890]", 1234567890},
+      {"[QSORecords;$A]", 10},
+      {"[qsorecords;$abcdef]", 0xABCDEF},
+      {"[QSORecords;0x7fffffff]", 2147483647},
+      {"[QSORecords;x9]", 9},
       {"[QSORECORDS;15]", 15},
       {"[QSORECORDS; 15]", 15},
       {"[QSORECORDS;   15]", 15},
@@ -141,7 +153,8 @@ TEST(ReadRecordCountTest, AcceptsDecimalAndHexadecimalCounts) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.line);
-    EXPECT_EQ(ReadRecordCount(c.line), c.count);
+    // As the run reads it: the records line as the scan left it, upper-cased.
+    EXPECT_EQ(ReadRecordCount(Scan(std::string(c.line) + "\r").header.RecordsLine), c.count);
   }
 }
 

@@ -106,6 +106,24 @@ void UnreadableSourceChild(const std::string &source) {
   std::_Exit(0);
 }
 
+void StandardInputClosedChild(const std::string &source) {
+  // The source then gets descriptor 0, a valid descriptor like any other.
+  CHILD_CHECK(::close(0) == 0);
+  CHILD_CHECK(LowestFreeDescriptor() == 0);
+  CHILD_CHECK(Succeeds(source));
+  CHILD_CHECK(LowestFreeDescriptor() == 0); // and closed again
+  CHILD_CHECK(Succeeds(source));
+  std::fprintf(stderr, "converted\n");
+  std::_Exit(0);
+}
+
+TEST(FaultInjectionTest, StandardInputClosed) {
+  TempDir dir;
+  const auto source = dir.Write("log.edi", kLog);
+  EXPECT_EXIT(StandardInputClosedChild(source), ::testing::ExitedWithCode(0), "converted");
+  EXPECT_NE(ReadFile(dir / "log_new.adi").find("<CALL:6>QX1ABC"), std::string::npos);
+}
+
 TEST(FaultInjectionTest, TooManyOpenFiles) {
   TempDir dir;
   const auto source = dir.Write("log.edi", kLog);

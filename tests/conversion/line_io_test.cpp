@@ -53,8 +53,10 @@ TEST(LineReaderTest, SplitsLinesByTheLineRules) {
   } cases[] = {
       {"CR LF", "a\r\nb\r\n", {"a", "b"}},
       {"lone CR", "a\rb\r", {"a", "b"}},
-      {"lone LF is a byte of the line", "a\nb\n", {"a\nb\n"}},
-      {"LF CR", "a\n\rb", {"a\n", "b"}},
+      {"lone LF", "a\nb\n", {"a", "b"}},
+      {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
+      {"LF LF leaves an empty line", "a\n\nb", {"a", "", "b"}},
+      {"all three ends mixed", "a\r\nb\nc\rd\r\n", {"a", "b", "c", "d"}},
       {"CR CR LF leaves an empty line", "a\r\r\nb", {"a", "", "b"}},
       {"no final CR", "a\r\nb", {"a", "b"}},
       {"empty file", "", {}},
@@ -67,6 +69,9 @@ TEST(LineReaderTest, SplitsLinesByTheLineRules) {
       {"CR at the end of a block, LF in the next",
        std::string(block.size() - 2, 'x') + "a\r\nb",
        {std::string(block.size() - 2, 'x') + "a", "b"}},
+      {"CR at the end of a block, LF-led lines in the next",
+       std::string(block.size() - 1, 'x') + "\r\n\nb\n",
+       {std::string(block.size() - 1, 'x'), "", "b"}},
       {"CR ends the file after a full block", block.substr(1) + "\r", {block.substr(1)}},
       {"0x1A in the second block", block + "tail\x1A" "after", {block + "tail"}},
   };
