@@ -13,9 +13,10 @@ need_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What building the programs and their tests needs on Debian.
-BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libcli11-dev qt6-base-dev
-  libgl-dev fonts-dejavu-core fonts-liberation)
+# What building the two programs needs on Debian; then what their tests add.
+RUN_PACKAGES=(cmake ninja-build g++ libcli11-dev qt6-base-dev libgl-dev fonts-dejavu-core
+  fonts-liberation)
+BUILD_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev)
 
 # Debian's mingw-w64 cross compiler for an architecture (i686 or x86_64).
 mingw_package() {

@@ -7,7 +7,7 @@ namespace velmora {
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
   // Not the display name: Qt would append that to every window title.
   setApplicationName(QString::fromLatin1(kApplicationTitle));
-  setApplicationVersion(QStringLiteral("1.0.0"));
+  setApplicationVersion(QStringLiteral(VELMORA_VERSION));
 }
 
 bool Application::notify(QObject *receiver, QEvent *event) {

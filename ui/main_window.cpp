@@ -201,7 +201,7 @@ void TForm1::Button2Click() {
                      " Valid frequencies are from 6m to 3cm. \n"
                      "\n"
                      "\n"
-                     "VELMORA 1.0, EDI to ADIF converter");
+                     "VELMORA " VELMORA_VERSION ", EDI to ADIF converter");
 }
 
 void TForm1::Button3Click() { close(); }

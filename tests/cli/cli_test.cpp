@@ -57,6 +57,23 @@ std::vector<std::string> Files(const TempDir &folder) {
   return names;
 }
 
+// The README's quick start, as written: the example log converts to the ADIF
+// beside it, and the README shows what the converter says.
+TEST(CliTest, TheExampleLogConvertsAsTheReadmeSays) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "examples");
+  const std::string examples = VELMORA_SOURCE_DIR "/examples/";
+  test::WriteFile(dir / "examples/cup.edi", ReadFile(examples + "cup.edi"));
+  const auto result = RunCli(dir, {"examples/cup.edi"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "Number of records: 36\nOutput file: examples/cup_new.adi\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(ReadFile(dir / "examples/cup_new.adi"), ReadFile(examples + "cup-expected.adi"));
+  const std::string readme = ReadFile(VELMORA_SOURCE_DIR "/README.md");
+  EXPECT_NE(readme.find("velmora-cli examples/cup.edi\n"), std::string::npos);
+  EXPECT_NE(readme.find(result.out), std::string::npos);
+}
+
 TEST(CliTest, ConvertsEachFileByItsOwnRunAndReportsTheWorstOutcome) {
   TempDir dir;
   dir.Write("good.edi", kGoodLog);
@@ -179,7 +196,7 @@ TEST(CliTest, PrintsHelpAndVersion) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   const auto version = RunCli(dir, {"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "velmora-cli 1.0.0\n");
+  EXPECT_EQ(version.out, "velmora-cli " VELMORA_VERSION "\n");
 }
 
 } // namespace

@@ -1,7 +1,21 @@
 #!/usr/bin/env bash
-# Starts the real program under Xvfb, finds its window by title and presses Exit.
+# Starts the real program without a display, then under Xvfb, finds its window
+# by title and presses Exit.
 set -euo pipefail
 program=$1
+
+# No display named, or one that cannot be reached: one line that says so, and a failure.
+expected="velmora: this program needs a graphical desktop and found none; velmora-cli converts logs without one (velmora-cli --help)"
+for display in "" ":99999"; do
+  status=0
+  said=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" "$program" 2>&1) || status=$?
+  if [ "$status" = 0 ] || [ "$said" != "$expected" ]; then
+    echo "without a desktop (DISPLAY='$display'): status $status, said: $said"
+    exit 1
+  fi
+done
+echo "without a desktop: one line and status $status"
+
 export QT_QPA_PLATFORM=xcb
 
 xvfb-run -a -s "-screen 0 1024x768x24" bash -s "$program" <<'SCRIPT'
