@@ -1,7 +1,7 @@
 // velmora-window-bench LOG [REPETITIONS]: median time of a run hosted by the real
 // window (progress bar updated for every record) against a host that does nothing.
 #include "tests/support/null_host.h"
-#include "ui/main_window.h"
+#include "ui/qt/main_window.h"
 
 #include <QApplication>
 

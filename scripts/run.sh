@@ -8,4 +8,4 @@ need_packages "${RUN_PACKAGES[@]}"
 
 cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BUILD_TESTS=OFF
 cmake --build build-run --target velmora velmora-cli
-exec build-run/app/gui/velmora "$@"
+exec build-run/app/qt/velmora "$@"

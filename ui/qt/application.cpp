@@ -1,12 +1,12 @@
-#include "ui/application.h"
+#include "ui/qt/application.h"
 
-#include "ui/main_window.h"
+#include "ui/qt/main_window.h"
 
 namespace velmora {
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
   // Not the display name: Qt would append that to every window title.
-  setApplicationName(QString::fromLatin1(kApplicationTitle));
+  setApplicationName(QString::fromLatin1(form::kApplicationTitle));
   setApplicationVersion(QStringLiteral(VELMORA_VERSION));
 }
 

@@ -1,5 +1,5 @@
-#include "ui/application.h"
-#include "ui/main_window.h"
+#include "ui/qt/application.h"
+#include "ui/qt/main_window.h"
 
 #include <QStringList>
 

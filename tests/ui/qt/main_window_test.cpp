@@ -1,4 +1,4 @@
-#include "ui/main_window.h"
+#include "ui/qt/main_window.h"
 
 #include "tests/support/test_support.h"
 
@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -422,6 +423,37 @@ private slots:
       QCOMPARE(bar->value(), maximum);
       window.HideProgress();
     }
+  }
+
+  void aDroppedFileGoesIntoEdit1() {
+    TempDir dir;
+    const auto first = dir.Write("first.edi", SampleLog("144 MHz", "[QSORecords;1]", {kQso}));
+    const auto second = dir.Write("second.edi", "x");
+    TForm1 window;
+    window.show();
+    auto *edit1 = Control<QLineEdit>(window, "Edit1");
+    auto *edit2 = Control<QLineEdit>(window, "Edit2");
+    edit1->setText(QStringLiteral("typed.edi"));
+    edit2->setText(QStringLiteral("Tnx"));
+    // Onto every control, even the text fields: the path replaces Edit1's text.
+    for (QWidget *target : std::initializer_list<QWidget *>{
+             edit2, edit1, Control<QPushButton>(window, "Button1"), &window}) {
+      QMimeData data;
+      data.setUrls({QUrl::fromLocalFile(QString::fromStdString(first)),
+                    QUrl::fromLocalFile(QString::fromStdString(second))});
+      data.setText(QStringLiteral("file:///elsewhere.edi"));
+      const QPoint at = target->rect().center();
+      QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &enter);
+      QVERIFY2(enter.isAccepted(), qPrintable(target->objectName()));
+      QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &drop);
+      QCOMPARE(edit1->text(), QString::fromStdString(first));
+      QCOMPARE(edit2->text(), QStringLiteral("Tnx"));
+      edit1->setText(QStringLiteral("typed.edi"));
+    }
+    // Nothing started: no output, no box.
+    QVERIFY(!std::filesystem::exists(dir / "first_new.adi"));
   }
 
   void infoAndExit() {

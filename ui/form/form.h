@@ -1,0 +1,120 @@
+#ifndef VELMORA_UI_FORM_FORM_H
+#define VELMORA_UI_FORM_FORM_H
+
+// The converter's window as data, for every toolkit that shows it: its
+// controls with their captions, places and Tab order, its texts, and the
+// behaviour the toolkits share. Each toolkit only maps this onto its widgets.
+
+#include "conversion/conversion_options.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace velmora::form {
+
+/// The title of the plain and application error boxes, and the program's name.
+inline constexpr char kApplicationTitle[] = "VELMORA";
+inline constexpr char kWindowCaption[] = "VELMORA (ADIF)";
+inline constexpr char kErrorCaption[] = "Error";
+inline constexpr char kInformationCaption[] = "Information";
+
+/// The layout's numbers are pixels for text lines this high ("MS Sans Serif"
+/// at 8 points on a 96-DPI screen); toolkits scale them to the real lines.
+inline constexpr int kLayoutLineHeight = 13;
+inline constexpr int kLayoutDpi = 96;
+inline constexpr char kFontFamily[] = "MS Sans Serif";
+inline constexpr int kFontPoints = 8;
+inline constexpr int kClientWidth = 479;
+inline constexpr int kClientHeight = 208;
+inline constexpr int kWindowLeft = 303;
+inline constexpr int kWindowTop = 208;
+inline constexpr int kMaxCommentLength = 40;
+
+enum class ControlKind { Label, Edit, Button, GroupBox, CheckBox };
+
+struct Control {
+  const char *name;
+  ControlKind kind;
+  const char *text;
+  int left, top, width, height; // within the parent's client area
+  const char *parent;           // a group box, or nullptr for the window
+  bool ConversionOptions::*option = nullptr; // what a check box switches
+};
+
+/// Every control, parents before their children.
+inline constexpr std::array<Control, 17> kControls{{
+    {"Label1", ControlKind::Label, "Source file", 24, 10, 50, 13, nullptr},
+    {"Edit1", ControlKind::Edit, "", 24, 24, 337, 21, nullptr},
+    {"Button4", ControlKind::Button, "Browse", 384, 24, 73, 25, nullptr},
+    {"Label3", ControlKind::Label, "Comments for all QSOs", 24, 48, 108, 13, nullptr},
+    {"Edit2", ControlKind::Edit, "", 24, 64, 249, 21, nullptr},
+    {"Button1", ControlKind::Button, "Start", 288, 64, 73, 121, nullptr},
+    {"Button2", ControlKind::Button, "Info", 384, 64, 75, 49, nullptr},
+    {"Button3", ControlKind::Button, "Exit", 384, 136, 73, 49, nullptr},
+    {"GroupBox1", ControlKind::GroupBox, "Place in ADIF fields", 24, 96, 121, 89, nullptr},
+    {"CheckBox2", ControlKind::CheckBox, "Serial sent", 8, 16, 73, 17, "GroupBox1",
+     &ConversionOptions::PutSerialSent},
+    {"CheckBox3", ControlKind::CheckBox, "Serial received", 8, 32, 89, 17, "GroupBox1",
+     &ConversionOptions::PutSerialReceived},
+    {"CheckBox1", ControlKind::CheckBox, "WWL", 8, 48, 81, 17, "GroupBox1",
+     &ConversionOptions::PutWwl},
+    {"GroupBox2", ControlKind::GroupBox, "Place as COMMENT", 152, 96, 121, 89, nullptr},
+    {"CheckBox6", ControlKind::CheckBox, "Used Call", 8, 16, 81, 17, "GroupBox2",
+     &ConversionOptions::CommentUsedCall},
+    {"CheckBox5", ControlKind::CheckBox, "Own QTH", 8, 32, 89, 17, "GroupBox2",
+     &ConversionOptions::CommentOwnQth},
+    {"CheckBox4", ControlKind::CheckBox, "Own WWL", 8, 48, 81, 17, "GroupBox2",
+     &ConversionOptions::CommentOwnWwl},
+    {"CheckBox7", ControlKind::CheckBox, "QRB (points)", 8, 64, 81, 17, "GroupBox2",
+     &ConversionOptions::CommentQrb},
+}};
+
+/// The controls that take the focus, in Tab order; Tab wraps from the last to
+/// the first. Labels and group boxes take no focus.
+inline constexpr std::array<const char *, 13> kTabOrder{
+    "Edit1",     "Button1",   "Button4",   "Edit2",     "Button2",   "Button3",  "CheckBox2",
+    "CheckBox3", "CheckBox1", "CheckBox6", "CheckBox5", "CheckBox4", "CheckBox7"};
+
+/// The control of that name; nullptr when there is none.
+const Control *Find(std::string_view name);
+
+/// The window's position of a control: its place plus its group box's.
+struct Rect {
+  int left, top, width, height;
+};
+Rect WindowPlace(const Control &control);
+
+/// The Info button's text, lines joined by LF.
+std::string InfoText();
+
+/// The options for a run, as the controls hold them when Start is pressed:
+/// the paths and texts as UTF-8, each switch from its check box.
+ConversionOptions OptionsFrom(std::string sourceFile, std::string commonComment,
+                              const std::function<bool(const char *name)> &isChecked);
+
+/// Text from the core as the user should read it, as UTF-16: UTF-8 where
+/// valid, else Latin-1 (log bytes in a message may be in any code page).
+std::u16string DecodeCoreText(std::string_view text);
+
+/// Which positions of a run change the progress bar's picture. Setting a bar
+/// costs far more than a comparison, and a run of a million records reports a
+/// million positions, so only these are passed on; the last always is.
+class ProgressSteps {
+public:
+  /// A new bar, or a new maximum: the next position always shows.
+  void Reset() { next_ = 0; }
+  /// Whether the bar must be set to position (positions only grow in a run).
+  bool Changes(std::int64_t position) const { return position >= next_; }
+  /// Call after setting the bar to position; width is the bar's in pixels.
+  void Shown(std::int64_t position, std::int64_t maximum, std::int64_t width);
+
+private:
+  std::int64_t next_ = 0; // first position that changes the picture
+};
+
+} // namespace velmora::form
+
+#endif

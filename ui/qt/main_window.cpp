@@ -1,0 +1,271 @@
+#include "ui/qt/main_window.h"
+
+#include "ui/icons/velmora.xpm"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace velmora {
+namespace {
+
+void ShowBox(QMessageBox::Icon icon, const QString &caption, const QString &text) {
+  // No parent: the box is centred on the screen, not over the window.
+  QMessageBox box(icon, caption, text, QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+  box.exec();
+}
+
+// A widget for a control of the form, named as the form names it.
+QWidget *MakeControl(const form::Control &control, QWidget *parent) {
+  const QString text = QString::fromLatin1(control.text);
+  QWidget *widget = nullptr;
+  switch (control.kind) {
+  case form::ControlKind::Label:
+    widget = new QLabel(text, parent);
+    break;
+  case form::ControlKind::Edit:
+    widget = new QLineEdit(text, parent);
+    break;
+  case form::ControlKind::Button:
+    widget = new QPushButton(text, parent);
+    break;
+  case form::ControlKind::GroupBox:
+    widget = new QGroupBox(text, parent);
+    break;
+  case form::ControlKind::CheckBox:
+    widget = new QCheckBox(text, parent);
+    break;
+  }
+  widget->setObjectName(QString::fromLatin1(control.name));
+  return widget;
+}
+
+} // namespace
+
+QString FromCoreText(const std::string &text) {
+  return QString::fromStdU16String(form::DecodeCoreText(text));
+}
+
+void ShowApplicationError(const std::string &message) {
+  ShowBox(QMessageBox::Critical, QString::fromLatin1(form::kApplicationTitle),
+          FromCoreText(ApplicationErrorText(message)));
+}
+
+void Guarded(const std::function<void()> &command) {
+  try {
+    command();
+  } catch (const ConversionError &error) {
+    ShowApplicationError(error.Message());
+  } catch (const std::exception &error) {
+    ShowApplicationError(error.what());
+  }
+}
+
+QFont TForm1::DefaultFont() {
+  QFont font;
+  // Arial-like faces come closest to MS Sans Serif's widths where it is missing.
+  font.setFamilies({QString::fromLatin1(form::kFontFamily), QStringLiteral("Arial"),
+                    QStringLiteral("Liberation Sans")});
+  font.setPointSize(form::kFontPoints);
+  font.setStyleHint(QFont::SansSerif);
+  return font;
+}
+
+TForm1::TForm1(const QFont &font, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("Form1"));
+  setFont(font);
+  scale_ = static_cast<double>(QFontMetrics(font).height()) / form::kLayoutLineHeight;
+  setWindowTitle(QString::fromLatin1(form::kWindowCaption));
+  setWindowIcon(QIcon(QPixmap(velmora_xpm)));
+  setFixedSize(Scaled(form::kClientWidth), Scaled(form::kClientHeight));
+  move(form::kWindowLeft, form::kWindowTop);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+  setPalette(colours);
+  setAutoFillBackground(true);
+
+  for (const auto &control : form::kControls) {
+    QWidget *parent = control.parent ? Control(control.parent) : this;
+    QWidget *widget = MakeControl(control, parent);
+    widget->setGeometry(Scaled(control.left), Scaled(control.top), Scaled(control.width),
+                        Scaled(control.height));
+  }
+  Edit1 = static_cast<QLineEdit *>(Control("Edit1"));
+  Edit2 = static_cast<QLineEdit *>(Control("Edit2"));
+  Edit2->setMaxLength(form::kMaxCommentLength);
+
+  // Labels size themselves to their text, as the layout's widths assume; a
+  // substitute font may be wider, so check boxes grow as far as their group box allows.
+  for (auto *label : findChildren<QLabel *>())
+    label->adjustSize();
+  for (auto *box : findChildren<QCheckBox *>()) {
+    box->setChecked(true);
+    const int room = box->parentWidget()->width() - box->x() - Scaled(4);
+    if (box->width() < box->sizeHint().width())
+      box->resize(std::min(box->sizeHint().width(), room), box->height());
+  }
+  for (auto *button : findChildren<QPushButton *>()) {
+    // Outside a dialog Qt's buttons ignore Enter; this makes Enter press the
+    // focused button without making any button the window's default.
+    button->setAutoDefault(true);
+    button->setFocusPolicy(Qt::StrongFocus);
+  }
+
+  for (std::size_t i = 0; i + 1 < form::kTabOrder.size(); ++i)
+    setTabOrder(Control(form::kTabOrder[i]), Control(form::kTabOrder[i + 1]));
+
+  const auto onClick = [this](const char *name, void (TForm1::*command)()) {
+    connect(static_cast<QPushButton *>(Control(name)), &QPushButton::clicked, this,
+            [this, command] { Guarded([this, command] { (this->*command)(); }); });
+  };
+  onClick("Button1", &TForm1::Button1Click);
+  onClick("Button2", &TForm1::Button2Click);
+  onClick("Button3", &TForm1::Button3Click);
+  onClick("Button4", &TForm1::Button4Click);
+  Edit1->installEventFilter(this);
+  // The text fields would paste a dropped file's URL into themselves.
+  Edit1->setAcceptDrops(false);
+  Edit2->setAcceptDrops(false);
+  setAcceptDrops(true);
+
+  Edit1->setFocus();
+}
+
+QWidget *TForm1::Control(const char *name) const {
+  return findChild<QWidget *>(QString::fromLatin1(name));
+}
+
+bool TForm1::IsChecked(const char *name) const {
+  return static_cast<QCheckBox *>(Control(name))->isChecked();
+}
+
+int TForm1::Scaled(int pixels) const { return qRound(pixels * scale_); }
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == Edit1 && event->type() == QEvent::MouseButtonDblClick) {
+    Guarded([this] { Button4Click(); });
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+
+// The first dropped file, or nothing when the drop holds no local file.
+QString DroppedFile(const QMimeData *data) {
+  const QList<QUrl> urls = data->urls();
+  return !urls.isEmpty() && urls.constFirst().isLocalFile() ? urls.constFirst().toLocalFile()
+                                                            : QString();
+}
+
+} // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event) {
+  if (!DroppedFile(event->mimeData()).isEmpty())
+    event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event) {
+  const QString file = DroppedFile(event->mimeData());
+  if (file.isEmpty())
+    return;
+  Edit1->setText(QDir::toNativeSeparators(file));
+  event->acceptProposedAction();
+}
+
+void TForm1::Button1Click() {
+  // The core takes paths as UTF-8 (Qt's file-name encoding on Unix, widened
+  // again on Windows); the comment as UTF-8, so the COMMENT length counts bytes.
+  RunConversion(form::OptionsFrom(Edit1->text().toStdString(), Edit2->text().toStdString(),
+                                  [this](const char *name) { return IsChecked(name); }),
+                *this);
+}
+
+void TForm1::Button2Click() { ShowInformationBox(form::InfoText()); }
+
+void TForm1::Button3Click() { close(); }
+
+void TForm1::Button4Click() {
+  QFileDialog dialog(this);
+  dialog.setFileMode(QFileDialog::AnyFile); // the named file need not exist
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setNameFilter(QStringLiteral("All files (*)"));
+  dialog.selectNameFilter(QStringLiteral("All files (*)"));
+  dialog.setSizeGripEnabled(true);
+  if (!lastBrowsed_.isEmpty())
+    dialog.selectFile(lastBrowsed_);
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    lastBrowsed_ = dialog.selectedFiles().constFirst();
+  // A cancel puts back the last file chosen, or clears the field.
+  Edit1->setText(lastBrowsed_);
+}
+
+void TForm1::ShowProgress() {
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1->setRange(0, 100);
+  ProgressBar1->setValue(0);
+  ProgressBar1->setTextVisible(false);
+  const int height = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  ProgressBar1->setGeometry(0, this->height() - height, width(), height);
+  ProgressBar1->show();
+  progressSteps_.Reset();
+}
+
+void TForm1::SetProgressMax(std::int32_t maximum) {
+  // The run refuses negative counts before they get here.
+  ProgressBar1->setMaximum(maximum);
+  progressSteps_.Reset();
+}
+
+void TForm1::SetProgressPosition(std::int32_t position) {
+  // setValue costs about a microsecond even when nothing is repainted.
+  if (!progressSteps_.Changes(position))
+    return;
+  ProgressBar1->setValue(position);
+  progressSteps_.Shown(position, ProgressBar1->maximum(), ProgressBar1->width());
+}
+
+void TForm1::HideProgress() {
+  delete ProgressBar1;
+  ProgressBar1 = nullptr;
+}
+
+void TForm1::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+void TForm1::ShowErrorBox(const std::string &text) {
+  ShowBox(QMessageBox::Critical, QString::fromLatin1(form::kErrorCaption), FromCoreText(text));
+}
+
+void TForm1::ShowInformationBox(const std::string &text) {
+  ShowBox(QMessageBox::Information, QString::fromLatin1(form::kInformationCaption),
+          FromCoreText(text));
+}
+
+void TForm1::ShowPlainBox(const std::string &text) {
+  ShowBox(QMessageBox::NoIcon, QString::fromLatin1(form::kApplicationTitle), FromCoreText(text));
+}
+
+} // namespace velmora
