@@ -7,7 +7,7 @@ function(velmora_target_options target)
   if(MSVC)
     target_compile_options(${target} PRIVATE /W4)
   else()
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic>)
   endif()
   if(VELMORA_SANITIZE OR VELMORA_FUZZ)
     # No vptr check: it needs free descriptors (it probes memory through a pipe),

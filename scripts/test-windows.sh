@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Builds the core's tests and velmora-cli.exe for Windows, runs them under Wine,
-# and checks that the Windows converter writes the same bytes as the Linux one.
+# Builds the Windows programs and their tests, runs the tests under Wine (the
+# window's with Wine's null graphics driver), checks that the Windows converter
+# writes the same bytes as the Linux one, and runs the real velmora.exe under
+# Wine and Xvfb as a user would.
 # 64-bit always, through Wine's 64-bit loader. 32-bit only where this machine
 # runs 32-bit programs at all (tried first, before Debian's wine32 is installed);
 # elsewhere the i686 build is made and not run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-need_packages cmake ninja-build g++ libcli11-dev googletest wine wine64 \
-  "$(mingw_package x86_64)" "$(mingw_package i686)"
+need_packages cmake ninja-build g++ libcli11-dev googletest wine wine64 fonts-wine \
+  xvfb xauth xdotool imagemagick "$(mingw_package x86_64)" "$(mingw_package i686)"
 
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko prompts
@@ -37,11 +39,28 @@ fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target velmora-cli
 
-# A fresh Wine prefix each time: one made before wine32 came would not start.
-WINEPREFIX=$(mktemp -d /tmp/velmora-wine-XXXXXX)
-export WINEPREFIX
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
-"$(wine_loader x86_64)" wineboot --init >/dev/null 2>&1 || true
+# Wine prefixes, made anew for each run of this script (one made before wine32
+# came would not start): a template with the Windows fonts ("MS Sans Serif"
+# from fonts-wine) and unmanaged X11 windows (no 2-second wait per closed window
+# without a window manager), copied for each use; each copy's server is ended
+# by itself.
+wine64=$(wine_loader x86_64)
+prefixes=$(mktemp -d /tmp/velmora-wine-XXXXXX)
+trap 'for prefix in "$prefixes"/*; do WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; done
+      rm -rf "$prefixes"' EXIT
+export WINEPREFIX=$prefixes/template
+"$wine64" wineboot --init >/dev/null 2>&1 || true
+cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+"$wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+wineserver -w
+new_prefix() {
+  cp -a "$prefixes/template" "$prefixes/$1"
+  echo "$prefixes/$1"
+}
+# The test programs and the converters run with Wine's null graphics driver:
+# no X server.
+WINEPREFIX=$(new_prefix null)
+"$wine64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
 
 run_arch() {
   local arch=$1 dir=build-windows-$1-tests
@@ -51,6 +70,15 @@ run_arch() {
   cmake --build "$dir"
   ctest --test-dir "$dir" --output-on-failure
   compare_outputs "$arch" "$dir/app/cli/velmora-cli.exe"
+  # The window program as a user meets it, on an X server of its own.
+  local prefix
+  prefix=$(new_prefix "x11-$arch")
+  mkdir -p "$dir/artefacts"
+  WINEPREFIX=$prefix xvfb-run -a -s "-screen 0 1024x768x24" bash tests/ui/win32/end_to_end.sh \
+    "$(wine_loader "$arch")" "$PWD/$dir/app/win32/velmora.exe" \
+    "$PWD/$dir/tests/ui/win32/window_text.exe" "$PWD/build/app/cli/velmora-cli" \
+    "$PWD/examples/cup.edi" "$PWD/examples/cup-expected.adi" "$PWD/$dir/artefacts"
+  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
 }
 
 # Same logs, same arguments: same ADIF bytes, same messages, same exit status.
@@ -95,4 +123,4 @@ for arch in "${archs[@]}"; do
   run_arch "$arch"
 done
 bash scripts/build-windows.sh i686 >/dev/null
-echo "i686 velmora-cli.exe builds"
+echo "i686 velmora.exe and velmora-cli.exe build"

@@ -1,0 +1,512 @@
+// The real Win32 window, created hidden and driven by messages (under Wine,
+// its null graphics driver: no X server).
+#include "ui/win32/main_window.h"
+
+#include "tests/support/test_support.h"
+
+#include <commctrl.h>
+#include <shlobj.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace velmora::win32 {
+namespace {
+
+using test::ReadFile;
+using test::SampleLog;
+using test::TempDir;
+
+const std::string kQso = "030524;1405;QX1ABC;1;59;001;59;002;;KO01AB;123;;;;";
+
+struct SeenBox {
+  std::wstring caption;
+  UINT icon;
+  std::wstring text;
+  bool progressShown;
+};
+
+HWND ProgressBar(HWND window) { return FindWindowExW(window, nullptr, PROGRESS_CLASSW, nullptr); }
+
+// The window with its boxes recorded instead of shown.
+class Window : public TForm1 {
+public:
+  explicit Window(int dpi = 96) : TForm1(GetModuleHandleW(nullptr), dpi) {
+    SetBoxShower([this](const std::wstring &caption, UINT icon, const std::wstring &text) {
+      boxes.push_back({caption, icon, text, ProgressBar(Handle()) != nullptr});
+    });
+  }
+  // Every position as the real bar took it, and whether it was in sight.
+  void SetProgressPosition(std::int32_t position) override {
+    TForm1::SetProgressPosition(position);
+    HWND bar = ProgressBar(Handle());
+    positions.push_back(bar ? static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0)) : -1);
+  }
+
+  void Key(HWND target, WPARAM key, bool shift = false) {
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(state);
+    for (const UINT message : {WM_KEYDOWN, WM_KEYUP}) {
+      MSG queued{target, message, key, 1, 0, {0, 0}};
+      HandleQueued(queued);
+    }
+    state[VK_SHIFT] = 0;
+    SetKeyboardState(state);
+  }
+  void Click(const char *name) { SendMessageW(Control(name), BM_CLICK, 0, 0); }
+  void SetText(const char *name, const std::wstring &text) {
+    SetWindowTextW(Control(name), text.c_str());
+  }
+  std::wstring Text(const char *name) {
+    wchar_t text[512] = {};
+    GetWindowTextW(Control(name), text, 512);
+    return text;
+  }
+  std::string FocusName() {
+    for (const auto &control : form::kControls) {
+      if (Control(control.name) == GetFocus())
+        return control.name;
+    }
+    return "(none)";
+  }
+
+  std::vector<SeenBox> boxes;
+  std::vector<int> positions;
+};
+
+class Win32WindowTest : public ::testing::Test {
+protected:
+  // The window under test is shown (to nobody, under the null driver), so
+  // that it can have the focus.
+  void Show(Window &window) {
+    ShowWindow(window.Handle(), SW_SHOW);
+    SetForegroundWindow(window.Handle());
+    SetFocus(window.Control("Edit1"));
+  }
+  TempDir dir;
+};
+
+TEST_F(Win32WindowTest, ControlsFollowTheFormAtEveryDpi) {
+  for (const int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    Window window(dpi);
+    const auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
+    RECT client;
+    GetClientRect(window.Handle(), &client);
+    EXPECT_EQ(client.right, scaled(479));
+    EXPECT_EQ(client.bottom, scaled(208));
+    RECT frame;
+    GetWindowRect(window.Handle(), &frame);
+    EXPECT_EQ(frame.left, 303);
+    EXPECT_EQ(frame.top, 208);
+    wchar_t caption[64];
+    GetWindowTextW(window.Handle(), caption, 64);
+    EXPECT_STREQ(caption, L"VELMORA (ADIF)");
+    const LONG style = GetWindowLongW(window.Handle(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME) << "fixed size";
+    EXPECT_FALSE(IsWindowVisible(window.Handle())) << "created hidden";
+
+    for (const auto &control : form::kControls) {
+      SCOPED_TRACE(control.name);
+      HWND handle = window.Control(control.name);
+      ASSERT_NE(handle, nullptr);
+      RECT place;
+      GetWindowRect(handle, &place);
+      MapWindowPoints(nullptr, window.Handle(), reinterpret_cast<POINT *>(&place), 2);
+      const form::Rect expected = form::WindowPlace(control);
+      EXPECT_EQ(place.left, scaled(expected.left));
+      EXPECT_EQ(place.top, scaled(expected.top));
+      EXPECT_EQ(place.right - place.left, scaled(expected.width));
+      EXPECT_EQ(place.bottom - place.top, scaled(expected.height));
+      EXPECT_EQ(window.Text(control.name), Wide(control.text));
+      wchar_t className[32];
+      GetClassNameW(handle, className, 32);
+      const LONG controlStyle = GetWindowLongW(handle, GWL_STYLE);
+      switch (control.kind) {
+      case form::ControlKind::Label:
+        EXPECT_EQ(_wcsicmp(className, L"Static"), 0);
+        EXPECT_TRUE(controlStyle & SS_NOPREFIX);
+        break;
+      case form::ControlKind::Edit:
+        EXPECT_EQ(_wcsicmp(className, L"Edit"), 0);
+        break;
+      case form::ControlKind::Button:
+        EXPECT_EQ(controlStyle & BS_TYPEMASK, BS_PUSHBUTTON) << "no default button";
+        break;
+      case form::ControlKind::GroupBox:
+        EXPECT_EQ(controlStyle & BS_TYPEMASK, BS_GROUPBOX);
+        break;
+      case form::ControlKind::CheckBox:
+        EXPECT_EQ(controlStyle & BS_TYPEMASK, BS_AUTOCHECKBOX);
+        EXPECT_EQ(SendMessageW(handle, BM_GETCHECK, 0, 0), BST_CHECKED);
+        break;
+      }
+      // MS Sans Serif at 8 points.
+      LOGFONTW font{};
+      GetObjectW(reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0)), sizeof font,
+                 &font);
+      EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
+      EXPECT_EQ(font.lfHeight, -MulDiv(8, dpi, 72));
+    }
+    EXPECT_EQ(SendMessageW(window.Control("Edit2"), EM_GETLIMITTEXT, 0, 0), 40);
+    EXPECT_NE(GetClassLongPtrW(window.Handle(), GCLP_HICON), 0u) << "the program's own icon";
+    EXPECT_EQ(ProgressBar(window.Handle()), nullptr);
+    EXPECT_EQ(window.FocusName(), "Edit1");
+  }
+}
+
+TEST_F(Win32WindowTest, TabOrderWrapsBothWays) {
+  Window window;
+  Show(window);
+  ASSERT_EQ(window.FocusName(), "Edit1");
+  std::vector<std::string> seen, expected;
+  for (std::size_t i = 1; i <= form::kTabOrder.size(); ++i) {
+    window.Key(GetFocus(), VK_TAB);
+    seen.push_back(window.FocusName());
+    expected.push_back(form::kTabOrder[i % form::kTabOrder.size()]);
+  }
+  EXPECT_EQ(seen, expected);
+  seen.clear();
+  expected.clear();
+  for (std::size_t i = form::kTabOrder.size(); i-- > 0;) {
+    window.Key(GetFocus(), VK_TAB, true);
+    seen.push_back(window.FocusName());
+    expected.push_back(form::kTabOrder[i]);
+  }
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(Win32WindowTest, EnterAndSpacePressOnlyTheFocusedButton) {
+  const auto source = dir.Write("log.edi", SampleLog("144 MHz", "[QSORecords;1]", {kQso}));
+  const std::string output = dir / "log_new.adi";
+  Window window;
+  Show(window);
+  window.SetText("Edit1", Wide(source));
+  for (const char *name : {"Edit1", "Edit2", "CheckBox1", "CheckBox7"}) {
+    SCOPED_TRACE(name);
+    SetFocus(window.Control(name));
+    window.Key(GetFocus(), VK_RETURN);
+    window.Key(GetFocus(), VK_ESCAPE);
+    window.ProcessPendingEvents();
+    EXPECT_TRUE(window.boxes.empty());
+    EXPECT_FALSE(std::filesystem::exists(output));
+    EXPECT_TRUE(IsWindow(window.Handle())) << "Escape closes nothing";
+  }
+  EXPECT_EQ(SendMessageW(window.Control("CheckBox1"), BM_GETCHECK, 0, 0), BST_CHECKED);
+  // Space on a check box switches it, as a user expects.
+  SetFocus(window.Control("CheckBox1"));
+  window.Key(GetFocus(), VK_SPACE);
+  EXPECT_EQ(SendMessageW(window.Control("CheckBox1"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+
+  for (const WPARAM key : {VK_RETURN, VK_SPACE}) {
+    SCOPED_TRACE(key);
+    std::filesystem::remove(output);
+    window.boxes.clear();
+    SetFocus(window.Control("Button1"));
+    window.Key(GetFocus(), key);
+    ASSERT_EQ(window.boxes.size(), 1u);
+    EXPECT_EQ(window.boxes[0].caption, L"Information");
+    EXPECT_TRUE(std::filesystem::exists(output));
+  }
+  // Enter on Info shows the Info text, not a run.
+  window.boxes.clear();
+  SetFocus(window.Control("Button2"));
+  window.Key(GetFocus(), VK_RETURN);
+  ASSERT_EQ(window.boxes.size(), 1u);
+  EXPECT_EQ(window.boxes[0].text, Wide(form::InfoText()));
+}
+
+TEST_F(Win32WindowTest, Edit2RefusesTheFortyFirstCharacter) {
+  Window window;
+  for (int i = 0; i < 41; ++i)
+    SendMessageW(window.Control("Edit2"), WM_CHAR, L'c', 1);
+  EXPECT_EQ(window.Text("Edit2"), std::wstring(40, L'c'));
+}
+
+TEST_F(Win32WindowTest, BrowseKeepsTheLastChosenFile) {
+  const auto chosen = Wide(dir.Write("chosen.edi", "x"));
+  Window window;
+  struct Offer {
+    std::wstring filter, file;
+    DWORD index, flags;
+  };
+  std::vector<Offer> offers;
+  const wchar_t *answer = nullptr; // nullptr: cancel
+  window.SetFileDialog([&](OPENFILENAMEW &dialog) {
+    std::wstring filter;
+    for (const wchar_t *at = dialog.lpstrFilter; *at; at += wcslen(at) + 1)
+      filter.append(at).append(L"|");
+    offers.push_back({filter, dialog.lpstrFile, dialog.nFilterIndex, dialog.Flags});
+    if (answer == nullptr)
+      return false;
+    wcscpy(dialog.lpstrFile, answer);
+    return true;
+  });
+
+  // Cancelling before any choice clears the field.
+  window.SetText("Edit1", L"typed.edi");
+  window.Click("Button4");
+  EXPECT_EQ(window.Text("Edit1"), L"");
+
+  answer = chosen.c_str();
+  window.Click("Button4");
+  EXPECT_EQ(window.Text("Edit1"), chosen);
+
+  // Typing another path, then cancelling (here from a double-click), puts the
+  // chosen file back; the dialog offers it again.
+  answer = nullptr;
+  window.SetText("Edit1", L"other.edi");
+  SendMessageW(window.Control("Edit1"), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(window.Text("Edit1"), chosen);
+
+  ASSERT_EQ(offers.size(), 3u);
+  for (const auto &offer : offers) {
+    EXPECT_EQ(offer.filter, L"All files|*.*|");
+    EXPECT_EQ(offer.index, 1u);
+    EXPECT_TRUE(offer.flags & OFN_HIDEREADONLY);
+    EXPECT_TRUE(offer.flags & OFN_ENABLESIZING);
+    EXPECT_FALSE(offer.flags & (OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST));
+  }
+  EXPECT_EQ(offers[0].file, L"");
+  EXPECT_EQ(offers[2].file, chosen);
+  EXPECT_TRUE(window.boxes.empty());
+}
+
+TEST_F(Win32WindowTest, StartConvertsThroughTheCoreAndShowsEveryOutcome) {
+  Window window;
+  window.Click("Button1");
+  ASSERT_EQ(window.boxes.size(), 1u);
+  EXPECT_EQ(window.boxes[0].caption, L"Error");
+  EXPECT_EQ(window.boxes[0].icon, static_cast<UINT>(MB_ICONERROR));
+  EXPECT_EQ(window.boxes[0].text, L"No source file set!");
+
+  // The example log, named beyond ASCII: the same bytes as the converter's.
+  const std::string example = ReadFile(VELMORA_SOURCE_DIR "/examples/cup.edi");
+  const std::string expected = ReadFile(VELMORA_SOURCE_DIR "/examples/cup-expected.adi");
+  // (Wide paths here: the test's narrow ones would go through the ANSI code page.)
+  const std::filesystem::path source = dir.path() / L"Gr\u00FC\u00DFe.edi";
+  std::ofstream(source, std::ios::binary) << example;
+  window.SetText("Edit1", source.wstring());
+  window.boxes.clear();
+  window.Click("Button1");
+  ASSERT_EQ(window.boxes.size(), 1u);
+  EXPECT_EQ(window.boxes[0].caption, L"Information");
+  EXPECT_EQ(window.boxes[0].icon, static_cast<UINT>(MB_ICONINFORMATION));
+  const std::filesystem::path output = dir.path() / L"Gr\u00FC\u00DFe_new.adi";
+  EXPECT_EQ(window.boxes[0].text, L"Number of records: 36\nOutput file: " + output.wstring());
+  EXPECT_FALSE(window.boxes[0].progressShown);
+  std::ifstream written(output, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), expected);
+  // The bar advanced with the run, up to its last QSO line.
+  ASSERT_FALSE(window.positions.empty());
+  EXPECT_EQ(window.positions.front(), 1);
+  EXPECT_EQ(window.positions.back(), 36);
+  EXPECT_TRUE(std::is_sorted(window.positions.begin(), window.positions.end()));
+  EXPECT_EQ(ProgressBar(window.Handle()), nullptr);
+
+  // The plain box shows while the bar does, docked along the bottom edge.
+  window.SetText("Edit1", Wide(dir.Write("noband.edi", SampleLog("24 GHz", "[QSORecords;1]", {kQso}))));
+  RECT bar{};
+  window.SetBoxShower([&](const std::wstring &caption, UINT icon, const std::wstring &text) {
+    GetWindowRect(ProgressBar(window.Handle()), &bar);
+    MapWindowPoints(nullptr, window.Handle(), reinterpret_cast<POINT *>(&bar), 2);
+    window.boxes.push_back({caption, icon, text, ProgressBar(window.Handle()) != nullptr});
+  });
+  window.boxes.clear();
+  window.Click("Button1");
+  ASSERT_EQ(window.boxes.size(), 1u);
+  EXPECT_EQ(window.boxes[0].caption, L"VELMORA");
+  EXPECT_EQ(window.boxes[0].icon, 0u);
+  EXPECT_EQ(window.boxes[0].text, L"No valid band!");
+  EXPECT_TRUE(window.boxes[0].progressShown);
+  const int height = GetSystemMetrics(SM_CYVSCROLL);
+  EXPECT_EQ(bar.left, 0);
+  EXPECT_EQ(bar.right, 479);
+  EXPECT_EQ(bar.top, 208 - height);
+  EXPECT_EQ(bar.bottom, 208);
+  EXPECT_EQ(ProgressBar(window.Handle()), nullptr);
+
+  // Every check box cleared: the comment is the common comment alone.
+  window.SetText("Edit1", Wide(dir.Write("good.edi", SampleLog("144 MHz", "[QSORecords;1]", {kQso}))));
+  for (const auto &control : form::kControls) {
+    if (control.kind == form::ControlKind::CheckBox)
+      window.Click(control.name);
+  }
+  window.SetText("Edit2", L"Gr\u00FC\u00DFe");
+  window.boxes.clear();
+  window.Click("Button1");
+  ASSERT_EQ(window.boxes.size(), 1u);
+  EXPECT_EQ(window.boxes[0].caption, L"Information");
+  EXPECT_TRUE(ReadFile(dir / "good_new.adi")
+                  .ends_with("<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M "
+                             "<MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <COMMENT:7>Gr\xC3\xBC\xC3\x9F"
+                             "e <EOR>\r\n"));
+}
+
+TEST_F(Win32WindowTest, FailuresShowTheApplicationErrorBoxAndTheWindowStaysUsable) {
+  Window window;
+  const auto source = dir.Write("log.edi", SampleLog("144 MHz", "[QSORecords;12\xE9]", {kQso}));
+  window.SetText("Edit1", Wide(source));
+  window.Click("Button1");
+  ASSERT_EQ(window.boxes.size(), 1u);
+  EXPECT_EQ(window.boxes[0].caption, L"VELMORA");
+  EXPECT_EQ(window.boxes[0].icon, static_cast<UINT>(MB_ICONERROR));
+  // Log bytes that are not UTF-8 are shown as Latin-1.
+  EXPECT_EQ(window.boxes[0].text, L"'12\u00E9' is not a valid integer value.");
+  EXPECT_FALSE(window.boxes[0].progressShown);
+  EXPECT_EQ(ProgressBar(window.Handle()), nullptr);
+
+  test::WriteFile(source, SampleLog("144 MHz", "[QSORecords;1]", {kQso}));
+  window.boxes.clear();
+  window.Click("Button1");
+  ASSERT_EQ(window.boxes.size(), 1u);
+  EXPECT_EQ(window.boxes[0].caption, L"Information");
+}
+
+TEST_F(Win32WindowTest, ADroppedFileGoesIntoEdit1) {
+  const auto first = Wide(dir.Write("first.edi", SampleLog("144 MHz", "[QSORecords;1]", {kQso})));
+  const auto second = Wide(dir.Write("second.edi", "x"));
+  Window window;
+  window.SetText("Edit1", L"typed.edi");
+  window.SetText("Edit2", L"Tnx");
+  // What the shell hands over: a DROPFILES block with a double-NUL list.
+  const std::wstring files = first + L'\0' + second + L'\0' + L'\0';
+  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + files.size() * sizeof(wchar_t));
+  auto *drop = static_cast<DROPFILES *>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  std::memcpy(drop + 1, files.data(), files.size() * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  SendMessageW(window.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+  EXPECT_EQ(window.Text("Edit1"), first);
+  EXPECT_EQ(window.Text("Edit2"), L"Tnx");
+  EXPECT_TRUE(window.boxes.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir / "first_new.adi"));
+}
+
+TEST_F(Win32WindowTest, ProgressBarPictureMatchesEveryPosition) {
+  Window window;
+  for (const int maximum : {1, 7, 100, 477, 479, 5000}) {
+    SCOPED_TRACE(maximum);
+    window.ShowProgress();
+    HWND bar = ProgressBar(window.Handle());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(SendMessageW(bar, PBM_GETRANGE, TRUE, 0), 0);
+    EXPECT_EQ(SendMessageW(bar, PBM_GETRANGE, FALSE, 0), 100);
+    EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 0);
+    RECT client;
+    GetClientRect(bar, &client);
+    const std::int64_t width = client.right;
+    window.SetProgressMax(maximum);
+    for (int position = 1; position <= maximum; ++position) {
+      window.SetProgressPosition(position);
+      const std::int64_t shown = SendMessageW(bar, PBM_GETPOS, 0, 0);
+      ASSERT_EQ(shown * width / maximum, std::int64_t{position} * width / maximum) << position;
+    }
+    EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), maximum);
+    window.HideProgress();
+    EXPECT_EQ(ProgressBar(window.Handle()), nullptr);
+  }
+}
+
+// The system's own message box, answered from inside its modal loop.
+struct RealBox {
+  std::wstring caption, text;
+  bool errorIcon = false, informationIcon = false;
+  WPARAM key;
+};
+RealBox *answering = nullptr;
+
+BOOL CALLBACK FindIcon(HWND child, LPARAM box) {
+  const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+  auto *seen = reinterpret_cast<RealBox *>(box);
+  if (icon != nullptr && icon == LoadIconW(nullptr, IDI_ERROR))
+    seen->errorIcon = true;
+  if (icon != nullptr && icon == LoadIconW(nullptr, IDI_INFORMATION))
+    seen->informationIcon = true;
+  return TRUE;
+}
+
+BOOL CALLBACK AnswerBox(HWND window, LPARAM) {
+  wchar_t className[16] = {};
+  GetClassNameW(window, className, 16);
+  if (wcscmp(className, L"#32770") != 0 || !IsWindowVisible(window))
+    return TRUE;
+  wchar_t text[256] = {};
+  GetWindowTextW(window, text, 256);
+  answering->caption = text;
+  GetDlgItemTextW(window, 0xFFFF, text, 256);
+  answering->text = text;
+  EnumChildWindows(window, FindIcon, reinterpret_cast<LPARAM>(answering));
+  // The key goes where the user's would: to the box's focused button.
+  PostMessageW(GetFocus() ? GetFocus() : window, WM_KEYDOWN, answering->key, 1);
+  return FALSE;
+}
+
+void CALLBACK Answer(HWND, UINT, UINT_PTR, DWORD) {
+  if (answering != nullptr && answering->caption.empty())
+    EnumThreadWindows(GetCurrentThreadId(), AnswerBox, 0);
+}
+
+TEST_F(Win32WindowTest, TheSystemsBoxesShowAndCloseWithEnterOrEscape) {
+  const struct {
+    const char *name;
+    std::string source;
+    WPARAM key;
+    const wchar_t *caption;
+    std::wstring text;
+    bool error;
+  } cases[] = {
+      {"error box", "", VK_RETURN, L"Error", L"No source file set!", true},
+      {"application error box",
+       dir.Write("bad.edi", SampleLog("144 MHz", "[QSORecords;x]", {kQso})), VK_ESCAPE,
+       L"VELMORA", L"'X' is not a valid integer value.", true},
+      {"information box", dir.Write("good.edi", SampleLog("144 MHz", "[QSORecords;1]", {kQso})),
+       VK_ESCAPE, L"Information", L"Number of records: 1\nOutput file: " + Wide(dir / "good_new.adi"),
+       false},
+  };
+  TForm1 window(GetModuleHandleW(nullptr), 96);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    SetWindowTextW(window.Control("Edit1"), Wide(c.source).c_str());
+    RealBox seen;
+    seen.key = c.key;
+    answering = &seen;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, Answer);
+    SendMessageW(window.Control("Button1"), BM_CLICK, 0, 0);
+    KillTimer(nullptr, timer);
+    answering = nullptr;
+    EXPECT_EQ(seen.caption, c.caption);
+    EXPECT_EQ(seen.text, c.text);
+    EXPECT_EQ(seen.errorIcon, c.error);
+    EXPECT_EQ(seen.informationIcon, !c.error);
+  }
+}
+
+TEST_F(Win32WindowTest, ExitAndTheCloseBoxEndTheProgram) {
+  for (const bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox);
+    Window window;
+    HWND handle = window.Handle();
+    if (closeBox)
+      SendMessageW(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+    else
+      window.Click("Button3");
+    EXPECT_FALSE(IsWindow(handle));
+    MSG quit;
+    EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  }
+}
+
+} // namespace
+} // namespace velmora::win32

@@ -1,0 +1,402 @@
+#include "ui/win32/main_window.h"
+
+#include "ui/win32/resources.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace velmora::win32 {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TForm1";
+// Control identifiers start here: 1 and 2 are IDOK and IDCANCEL, which the
+// dialog manager sends for Enter and Escape.
+constexpr int kFirstControlId = 100;
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+std::size_t IndexOf(const char *name) {
+  for (std::size_t i = 0; i < form::kControls.size(); ++i) {
+    if (std::string_view(form::kControls[i].name) == name)
+      return i;
+  }
+  return form::kControls.size();
+}
+
+const wchar_t *ClassFor(form::ControlKind kind) {
+  switch (kind) {
+  case form::ControlKind::Label:
+    return L"STATIC";
+  case form::ControlKind::Edit:
+    return L"EDIT";
+  default:
+    return L"BUTTON";
+  }
+}
+
+DWORD StyleFor(form::ControlKind kind) {
+  const DWORD child = WS_CHILD | WS_VISIBLE;
+  switch (kind) {
+  case form::ControlKind::Label:
+    return child | SS_LEFT | SS_NOPREFIX; // no caption carries a shortcut
+  case form::ControlKind::Edit:
+    return child | WS_TABSTOP | ES_AUTOHSCROLL;
+  case form::ControlKind::Button:
+    return child | WS_TABSTOP | BS_PUSHBUTTON;
+  case form::ControlKind::GroupBox:
+    return child | BS_GROUPBOX;
+  case form::ControlKind::CheckBox:
+    return child | WS_TABSTOP | BS_AUTOCHECKBOX;
+  }
+  return child;
+}
+
+// The order of creation is the order of Tab and of the z-order: the focusable
+// controls as Tab visits them, each group box just before its first child
+// (so that it lies beneath it), the labels last.
+std::array<std::size_t, form::kControls.size()> CreationOrder() {
+  std::array<std::size_t, form::kControls.size()> order{};
+  std::array<bool, form::kControls.size()> placed{};
+  std::size_t count = 0;
+  const auto place = [&](std::size_t index) {
+    if (!placed[index]) {
+      placed[index] = true;
+      order[count++] = index;
+    }
+  };
+  for (const char *name : form::kTabOrder) {
+    const std::size_t index = IndexOf(name);
+    if (const char *parent = form::kControls[index].parent)
+      place(IndexOf(parent));
+    place(index);
+  }
+  for (std::size_t i = 0; i < form::kControls.size(); ++i)
+    place(i);
+  return order;
+}
+
+void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExW(instance, kWindowClass, &existing))
+    return;
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  windowClass.lpszClassName = kWindowClass;
+  windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_VELMORA),
+                                                    IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                                    GetSystemMetrics(SM_CYICON), 0));
+  windowClass.hIconSm = static_cast<HICON>(LoadImageW(
+      instance, MAKEINTRESOURCEW(IDI_VELMORA), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+      GetSystemMetrics(SM_CYSMICON), 0));
+  RegisterClassExW(&windowClass);
+}
+
+int ScreenDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : form::kLayoutDpi;
+}
+
+bool ShowOpenDialog(OPENFILENAMEW &dialog) { return GetOpenFileNameW(&dialog) != FALSE; }
+
+void ShowMessageBox(const std::wstring &caption, UINT icon, const std::wstring &text) {
+  // No owner: the box is centred on the screen; task-modal, so the window
+  // takes no input while it is open.
+  MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | icon | MB_TASKMODAL);
+}
+
+} // namespace
+
+std::wstring Wide(std::string_view text) {
+  const std::u16string decoded = form::DecodeCoreText(text);
+  return std::wstring(decoded.begin(), decoded.end());
+}
+
+std::string Utf8(std::wstring_view text) {
+  if (text.empty())
+    return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
+                      nullptr, nullptr);
+  return bytes;
+}
+
+TForm1::TForm1(HINSTANCE instance, int dpi)
+    : dpi_(dpi > 0 ? dpi : ScreenDpi()), showBox_(ShowMessageBox), fileDialog_(ShowOpenDialog) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&controls);
+  RegisterWindowClass(instance, WindowProc);
+
+  RECT frame{0, 0, Scaled(form::kClientWidth), Scaled(form::kClientHeight)};
+  AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
+  CreateWindowExW(0, kWindowClass, Wide(form::kWindowCaption).c_str(), kWindowStyle,
+                  form::kWindowLeft, form::kWindowTop, frame.right - frame.left,
+                  frame.bottom - frame.top, nullptr, nullptr, instance, this);
+  // "MS Sans Serif" at 8 points, in the screen's pixels.
+  font_ = CreateFontW(-MulDiv(form::kFontPoints, dpi_, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                      FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, Wide(form::kFontFamily).c_str());
+  CreateControls(instance);
+  DragAcceptFiles(window_, TRUE);
+  SetFocus(Control("Edit1"));
+}
+
+TForm1::~TForm1() {
+  quitWhenDestroyed_ = false; // the program goes on: only a user's close ends it
+  if (IsWindow(window_))
+    DestroyWindow(window_);
+  DeleteObject(font_);
+}
+
+void TForm1::CreateControls(HINSTANCE instance) {
+  for (const std::size_t index : CreationOrder()) {
+    const form::Control &control = form::kControls[index];
+    // Check boxes are the window's children, placed over their group box, so
+    // that their clicks and the Tab key reach the window.
+    const form::Rect place = form::WindowPlace(control);
+    const DWORD extended = control.kind == form::ControlKind::Edit ? WS_EX_CLIENTEDGE : 0;
+    HWND handle = CreateWindowExW(
+        extended, ClassFor(control.kind), Wide(control.text).c_str(), StyleFor(control.kind),
+        Scaled(place.left), Scaled(place.top), Scaled(place.width), Scaled(place.height), window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + index)), instance,
+        nullptr);
+    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (control.kind == form::ControlKind::CheckBox)
+      SendMessageW(handle, BM_SETCHECK, BST_CHECKED, 0);
+    controls_[index] = handle;
+  }
+  SendMessageW(Control("Edit2"), EM_SETLIMITTEXT, form::kMaxCommentLength, 0);
+  SetWindowSubclass(Control("Edit1"), Edit1Proc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+HWND TForm1::Control(const char *name) const {
+  const std::size_t index = IndexOf(name);
+  return index < controls_.size() ? controls_[index] : nullptr;
+}
+
+std::wstring TForm1::Text(const char *name) const {
+  HWND control = Control(name);
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto *self = static_cast<TForm1 *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto *self = reinterpret_cast<TForm1 *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  return self ? self->HandleMessage(message, wParam, lParam)
+              : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+  case WM_COMMAND:
+    OnCommand(LOWORD(wParam), HIWORD(wParam));
+    return 0;
+  case WM_CTLCOLORSTATIC: // labels, group boxes and check boxes on the button face
+    SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+  case WM_DROPFILES:
+    OnDropFiles(reinterpret_cast<HDROP>(wParam));
+    return 0;
+  case WM_CLOSE:
+    DestroyWindow(window_);
+    return 0;
+  case WM_DESTROY:
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    if (quitWhenDestroyed_)
+      PostQuitMessage(0);
+    return 0;
+  default:
+    return DefWindowProcW(window_, message, wParam, lParam);
+  }
+}
+
+LRESULT CALLBACK TForm1::Edit1Proc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR, DWORD_PTR form) {
+  if (message == WM_LBUTTONDBLCLK) {
+    const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+    reinterpret_cast<TForm1 *>(form)->Guarded(&TForm1::Button4Click);
+    return result;
+  }
+  if (message == WM_NCDESTROY)
+    RemoveWindowSubclass(edit, Edit1Proc, 1);
+  return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+void TForm1::OnCommand(int id, int code) {
+  // IDOK and IDCANCEL (Enter and Escape through the dialog manager) start nothing.
+  if (code != BN_CLICKED || id < kFirstControlId)
+    return;
+  const std::string_view name = form::kControls[static_cast<std::size_t>(id - kFirstControlId)].name;
+  if (name == "Button1")
+    Guarded(&TForm1::Button1Click);
+  else if (name == "Button2")
+    Guarded(&TForm1::Button2Click);
+  else if (name == "Button3")
+    Guarded(&TForm1::Button3Click);
+  else if (name == "Button4")
+    Guarded(&TForm1::Button4Click);
+}
+
+void TForm1::OnDropFiles(HDROP drop) {
+  // The first file names the source; nothing else changes, nothing starts.
+  const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+  std::wstring path(length + 1, L'\0');
+  if (length > 0 && DragQueryFileW(drop, 0, path.data(), length + 1) == length) {
+    path.resize(length);
+    SetWindowTextW(Control("Edit1"), path.c_str());
+  }
+  DragFinish(drop);
+}
+
+void TForm1::HandleQueued(MSG &message) {
+  if (message.message == WM_KEYDOWN &&
+      (message.hwnd == window_ || IsChild(window_, message.hwnd))) {
+    if (message.wParam == VK_RETURN) {
+      // Only a focused push button is pressed by Enter; no button is the default.
+      HWND focus = GetFocus();
+      const auto id = GetDlgCtrlID(focus);
+      if (focus != nullptr && GetParent(focus) == window_ && id >= kFirstControlId &&
+          form::kControls[static_cast<std::size_t>(id - kFirstControlId)].kind ==
+              form::ControlKind::Button)
+        OnCommand(id, BN_CLICKED);
+      return;
+    }
+    if (message.wParam == VK_ESCAPE)
+      return;
+  }
+  if (!IsDialogMessageW(window_, &message)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+int TForm1::RunMessageLoop() {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0)
+    HandleQueued(message);
+  return static_cast<int>(message.wParam);
+}
+
+void TForm1::Guarded(void (TForm1::*command)()) {
+  try {
+    (this->*command)();
+  } catch (const ConversionError &error) {
+    showBox_(Wide(form::kApplicationTitle), MB_ICONERROR,
+             Wide(ApplicationErrorText(error.Message())));
+  } catch (const std::exception &error) {
+    showBox_(Wide(form::kApplicationTitle), MB_ICONERROR, Wide(ApplicationErrorText(error.what())));
+  }
+}
+
+void TForm1::Button1Click() {
+  // The core takes paths as UTF-8 and widens them again for the file calls;
+  // the comment as UTF-8, so the COMMENT length counts bytes.
+  RunConversion(form::OptionsFrom(Utf8(Text("Edit1")), Utf8(Text("Edit2")),
+                                  [this](const char *name) {
+                                    return SendMessageW(Control(name), BM_GETCHECK, 0, 0) ==
+                                           BST_CHECKED;
+                                  }),
+                *this);
+}
+
+void TForm1::Button2Click() { ShowInformationBox(form::InfoText()); }
+
+void TForm1::Button3Click() { DestroyWindow(window_); }
+
+void TForm1::Button4Click() {
+  static constexpr wchar_t kFilter[] = L"All files\0*.*\0";
+  std::wstring file = lastBrowsed_;
+  file.resize(std::max<std::size_t>(file.size() + 1, 32768), L'\0');
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = window_;
+  dialog.lpstrFilter = kFilter;
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  // Neither the file nor its folder need exist.
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+  if (fileDialog_(dialog))
+    lastBrowsed_ = file.c_str();
+  // A cancel puts back the last file chosen, or clears the field.
+  SetWindowTextW(Control("Edit1"), lastBrowsed_.c_str());
+}
+
+void TForm1::ShowProgress() {
+  RECT client;
+  GetClientRect(window_, &client);
+  const int height = GetSystemMetrics(SM_CYVSCROLL);
+  ProgressBar1 = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, 0,
+                                 client.bottom - height, client.right, height, window_, nullptr,
+                                 reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE)),
+                                 nullptr);
+  SendMessageW(ProgressBar1, PBM_SETRANGE32, 0, 100);
+  SendMessageW(ProgressBar1, PBM_SETPOS, 0, 0);
+  // The run lets no events through until it ends: the bar paints itself now.
+  UpdateWindow(ProgressBar1);
+  progressMax_ = 100;
+  progressSteps_.Reset();
+}
+
+void TForm1::SetProgressMax(std::int32_t maximum) {
+  SendMessageW(ProgressBar1, PBM_SETRANGE32, 0, maximum);
+  progressMax_ = maximum;
+  progressSteps_.Reset();
+}
+
+void TForm1::SetProgressPosition(std::int32_t position) {
+  if (!progressSteps_.Changes(position))
+    return;
+  SendMessageW(ProgressBar1, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+  UpdateWindow(ProgressBar1);
+  RECT bar;
+  GetClientRect(ProgressBar1, &bar);
+  progressSteps_.Shown(position, progressMax_, bar.right - bar.left);
+}
+
+void TForm1::HideProgress() {
+  if (ProgressBar1 != nullptr)
+    DestroyWindow(ProgressBar1);
+  ProgressBar1 = nullptr;
+}
+
+void TForm1::ProcessPendingEvents() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) { // the loop's to see, not ours
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    HandleQueued(message);
+  }
+}
+
+void TForm1::ShowErrorBox(const std::string &text) {
+  showBox_(Wide(form::kErrorCaption), MB_ICONERROR, Wide(text));
+}
+
+void TForm1::ShowInformationBox(const std::string &text) {
+  showBox_(Wide(form::kInformationCaption), MB_ICONINFORMATION, Wide(text));
+}
+
+void TForm1::ShowPlainBox(const std::string &text) {
+  showBox_(Wide(form::kApplicationTitle), 0, Wide(text));
+}
+
+} // namespace velmora::win32

@@ -1,0 +1,99 @@
+#ifndef VELMORA_UI_WIN32_MAIN_WINDOW_H
+#define VELMORA_UI_WIN32_MAIN_WINDOW_H
+
+#include "conversion/conversion_run.h"
+#include "ui/form/form.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace velmora::win32 {
+
+/// Text for Windows: the form's and the core's bytes read as the core's text
+/// rule says (UTF-8 where valid, else Latin-1).
+std::wstring Wide(std::string_view text);
+/// A control's text for the core: UTF-8.
+std::string Utf8(std::wstring_view text);
+
+/// The converter's one window, the form's description mapped onto Win32
+/// controls. Its layout numbers are for 96 DPI and are scaled by DPI / 96
+/// when it is created.
+class TForm1 : public ConversionHost {
+public:
+  /// Shows a modal box and returns when it is closed: the system's message
+  /// box unless a test puts something else here. icon is MB_ICONERROR,
+  /// MB_ICONINFORMATION or 0.
+  using BoxShower =
+      std::function<void(const std::wstring &caption, UINT icon, const std::wstring &text)>;
+  /// Shows the file-open dialog prepared in dialog; true when a file was chosen.
+  using FileDialog = std::function<bool(OPENFILENAMEW &dialog)>;
+
+  /// Creates the window hidden; dpi 0 takes the screen's.
+  explicit TForm1(HINSTANCE instance, int dpi = 0);
+  TForm1(const TForm1 &) = delete;
+  TForm1 &operator=(const TForm1 &) = delete;
+  ~TForm1() override;
+
+  HWND Handle() const { return window_; }
+  /// The control the form names so; nullptr for any other name.
+  HWND Control(const char *name) const;
+  int Dpi() const { return dpi_; }
+  void SetBoxShower(BoxShower shower) { showBox_ = std::move(shower); }
+  void SetFileDialog(FileDialog dialog) { fileDialog_ = std::move(dialog); }
+
+  /// Handles one message taken from the queue, as the event loop does: Enter
+  /// presses only a focused button, Escape does nothing, Tab moves the focus.
+  void HandleQueued(MSG &message);
+  /// The event loop, until the window is closed; returns the exit code.
+  int RunMessageLoop();
+
+  void ShowProgress() override;
+  void SetProgressMax(std::int32_t maximum) override;
+  void SetProgressPosition(std::int32_t position) override;
+  void HideProgress() override;
+  void ProcessPendingEvents() override;
+  void ShowErrorBox(const std::string &text) override;
+  void ShowInformationBox(const std::string &text) override;
+  void ShowPlainBox(const std::string &text) override;
+
+private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK Edit1Proc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
+                                    UINT_PTR id, DWORD_PTR form);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void CreateControls(HINSTANCE instance);
+  void OnCommand(int id, int code);
+  void OnDropFiles(HDROP drop);
+  // Runs a command; a failure leaving it is shown in the application error box.
+  void Guarded(void (TForm1::*command)());
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+  void Button4Click();
+  std::wstring Text(const char *name) const;
+  int Scaled(int pixels) const { return MulDiv(pixels, dpi_, form::kLayoutDpi); }
+
+  int dpi_;
+  HWND window_ = nullptr;
+  HFONT font_ = nullptr;
+  std::array<HWND, form::kControls.size()> controls_{};
+  HWND ProgressBar1 = nullptr; // exists only during a run
+  form::ProgressSteps progressSteps_;
+  std::int32_t progressMax_ = 0;
+  std::wstring lastBrowsed_; // what the file dialog kept from its last successful use
+  bool quitWhenDestroyed_ = true;
+  BoxShower showBox_;
+  FileDialog fileDialog_;
+};
+
+} // namespace velmora::win32
+
+#endif
