@@ -134,6 +134,7 @@ private:
     }
     return false;
   }
+
   const char *text_;
   std::size_t size_;
   const std::uint64_t *words_;

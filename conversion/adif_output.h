@@ -25,7 +25,8 @@ public:
   std::size_t Room(std::string_view qsoLine) const { return fixedRoom_ + qsoLine.size(); }
 
   /// Writes the record for qsoLine into out, which has Room(qsoLine) bytes.
-  /// Returns the end of the record, or nullptr when the line is skipped.
+  /// Returns the end of the record, or nullptr when the line is skipped: it
+  /// holds "ERROR", or nothing but spaces.
   /// readablePast: see QsoLine::Scan.
   char *Translate(std::string_view qsoLine, char *out, bool readablePast = false);
 
