@@ -14,7 +14,6 @@ cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_
 cmake --build build-release
 bin=$PWD/build-release
 
-# No "." in the folder: the output path is cut at the first one.
 work=$(mktemp -d /tmp/velmora-bench-XXXXXX)
 # The Google Benchmark suite keeps its generated logs in velmora-bench.
 trap 'rm -rf "$work" "${TMPDIR:-/tmp}/velmora-bench"' EXIT
