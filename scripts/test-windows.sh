@@ -59,8 +59,10 @@ new_prefix() {
 }
 # The test programs and the converters run with Wine's null graphics driver:
 # no X server.
+# The server's desktop keeps the driver it started with: end it after the change.
 WINEPREFIX=$(new_prefix null)
 "$wine64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
+wineserver -w
 
 run_arch() {
   local arch=$1 dir=build-windows-$1-tests

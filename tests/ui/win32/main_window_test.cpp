@@ -47,7 +47,10 @@ public:
     TForm1::SetProgressPosition(position);
     HWND bar = ProgressBar(Handle());
     positions.push_back(bar ? static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0)) : -1);
+    if (onPosition)
+      onPosition(position);
   }
+  std::function<void(std::int32_t)> onPosition;
 
   void Key(HWND target, WPARAM key, bool shift = false) {
     BYTE state[256];
@@ -351,6 +354,32 @@ TEST_F(Win32WindowTest, StartConvertsThroughTheCoreAndShowsEveryOutcome) {
                   .ends_with("<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M "
                              "<MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <COMMENT:7>Gr\xC3\xBC\xC3\x9F"
                              "e <EOR>\r\n"));
+}
+
+TEST_F(Win32WindowTest, InputDuringARunWaitsAndIsHandledBeforeTheSummary) {
+  Window window;
+  Show(window);
+  window.SetText("Edit1",
+                 Wide(dir.Write("log.edi", SampleLog("144 MHz", "[QSORecords;2]", {kQso, kQso}))));
+  std::wstring duringRun;
+  window.onPosition = [&](std::int32_t position) {
+    if (position == 1) { // the user types while the run goes on
+      PostMessageW(window.Control("Edit2"), WM_CHAR, L'x', 1);
+      PostMessageW(window.Control("CheckBox7"), BM_CLICK, 0, 0);
+    } else {
+      duringRun = window.Text("Edit2");
+    }
+  };
+  std::wstring atSummary;
+  LRESULT checkAtSummary = -1;
+  window.SetBoxShower([&](const std::wstring &, UINT, const std::wstring &) {
+    atSummary = window.Text("Edit2");
+    checkAtSummary = SendMessageW(window.Control("CheckBox7"), BM_GETCHECK, 0, 0);
+  });
+  window.Click("Button1");
+  EXPECT_EQ(duringRun, L"") << "the run handles no input";
+  EXPECT_EQ(atSummary, L"x") << "waiting input is handled before the summary box";
+  EXPECT_EQ(checkAtSummary, BST_UNCHECKED);
 }
 
 TEST_F(Win32WindowTest, FailuresShowTheApplicationErrorBoxAndTheWindowStaysUsable) {
