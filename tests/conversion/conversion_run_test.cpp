@@ -80,6 +80,23 @@ TEST_F(RunConversionTest, ConvertsALogEndToEnd) {
   EXPECT_EQ(host.calls, calls);
 }
 
+TEST_F(RunConversionTest, ConvertsLogsNamingTheirBandAsTheCurrentHandbookDoes) {
+  const struct {
+    const char *band;
+    const char *field;
+  } cases[] = {{"145 MHz", "<BAND:2>2M "}, {"435 MHz", "<BAND:4>70CM "}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.band);
+    const auto host = Run(dir.Write("cup.edi", SampleLog(c.band, "[QSORecords;1]", {kQso1})));
+    EXPECT_EQ(Boxes(host).back(), Summary(1, dir / "cup_new.adi"));
+    EXPECT_EQ(ReadFile(dir / "cup_new.adi"),
+              kHeaderLines + "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC " + c.field +
+                  "<MODE:3>SSB <RST_SENT:2>59 <STX:3>001 <RST_RCVD:2>59 <SRX:3>002 "
+                  "<GRIDSQUARE:6>KO01AB <COMMENT:41>Call:QY2XYZ|Loc:JO91AB|QTH:Home|QRB:123km "
+                  "<EOR>\r\n");
+  }
+}
+
 TEST_F(RunConversionTest, DerivesTheOutputPathBesideTheSource) {
   const struct {
     const char *source;
