@@ -20,3 +20,14 @@ function(velmora_target_options target)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
 endfunction()
+
+# A Windows program's version resource (name: the file name without .exe).
+function(velmora_windows_version target name description)
+  if(WIN32)
+    set(VELMORA_RC_NAME ${name})
+    set(VELMORA_RC_DESCRIPTION ${description})
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in
+                   ${CMAKE_CURRENT_BINARY_DIR}/${target}-version.rc @ONLY)
+    target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}-version.rc)
+  endif()
+endfunction()

@@ -85,6 +85,12 @@ for arch in x86_64 i686; do
   wanted=$(printf '%s\n' "$folder/" "${programs[@]/#/$folder/}" "$folder/README.txt" \
     "$folder/LICENSE.txt" | sort | tr '\n' ' ')
   [ "$listed" = "$wanted" ] || fail "$zip holds: $listed"
+  for program in "${programs[@]}"; do
+    # The version resource carries the one version number (UTF-16 strings).
+    unzip -p "$zip" "$folder/$program" >"$work/$program"
+    strings -el "$work/$program" | grep -qx "$version" || fail "$program in $zip: no version $version"
+    strings -el "$work/$program" | grep -qx "$program" || fail "$program in $zip: no file name"
+  done
   for text in README.txt LICENSE.txt; do
     unzip -p "$zip" "$folder/$text" | grep -qv $'\r$' && fail "$text in $zip has a line without CR LF"
   done
