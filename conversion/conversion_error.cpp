@@ -9,4 +9,10 @@ std::string ApplicationErrorText(std::string_view message) {
   return text;
 }
 
+std::string ApplicationErrorText(const std::exception &failure) {
+  if (const auto *conversion = dynamic_cast<const ConversionError *>(&failure))
+    return ApplicationErrorText(conversion->Message());
+  return ApplicationErrorText(failure.what());
+}
+
 } // namespace velmora

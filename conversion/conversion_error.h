@@ -22,6 +22,9 @@ private:
 /// The text of an application error box: the message, plus a closing "." when
 /// its last byte sorts above "." (so "Disk full" gains one, "Done." and "Stop!" do not).
 std::string ApplicationErrorText(std::string_view message);
+/// The same for a failure that left a command: a ConversionError's whole
+/// Message(), any other failure's what().
+std::string ApplicationErrorText(const std::exception &failure);
 
 } // namespace velmora
 

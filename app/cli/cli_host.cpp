@@ -16,11 +16,8 @@ CliHost::Outcome CliHost::Convert(const ConversionOptions &options) {
   boxShown_ = false;
   try {
     RunConversion(options, *this);
-  } catch (const ConversionError &error) {
-    Complain(ApplicationErrorText(error.Message()));
-    return Outcome::Failure;
-  } catch (const std::exception &error) { // out of memory on a giant line, say
-    Complain(ApplicationErrorText(error.what()));
+  } catch (const std::exception &error) { // out of memory on a giant line, too
+    Complain(ApplicationErrorText(error));
     return Outcome::Failure;
   }
   return boxShown_ ? Outcome::Box : Outcome::Summary;

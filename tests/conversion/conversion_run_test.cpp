@@ -353,6 +353,11 @@ TEST(ApplicationErrorTextTest, AddsAFullStopAfterBytesAboveIt) {
     SCOPED_TRACE(c.message);
     EXPECT_EQ(ApplicationErrorText(c.message), c.shown);
   }
+  // A conversion failure shows its whole message, NUL bytes from a log included.
+  using namespace std::string_literals;
+  EXPECT_EQ(ApplicationErrorText(ConversionError("'1\0x' is not a valid integer value"s)),
+            "'1\0x' is not a valid integer value."s);
+  EXPECT_EQ(ApplicationErrorText(std::runtime_error("Disk full")), "Disk full.");
 }
 
 } // namespace

@@ -65,18 +65,12 @@ QString FromCoreText(const std::string &text) {
   return QString::fromStdU16String(form::DecodeCoreText(text));
 }
 
-void ShowApplicationError(const std::string &message) {
-  ShowBox(QMessageBox::Critical, QString::fromLatin1(form::kApplicationTitle),
-          FromCoreText(ApplicationErrorText(message)));
-}
-
 void Guarded(const std::function<void()> &command) {
   try {
     command();
-  } catch (const ConversionError &error) {
-    ShowApplicationError(error.Message());
   } catch (const std::exception &error) {
-    ShowApplicationError(error.what());
+    ShowBox(QMessageBox::Critical, QString::fromLatin1(form::kApplicationTitle),
+            FromCoreText(ApplicationErrorText(error)));
   }
 }
 

@@ -14,10 +14,8 @@ class QProgressBar;
 
 namespace velmora {
 
-/// Shows a failure that left a command in the application error box.
-void ShowApplicationError(const std::string &message);
-
-/// Runs a command; a failure leaving it is shown instead of reaching Qt.
+/// Runs a command; a failure leaving it is shown in the application error box
+/// instead of reaching Qt.
 void Guarded(const std::function<void()> &command);
 
 /// Text from the core as the user should read it: UTF-8 where valid, else Latin-1.

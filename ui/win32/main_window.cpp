@@ -296,11 +296,8 @@ int TForm1::RunMessageLoop() {
 void TForm1::Guarded(void (TForm1::*command)()) {
   try {
     (this->*command)();
-  } catch (const ConversionError &error) {
-    showBox_(Wide(form::kApplicationTitle), MB_ICONERROR,
-             Wide(ApplicationErrorText(error.Message())));
   } catch (const std::exception &error) {
-    showBox_(Wide(form::kApplicationTitle), MB_ICONERROR, Wide(ApplicationErrorText(error.what())));
+    showBox_(Wide(form::kApplicationTitle), MB_ICONERROR, Wide(ApplicationErrorText(error)));
   }
 }
 
@@ -350,13 +347,11 @@ void TForm1::ShowProgress() {
   SendMessageW(ProgressBar1, PBM_SETPOS, 0, 0);
   // The run lets no events through until it ends: the bar paints itself now.
   UpdateWindow(ProgressBar1);
-  progressMax_ = 100;
   progressSteps_.Reset();
 }
 
 void TForm1::SetProgressMax(std::int32_t maximum) {
   SendMessageW(ProgressBar1, PBM_SETRANGE32, 0, maximum);
-  progressMax_ = maximum;
   progressSteps_.Reset();
 }
 
@@ -367,7 +362,8 @@ void TForm1::SetProgressPosition(std::int32_t position) {
   UpdateWindow(ProgressBar1);
   RECT bar;
   GetClientRect(ProgressBar1, &bar);
-  progressSteps_.Shown(position, progressMax_, bar.right - bar.left);
+  const auto maximum = SendMessageW(ProgressBar1, PBM_GETRANGE, FALSE, 0);
+  progressSteps_.Shown(position, maximum, bar.right - bar.left);
 }
 
 void TForm1::HideProgress() {

@@ -87,7 +87,6 @@ private:
   std::array<HWND, form::kControls.size()> controls_{};
   HWND ProgressBar1 = nullptr; // exists only during a run
   form::ProgressSteps progressSteps_;
-  std::int32_t progressMax_ = 0;
   std::wstring lastBrowsed_; // what the file dialog kept from its last successful use
   bool quitWhenDestroyed_ = true;
   BoxShower showBox_;
