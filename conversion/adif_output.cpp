@@ -182,8 +182,11 @@ char *RecordTranslator::Translate(std::string_view qsoLine, char *out, bool read
 
   FieldCursor fields(line_);
   const std::size_t size = fields.Size();
-  // A blank line is no QSO; a record of empty fields would be stored as one.
-  if (size == 0)
+  // The call starts after the date and time. Without one the line is no QSO
+  // (a blank line, a placeholder of separators, a stub): a record of it would
+  // be stored as a junk contact.
+  const std::string_view call = fields.Take();
+  if (call.empty())
     return nullptr;
 
   RecordOutput record(out);
@@ -204,7 +207,7 @@ char *RecordTranslator::Translate(std::string_view qsoLine, char *out, bool read
   record.Put(" ");
   record.Field("<TIME_ON:", fields.Characters(7, 4));
 
-  record.Field("<CALL:", fields.Take());
+  record.Field("<CALL:", call);
   record.PutMoved(bandField);
 
   if (const auto mode = fields.Front(); mode >= '1' && mode <= '9')

@@ -26,7 +26,7 @@ public:
 
   /// Writes the record for qsoLine into out, which has Room(qsoLine) bytes.
   /// Returns the end of the record, or nullptr when the line is skipped: it
-  /// holds "ERROR", or nothing but spaces.
+  /// holds "ERROR", or no call.
   /// readablePast: see QsoLine::Scan.
   char *Translate(std::string_view qsoLine, char *out, bool readablePast = false);
 

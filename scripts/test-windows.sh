@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
 need_packages cmake ninja-build g++ libcli11-dev googletest wine wine64 fonts-wine \
-  xvfb xauth xdotool imagemagick "$(mingw_package x86_64)" "$(mingw_package i686)"
+  xvfb xauth xdotool imagemagick openbox "$(mingw_package x86_64)" "$(mingw_package i686)"
 
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko prompts
@@ -40,29 +40,38 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target velmora-cli
 
 # Wine prefixes, made anew for each run of this script (one made before wine32
-# came would not start): a template with the Windows fonts ("MS Sans Serif"
-# from fonts-wine) and unmanaged X11 windows (no 2-second wait per closed window
-# without a window manager), copied for each use; each copy's server is ended
-# by itself.
+# came would not start): two templates, copied for each use, each copy's server
+# ended by itself. "fonts" has the Windows fonts ("MS Sans Serif" from
+# fonts-wine) and unmanaged X11 windows (no 2-second wait per closed window
+# without a window manager); "bare" has neither, so a substitute face draws
+# the window and a window manager may manage it.
 wine64=$(wine_loader x86_64)
 prefixes=$(mktemp -d /tmp/velmora-wine-XXXXXX)
 trap 'for prefix in "$prefixes"/*; do WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; done
       rm -rf "$prefixes"' EXIT
-export WINEPREFIX=$prefixes/template
-"$wine64" wineboot --init >/dev/null 2>&1 || true
-cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-"$wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
-wineserver -w
-new_prefix() {
-  cp -a "$prefixes/template" "$prefixes/$1"
-  echo "$prefixes/$1"
+WINEPREFIX=$prefixes/bare "$wine64" wineboot --init >/dev/null 2>&1 || true
+WINEPREFIX=$prefixes/bare wineserver -w
+cp -a "$prefixes/bare" "$prefixes/fonts"
+cp /usr/share/wine/fonts/* "$prefixes/fonts/drive_c/windows/Fonts/"
+WINEPREFIX=$prefixes/fonts "$wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+WINEPREFIX=$prefixes/fonts wineserver -w
+new_prefix() { # TEMPLATE NAME
+  cp -a "$prefixes/$1" "$prefixes/$2"
+  echo "$prefixes/$2"
 }
 # The test programs and the converters run with Wine's null graphics driver:
 # no X server.
 # The server's desktop keeps the driver it started with: end it after the change.
-WINEPREFIX=$(new_prefix null)
-"$wine64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
-wineserver -w
+null_prefix() { # TEMPLATE NAME
+  local prefix
+  prefix=$(new_prefix "$1" "$2")
+  WINEPREFIX=$prefix "$wine64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
+  WINEPREFIX=$prefix wineserver -w
+  echo "$prefix"
+}
+export WINEPREFIX
+WINEPREFIX=$(null_prefix fonts null)
+bare_null=$(null_prefix bare null-bare)
 
 run_arch() {
   local arch=$1 dir=build-windows-$1-tests
@@ -71,16 +80,23 @@ run_arch() {
     -DVELMORA_BUILD_UI=OFF -DVELMORA_GTEST_SOURCE=/usr/src/googletest
   cmake --build "$dir"
   ctest --test-dir "$dir" --output-on-failure
+  # The window's captions again where "MS Sans Serif" is missing.
+  WINEPREFIX=$bare_null ctest --test-dir "$dir" --output-on-failure -R win32_window_test
   compare_outputs "$arch" "$dir/app/cli/velmora-cli.exe"
-  # The window program as a user meets it, on an X server of its own.
-  local prefix
-  prefix=$(new_prefix "x11-$arch")
+  # The window program as a user meets it, on an X server of its own: without a
+  # window manager (Windows fonts), and with openbox (a substitute face).
   mkdir -p "$dir/artefacts"
-  WINEPREFIX=$prefix xvfb-run -a -s "-screen 0 1024x768x24" bash tests/ui/win32/end_to_end.sh \
-    "$(wine_loader "$arch")" "$PWD/$dir/app/win32/velmora.exe" \
-    "$PWD/$dir/tests/ui/win32/window_text.exe" "$PWD/build/app/cli/velmora-cli" \
-    "$PWD/examples/cup.edi" "$PWD/examples/cup-expected.adi" "$PWD/$dir/artefacts"
-  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  local prefix run name template wm
+  for run in no-wm:fonts: openbox:bare:openbox; do
+    IFS=: read -r name template wm <<<"$run"
+    prefix=$(new_prefix "$template" "x11-$arch-$name")
+    WINEPREFIX=$prefix VELMORA_E2E_WM=$wm xvfb-run -a -s "-screen 0 1024x768x24" \
+      bash tests/ui/win32/end_to_end.sh "$(wine_loader "$arch")" "$PWD/$dir/app/win32/velmora.exe" \
+      "$PWD/$dir/tests/ui/win32/window_text.exe" "$PWD/build/app/cli/velmora-cli" \
+      "$PWD/examples/cup.edi" "$PWD/fuzz/corpus/run/noband" "$PWD/examples/cup-expected.adi" \
+      "$PWD/$dir/artefacts" "$name"
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  done
 }
 
 # Same logs, same arguments: same ADIF bytes, same messages, same exit status.

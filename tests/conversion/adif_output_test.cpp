@@ -62,16 +62,23 @@ TEST(TranslateRecordTest, BuildsTheRecordLine) {
        "<RST_SENT:2>59 <RST_RCVD:2>59 <EOR>"},
       {"an empty line makes no record", "", "2M", "", kAll, std::nullopt},
       {"a line of spaces makes no record", "   ", "2M", "Tnx|", kQrb, std::nullopt},
-      {"a line holding a tab is no blank line", "\t", "2M", "", 0,
-       "<QSO_DATE:3>20\t <TIME_ON:0> <CALL:0> <BAND:2>2M <RST_SENT:0> <RST_RCVD:0> <EOR>"},
-      {"a lone 6 sorts below 60; short date and time declare what they hold", "6", "2M", "", 0,
-       "<QSO_DATE:3>206 <TIME_ON:0> <CALL:0> <BAND:2>2M <RST_SENT:0> <RST_RCVD:0> <EOR>"},
-      {"6; sorts above 60", "6;", "2M", "", 0,
-       "<QSO_DATE:4>196; <TIME_ON:0> <CALL:0> <BAND:2>2M <RST_SENT:0> <RST_RCVD:0> <EOR>"},
-      {"a lone 7 sorts above 60", "7", "2M", "", 0,
-       "<QSO_DATE:3>197 <TIME_ON:0> <CALL:0> <BAND:2>2M <RST_SENT:0> <RST_RCVD:0> <EOR>"},
-      {"a short time", "030524;14", "2M", "", 0,
-       "<QSO_DATE:8>20030524 <TIME_ON:2>14 <CALL:0> <BAND:2>2M <RST_SENT:0> <RST_RCVD:0> <EOR>"},
+      {"a line of a tab has no call: no record", "\t", "2M", "", 0, std::nullopt},
+      {"a lone 6 has no call: no record", "6", "2M", "", kQrb, std::nullopt},
+      {"6; has no call: no record", "6;", "2M", "", 0, std::nullopt},
+      {"a lone 7 has no call: no record", "7", "2M", "", 0, std::nullopt},
+      {"a short time has no call: no record", "030524;14", "2M", "", 0, std::nullopt},
+      {"a placeholder of separators has no call: no record", " ;;;;;;;;;;;;;;", "2M", "Tnx|",
+       kAll, std::nullopt},
+      {"date and time but an empty call: no record", "030524;1405;;1;59;001;59;002;;KO01AB;1;",
+       "2M", "", kAll, std::nullopt},
+      {"a call of spaces is empty: no record", "030524;1405; \x20 ;1;59;001;59;002;;KO01AB;1;",
+       "2M", "", kAll, std::nullopt},
+      {"6; sorts above 60", "6;0524;1405;QX1ABC;1;59", "2M", "", 0,
+       "<QSO_DATE:8>196;0524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M <MODE:3>SSB "
+       "<RST_SENT:0> <RST_RCVD:0> <EOR>"},
+      {"a one-byte call right after the time", "030524;1405;A;", "2M", "", 0,
+       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:1>A <BAND:2>2M <RST_SENT:0> <RST_RCVD:0> "
+       "<EOR>"},
       {"an empty mode field leaves the RST whole",
        "030524;1405;QX1ABC;;59;001;59;002;;KO01AB;123;", "2M", "", kAll,
        "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M <RST_SENT:2>59 "
@@ -111,9 +118,12 @@ TEST(TranslateRecordTest, BuildsTheRecordLine) {
       {"empty points field", "030524;1405;QX1ABC;1;59;001;59;002;;KO01AB;", "2M", "", kQrb,
        "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M <MODE:3>SSB "
        "<RST_SENT:2>59 <RST_RCVD:2>59 <COMMENT:6>QRB:km <EOR>"},
-      {"a last field without a closing semicolon is empty", "030524;1405;QX1ABC", "2M", "", kQrb,
-       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:0> <BAND:2>2M <RST_SENT:0> <RST_RCVD:0> "
-       "<COMMENT:6>QRB:km <EOR>"},
+      {"a last field without a closing semicolon is empty: here the call, so no record",
+       "030524;1405;QX1ABC", "2M", "", kQrb, std::nullopt},
+      {"a last field without a closing semicolon is empty", "030524;1405;QX1ABC;1;59;001;59",
+       "2M", "", kQrb,
+       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M <MODE:3>SSB "
+       "<RST_SENT:2>59 <RST_RCVD:0> <COMMENT:6>QRB:km <EOR>"},
       {"comment length counts UTF-8 bytes", kQso, "2M", "Gr\xC3\xBC\xC3\x9F" "e|", 0,
        "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M <MODE:3>SSB "
        "<RST_SENT:2>59 <RST_RCVD:2>59 <COMMENT:7>Gr\xC3\xBC\xC3\x9F" "e <EOR>"},
@@ -227,6 +237,90 @@ TEST(RecordTranslatorTest, ALineLeavesNothingBehindForTheNext) {
     ASSERT_NE(end, nullptr);
     record.resize(static_cast<std::size_t>(end - record.data()));
     EXPECT_EQ(record, fields.Record());
+  }
+}
+
+// Lengths of two and more digits are written whole.
+TEST(TranslateRecordTest, LengthsOfEveryNumberOfDigits) {
+  for (const std::size_t length : {9u, 10u, 11u, 99u, 100u, 101u, 999u, 1000u, 1001u}) {
+    SCOPED_TRACE(length);
+    const std::string call(length, 'C');
+    const RecordCase calls{"", "030524;1405;" + call + ";1;59;001;59;002;;KO01AB;123;", "2M",
+                           "", 0, {}};
+    EXPECT_EQ(Translate(calls), "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:" +
+                                    std::to_string(length) + ">" + call +
+                                    " <BAND:2>2M <MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <EOR>");
+    const std::string comment(length, 'm');
+    const RecordCase comments{"", kQso, "2M", comment + "|", 0, {}};
+    EXPECT_EQ(Translate(comments), "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC "
+                                   "<BAND:2>2M <MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 "
+                                   "<COMMENT:" + std::to_string(length) + ">" + comment +
+                                       " <EOR>");
+  }
+}
+
+// One translator for a run: what a line yields depends on that line alone,
+// whatever came before it.
+TEST(RecordTranslatorTest, AShortLineTakesNothingFromTheLongOneBefore) {
+  ConversionOptions options;
+  const HeaderInfo header{"2M", "", "[QSORECORDS;1]"};
+  RecordTranslator translator(header, options);
+  const auto translate = [&](const std::string &line) -> std::optional<std::string> {
+    const std::string readable = line + std::string(LineReader::kReadableTail, ';');
+    std::string record(translator.Room(line), '\0');
+    const char *end = translator.Translate(std::string_view(readable.data(), line.size()),
+                                           record.data(), true);
+    if (end == nullptr)
+      return std::nullopt;
+    record.resize(static_cast<std::size_t>(end - record.data()));
+    return record;
+  };
+  const std::string longLine = "030524;1405;QX1ABC;1;59;001;59;002;;KO01AB;123;" +
+                               std::string(200, 'X') + ";" + std::string(100, ';');
+  const struct {
+    const char *name;
+    std::string line;
+    std::optional<std::string> record;
+  } cases[] = {
+      {"ending right after the call gains no mode", "030524;1405;QX1ABC;",
+       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M <RST_SENT:0> "
+       "<STX:0> <RST_RCVD:0> <SRX:0> <GRIDSQUARE:0> <COMMENT:6>QRB:km <EOR>"},
+      {"ending in the mode field", "030524;1405;QX1ABC;2",
+       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M <MODE:2>CW "
+       "<RST_SENT:0> <STX:0> <RST_RCVD:0> <SRX:0> <GRIDSQUARE:0> <COMMENT:6>QRB:km <EOR>"},
+      {"fewer fields: the rest are empty", "030524;1405;QX1ABC;1;59;001;",
+       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M <MODE:3>SSB "
+       "<RST_SENT:2>59 <STX:3>001 <RST_RCVD:0> <SRX:0> <GRIDSQUARE:0> <COMMENT:6>QRB:km "
+       "<EOR>"},
+      {"no call", "030524;1405;", std::nullopt},
+      {"a line shorter than the date", "0305", std::nullopt},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(translate(longLine).has_value());
+    EXPECT_EQ(translate(c.line), c.record);
+  }
+}
+
+// A line whose points are closed by a ";" that is its last byte, 64 k + 1
+// bytes long once its spaces are gone: the separator sits alone in a new
+// 64-byte word of the bitmap.
+TEST(TranslateRecordTest, PointsClosedByTheLastByteOfABitmapWord) {
+  for (const std::size_t size : {65u, 129u, 193u, 257u}) {
+    for (const bool spaces : {false, true}) {
+      SCOPED_TRACE(std::to_string(size) + (spaces ? " with spaces" : ""));
+      const std::string front = "030524;1405;QX1ABC;1;59;001;59;002;";
+      const std::string back = ";KO01AB;123;";
+      const std::string exchange(size - front.size() - back.size(), 'X');
+      std::string line = front + exchange + back;
+      ASSERT_EQ(line.size(), size);
+      if (spaces) // spaces that go: the line is that long only after they do
+        line = "03 0524;1405;QX1 ABC;1;5 9;001;59;002;" + exchange + "; KO01AB ;12 3;";
+      const RecordCase record{"", line, "2M", "", kQrb, {}};
+      EXPECT_EQ(Translate(record), "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC "
+                                   "<BAND:2>2M <MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 "
+                                   "<COMMENT:9>QRB:123km <EOR>");
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 
 namespace velmora {
 namespace {
@@ -110,6 +111,7 @@ TEST_F(RunConversionTest, DerivesTheOutputPathBesideTheSource) {
       {"/home/op/contest.2003/cup.edi", "/home/op/contest.2003/cup_new.adi"},
       {"/home/op/contest.2003/contest", "/home/op/contest.2003/contest_new.adi"},
       {"logs/.edi", "logs/_new.adi"},
+      {".edi", "_new.adi"},
       {" cup.edi", " cup_new.adi"},
 #ifdef _WIN32
       {"C:\\Users\\j.smith\\cup.edi", "C:\\Users\\j.smith\\cup_new.adi"},
@@ -264,12 +266,93 @@ TEST_F(RunConversionTest, TheDeclaredCountRulesTheLoop) {
        kRecord1 + "\r\n" + kRecord2 + "\r\n", 4},
       {"a QSO line after a blank one at the end is still read",
        SampleLog("144 MHz", "[QSORecords;2]", {"", kQso2}), kRecord2 + "\r\n", 2},
+      {"any section ends the QSO lines, [Remarks] too",
+       SampleLog("144 MHz", "[QSORecords;3]", {kQso1}) + "[Remarks]\r\n" + kQso2 + "\r\n",
+       kRecord1 + "\r\n", 3},
+      {"a lone [ ends the QSO lines",
+       SampleLog("144 MHz", "[QSORecords;3]", {kQso1, "[", kQso2}), kRecord1 + "\r\n", 3},
+      {"a [ inside a line does not end them",
+       SampleLog("144 MHz", "[QSORecords;2]", {kQso1, "030524;1410;QX2DEF/P;2;599;002;579;010;[;JO11CD;45;"}),
+       kRecord1 + "\r\n" +
+           "<QSO_DATE:8>20030524 <TIME_ON:4>1410 <CALL:8>QX2DEF/P <BAND:2>2M <MODE:2>CW "
+           "<RST_SENT:3>599 <STX:3>002 <RST_RCVD:3>579 <SRX:3>010 <GRIDSQUARE:6>JO11CD "
+           "<COMMENT:40>Call:QY2XYZ|Loc:JO91AB|QTH:Home|QRB:45km <EOR>\r\n",
+       2},
+      {"placeholder lines without a call are counted but make no record",
+       SampleLog("144 MHz", "[QSORecords;4]", {" ;;;;;;;;;;;;;;", kQso1, "6", kQso2}),
+       kRecord1 + "\r\n" + kRecord2 + "\r\n", 4},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     const auto host = Run(dir.Write("log.edi", c.log));
     EXPECT_EQ(ReadFile(dir / "log_new.adi"), kHeaderLines + c.records);
     EXPECT_EQ(Boxes(host).back(), Summary(c.count, dir / "log_new.adi"));
+  }
+}
+
+// The log is only read: a read-only one converts (on Windows a read-only file
+// refuses any opening for writing, for every user).
+TEST_F(RunConversionTest, AReadOnlySourceConverts) {
+  namespace fs = std::filesystem;
+  const auto source = dir.Write("log.edi", SampleLog("144 MHz", "[QSORecords;1]", {kQso1}));
+  fs::permissions(source, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const auto host = Run(source);
+  fs::permissions(source, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(Boxes(host).back(), Summary(1, dir / "log_new.adi"));
+  EXPECT_EQ(ReadFile(dir / "log_new.adi"), kHeaderLines + kRecord1 + "\r\n");
+}
+
+TEST_F(RunConversionTest, ARecordsLineWithoutCountIsNoInteger) {
+  // With a band, the count is read whatever the line holds: no ";" leaves the
+  // whole line to be read as the count.
+  ExpectFailure(dir.Write("log.edi", SampleLog("144 MHz", "[QSORecords]", {kQso1})),
+                "'[QSORECORDS' is not a valid integer value");
+  EXPECT_TRUE(std::filesystem::exists(dir / "log_new.adi"));
+}
+
+// The record a QSO line of the generated logs below makes: built here field by
+// field, not by the translator.
+std::string GeneratedRecord(const std::string &call, int serial) {
+  const std::string number = std::to_string(serial);
+  const auto field = [](const char *name, const std::string &data) {
+    return "<" + std::string(name) + ":" + std::to_string(data.size()) + ">" + data + " ";
+  };
+  return "<QSO_DATE:8>20030524 <TIME_ON:4>1405 " + field("CALL", call) +
+         "<BAND:2>2M <MODE:2>CW <RST_SENT:3>599 " + field("STX", number) +
+         "<RST_RCVD:3>579 " + field("SRX", number) + "<GRIDSQUARE:6>KO01AB " +
+         field("COMMENT", "Call:QY2XYZ|Loc:JO91AB|QTH:Home|QRB:" + number + "km") + "<EOR>\r\n";
+}
+
+// Outputs of many megabytes: the writer's buffer fills, is written, emptied and
+// grows for a record longer than itself, many times in one run.
+TEST_F(RunConversionTest, WritesOutputsOfManyMegabytes) {
+  for (const char *lineEnd : {"\r\n", "\n"}) {
+    SCOPED_TRACE(lineEnd[0] == '\r' ? "CR LF" : "LF");
+    std::vector<std::string> lines;
+    std::string expected = kHeaderLines;
+    const int count = 40'000;
+    for (int i = 1; i <= count; ++i) {
+      // Calls of 1 to 97 bytes, and one far longer than a read or write block.
+      std::string call = i == count / 2 ? std::string(3 * 1024 * 1024, 'L')
+                                        : std::string(static_cast<std::size_t>(1 + i % 97),
+                                                      static_cast<char>('A' + i % 26));
+      lines.push_back("030524;1405;" + call + ";2;599;" + std::to_string(i) + ";579;" +
+                      std::to_string(i) + ";;KO01AB;" + std::to_string(i) + ";;;;");
+      expected += GeneratedRecord(call, i);
+    }
+    std::string log = SampleLog("144 MHz", "[QSORecords;" + std::to_string(count) + "]", lines);
+    if (lineEnd[0] == '\n') {
+      std::erase(log, '\r');
+    }
+    const auto host = Run(dir.Write("big.edi", log));
+    EXPECT_EQ(Boxes(host).back(), Summary(count, dir / "big_new.adi"));
+    const std::string written = ReadFile(dir / "big_new.adi");
+    ASSERT_GT(written.size(), 8u * 1024 * 1024);
+    const auto differ = std::mismatch(written.begin(), written.end(), expected.begin(),
+                                      expected.end());
+    EXPECT_TRUE(differ.first == written.end() && differ.second == expected.end())
+        << "sizes " << written.size() << " and " << expected.size() << ", first difference at "
+        << differ.first - written.begin();
   }
 }
 

@@ -87,6 +87,12 @@ TEST(ScanHeaderTest, BuildsTheCommentPrefix) {
       {"bytes 0x00 to 0x20 are blank, 0x21 on are not (QTH)",
        "PAdr1=\0\x01 !Home!\x7F \x1F\0\r[QSORecords;1]\r"s, all,
        "QTH:!Home!\x7F|Tnx fer QSO|"},
+      {"UTF-8 letters at both ends are no blanks", "PAdr1= \xC3\x89pinal \xC3\xA9\r[QSORecords;1]\r",
+       all, "QTH:\xC3\x89pinal \xC3\xA9|Tnx fer QSO|"},
+      {"Latin-1 letters at both ends are no blanks", "PAdr1=\xC9pinal \xE9 \r[QSORecords;1]\r",
+       all, "QTH:\xC9pinal \xE9|Tnx fer QSO|"},
+      {"bytes 0x80 and 0xFF are no blanks", "PAdr1=\x80x\xFF\r[QSORecords;1]\r", all,
+       "QTH:\x80x\xFF|Tnx fer QSO|"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);

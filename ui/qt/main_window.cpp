@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -25,13 +26,24 @@
 namespace velmora {
 namespace {
 
+// Runs a modal dialog, then activates again the window that was active before,
+// so its focused control has the keys again: without a window manager (or one
+// that does not do it) nothing would take the activation back.
+int ExecAndReactivate(QDialog &dialog) {
+  const QPointer<QWidget> active = QApplication::activeWindow();
+  const int result = dialog.exec();
+  if (active != nullptr && active->isVisible())
+    active->activateWindow();
+  return result;
+}
+
 void ShowBox(QMessageBox::Icon icon, const QString &caption, const QString &text) {
   // No parent: the box is centred on the screen, not over the window.
   QMessageBox box(icon, caption, text, QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
-  box.exec();
+  ExecAndReactivate(box);
 }
 
 // A widget for a control of the form, named as the form names it.
@@ -210,7 +222,7 @@ void TForm1::Button4Click() {
   dialog.setSizeGripEnabled(true);
   if (!lastBrowsed_.isEmpty())
     dialog.selectFile(lastBrowsed_);
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+  if (ExecAndReactivate(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
     lastBrowsed_ = dialog.selectedFiles().constFirst();
   // A cancel puts back the last file chosen, or clears the field.
   Edit1->setText(lastBrowsed_);

@@ -15,6 +15,8 @@ constexpr wchar_t kWindowClass[] = L"TForm1";
 // dialog manager sends for Enter and Escape.
 constexpr int kFirstControlId = 100;
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+// A check box's box and the gap before its caption, at 96 DPI.
+constexpr int kCheckBoxAndGap = 13 + 5;
 
 std::size_t IndexOf(const char *name) {
   for (std::size_t i = 0; i < form::kControls.size(); ++i) {
@@ -39,7 +41,8 @@ DWORD StyleFor(form::ControlKind kind) {
   const DWORD child = WS_CHILD | WS_VISIBLE;
   switch (kind) {
   case form::ControlKind::Label:
-    return child | SS_LEFT | SS_NOPREFIX; // no caption carries a shortcut
+    // No caption carries a shortcut; a label is one line, sized to its caption.
+    return child | SS_LEFTNOWORDWRAP | SS_NOPREFIX;
   case form::ControlKind::Edit:
     return child | WS_TABSTOP | ES_AUTOHSCROLL;
   case form::ControlKind::Button:
@@ -106,10 +109,43 @@ int ScreenDpi() {
 
 bool ShowOpenDialog(OPENFILENAMEW &dialog) { return GetOpenFileNameW(&dialog) != FALSE; }
 
-void ShowMessageBox(const std::wstring &caption, UINT icon, const std::wstring &text) {
-  // No owner: the box is centred on the screen; task-modal, so the window
-  // takes no input while it is open.
-  MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | icon | MB_TASKMODAL);
+// Centres the next dialog box the thread activates on its owner's screen
+// (work area): an owned message box would otherwise sit over its owner.
+thread_local HHOOK centring = nullptr;
+
+LRESULT CALLBACK CentreBox(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    HWND box = reinterpret_cast<HWND>(wParam);
+    wchar_t className[8] = {};
+    GetClassNameW(box, className, 8);
+    if (wcscmp(className, L"#32770") == 0) {
+      HWND owner = GetWindow(box, GW_OWNER);
+      MONITORINFO monitor{};
+      monitor.cbSize = sizeof monitor;
+      GetMonitorInfoW(MonitorFromWindow(owner ? owner : box, MONITOR_DEFAULTTOPRIMARY), &monitor);
+      RECT place;
+      GetWindowRect(box, &place);
+      const RECT &area = monitor.rcWork;
+      SetWindowPos(box, nullptr,
+                   area.left + (area.right - area.left - (place.right - place.left)) / 2,
+                   area.top + (area.bottom - area.top - (place.bottom - place.top)) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      UnhookWindowsHookEx(centring);
+      centring = nullptr;
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void ShowMessageBox(HWND owner, const std::wstring &caption, UINT icon, const std::wstring &text) {
+  // Owned and application-modal: when the box closes, Windows activates the
+  // window again, and its focus comes back (WM_ACTIVATE).
+  centring = SetWindowsHookExW(WH_CBT, CentreBox, nullptr, GetCurrentThreadId());
+  MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | icon | MB_APPLMODAL);
+  if (centring != nullptr) {
+    UnhookWindowsHookEx(centring);
+    centring = nullptr;
+  }
 }
 
 } // namespace
@@ -131,7 +167,11 @@ std::string Utf8(std::wstring_view text) {
 }
 
 TForm1::TForm1(HINSTANCE instance, int dpi)
-    : dpi_(dpi > 0 ? dpi : ScreenDpi()), showBox_(ShowMessageBox), fileDialog_(ShowOpenDialog) {
+    : dpi_(dpi > 0 ? dpi : ScreenDpi()),
+      showBox_([this](const std::wstring &caption, UINT icon, const std::wstring &text) {
+        ShowMessageBox(window_, caption, icon, text);
+      }),
+      fileDialog_(ShowOpenDialog) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   RegisterWindowClass(instance, WindowProc);
@@ -175,7 +215,37 @@ void TForm1::CreateControls(HINSTANCE instance) {
     controls_[index] = handle;
   }
   SendMessageW(Control("Edit2"), EM_SETLIMITTEXT, form::kMaxCommentLength, 0);
+  FitCaptions();
   SetWindowSubclass(Control("Edit1"), Edit1Proc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void TForm1::FitCaptions() {
+  // The layout's widths fit "MS Sans Serif" exactly; any other face (a
+  // substitute, another DPI) would wrap or clip a caption. Labels take their
+  // caption's size; a check box widens when box, gap and caption do not fit.
+  HDC screen = GetDC(window_);
+  HGDIOBJ old = SelectObject(screen, font_);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(screen, &metrics);
+  for (std::size_t i = 0; i < form::kControls.size(); ++i) {
+    const form::Control &control = form::kControls[i];
+    if (control.kind != form::ControlKind::Label && control.kind != form::ControlKind::CheckBox)
+      continue;
+    const std::wstring caption = Wide(control.text);
+    SIZE text{};
+    GetTextExtentPoint32W(screen, caption.c_str(), static_cast<int>(caption.size()), &text);
+    RECT place;
+    GetWindowRect(controls_[i], &place);
+    int width = text.cx, height = metrics.tmHeight;
+    if (control.kind == form::ControlKind::CheckBox) {
+      width = std::max<int>(place.right - place.left, Scaled(kCheckBoxAndGap) + text.cx);
+      height = place.bottom - place.top;
+    }
+    SetWindowPos(controls_[i], nullptr, 0, 0, width, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  SelectObject(screen, old);
+  ReleaseDC(window_, screen);
 }
 
 HWND TForm1::Control(const char *name) const {
@@ -210,6 +280,17 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_CTLCOLORSTATIC: // labels, group boxes and check boxes on the button face
     SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+  case WM_ACTIVATE:
+    // Not a dialog: DefWindowProc would give the focus to the window itself
+    // whenever it comes back from a box, and no key would reach a control.
+    if (LOWORD(wParam) == WA_INACTIVE) {
+      HWND focus = GetFocus();
+      if (focus != nullptr && IsChild(window_, focus))
+        lastFocus_ = focus;
+    } else if (HIWORD(wParam) == 0) { // not minimised
+      SetFocus(lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : Control("Edit1"));
+    }
+    return 0;
   case WM_DROPFILES:
     OnDropFiles(reinterpret_cast<HDROP>(wParam));
     return 0;

@@ -70,6 +70,7 @@ private:
                                     UINT_PTR id, DWORD_PTR form);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls(HINSTANCE instance);
+  void FitCaptions();
   void OnCommand(int id, int code);
   void OnDropFiles(HDROP drop);
   // Runs a command; a failure leaving it is shown in the application error box.
@@ -87,6 +88,7 @@ private:
   std::array<HWND, form::kControls.size()> controls_{};
   HWND ProgressBar1 = nullptr; // exists only during a run
   form::ProgressSteps progressSteps_;
+  HWND lastFocus_ = nullptr; // the control that had the focus when the window went inactive
   std::wstring lastBrowsed_; // what the file dialog kept from its last successful use
   bool quitWhenDestroyed_ = true;
   BoxShower showBox_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace velmora::form {
 namespace {
@@ -25,6 +26,66 @@ TEST(FormTest, EveryFocusableControlIsInTheTabOrderOnce) {
   const std::set<std::string> ordered(kTabOrder.begin(), kTabOrder.end());
   EXPECT_EQ(ordered.size(), kTabOrder.size());
   EXPECT_EQ(ordered, focusable);
+}
+
+// Every window builds from this description, so it is pinned here whole.
+TEST(FormTest, DescribesTheWindowAsDesigned) {
+  using K = ControlKind;
+  const struct {
+    const char *name;
+    ControlKind kind;
+    const char *text;
+    int left, top, width, height;
+    const char *parent;
+  } expected[] = {
+      {"Label1", K::Label, "Source file", 24, 10, 50, 13, nullptr},
+      {"Edit1", K::Edit, "", 24, 24, 337, 21, nullptr},
+      {"Button4", K::Button, "Browse", 384, 24, 73, 25, nullptr},
+      {"Label3", K::Label, "Comments for all QSOs", 24, 48, 108, 13, nullptr},
+      {"Edit2", K::Edit, "", 24, 64, 249, 21, nullptr},
+      {"Button1", K::Button, "Start", 288, 64, 73, 121, nullptr},
+      {"Button2", K::Button, "Info", 384, 64, 75, 49, nullptr},
+      {"Button3", K::Button, "Exit", 384, 136, 73, 49, nullptr},
+      {"GroupBox1", K::GroupBox, "Place in ADIF fields", 24, 96, 121, 89, nullptr},
+      {"CheckBox2", K::CheckBox, "Serial sent", 8, 16, 73, 17, "GroupBox1"},
+      {"CheckBox3", K::CheckBox, "Serial received", 8, 32, 89, 17, "GroupBox1"},
+      {"CheckBox1", K::CheckBox, "WWL", 8, 48, 81, 17, "GroupBox1"},
+      {"GroupBox2", K::GroupBox, "Place as COMMENT", 152, 96, 121, 89, nullptr},
+      {"CheckBox6", K::CheckBox, "Used Call", 8, 16, 81, 17, "GroupBox2"},
+      {"CheckBox5", K::CheckBox, "Own QTH", 8, 32, 89, 17, "GroupBox2"},
+      {"CheckBox4", K::CheckBox, "Own WWL", 8, 48, 81, 17, "GroupBox2"},
+      {"CheckBox7", K::CheckBox, "QRB (points)", 8, 64, 81, 17, "GroupBox2"},
+  };
+  ASSERT_EQ(std::size(expected), kControls.size());
+  for (const auto &e : expected) {
+    SCOPED_TRACE(e.name);
+    const Control *control = Find(e.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->kind, e.kind);
+    EXPECT_STREQ(control->text, e.text);
+    EXPECT_EQ(control->left, e.left);
+    EXPECT_EQ(control->top, e.top);
+    EXPECT_EQ(control->width, e.width);
+    EXPECT_EQ(control->height, e.height);
+    EXPECT_STREQ(control->parent ? control->parent : "(window)", e.parent ? e.parent : "(window)");
+  }
+  const std::vector<std::string> tabOrder(kTabOrder.begin(), kTabOrder.end());
+  EXPECT_EQ(tabOrder, (std::vector<std::string>{"Edit1", "Button1", "Button4", "Edit2",
+                                                "Button2", "Button3", "CheckBox2", "CheckBox3",
+                                                "CheckBox1", "CheckBox6", "CheckBox5",
+                                                "CheckBox4", "CheckBox7"}));
+  EXPECT_EQ(kMaxCommentLength, 40);
+  EXPECT_STREQ(kApplicationTitle, "VELMORA");
+  EXPECT_STREQ(kWindowCaption, "VELMORA (ADIF)");
+  EXPECT_STREQ(kErrorCaption, "Error");
+  EXPECT_STREQ(kInformationCaption, "Information");
+  EXPECT_EQ(kClientWidth, 479);
+  EXPECT_EQ(kClientHeight, 208);
+  EXPECT_EQ(kWindowLeft, 303);
+  EXPECT_EQ(kWindowTop, 208);
+  EXPECT_STREQ(kFontFamily, "MS Sans Serif");
+  EXPECT_EQ(kFontPoints, 8);
+  EXPECT_EQ(kLayoutLineHeight, 13);
 }
 
 TEST(FormTest, EachCheckBoxSwitchesItsOwnOption) {
@@ -61,11 +122,10 @@ TEST(FormTest, PlacesChildrenWithinTheirGroupBox) {
 }
 
 TEST(FormTest, InfoTextHasTheProgramsLines) {
-  const std::string text = InfoText();
-  EXPECT_TRUE(text.starts_with("This program is designed to convert EDI file\n"
-                               "to ADIF file designed for DX4WIN.\n"
-                               " Valid frequencies are from 6m to 3cm. \n\n\n"));
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5) << "six lines in all";
+  EXPECT_EQ(InfoText(), "This program is designed to convert EDI file\n"
+                        "to ADIF file designed for DX4WIN.\n"
+                        " Valid frequencies are from 6m to 3cm. \n\n\n"
+                        "VELMORA " VELMORA_VERSION ", EDI to ADIF converter");
 }
 
 TEST(DecodeCoreTextTest, ReadsUtf8ElseLatin1) {
@@ -83,6 +143,25 @@ TEST(DecodeCoreTextTest, ReadsUtf8ElseLatin1) {
       {"a surrogate is no UTF-8", "\xED\xA0\x80", u"\u00ED\u00A0\u0080"},
       {"a cut sequence is no UTF-8", "ab\xE2\x82", u"ab\u00E2\u0082"},
       {"NUL is a character", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+      {"the largest code point", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+      {"the last before the surrogates", "\xED\x9F\xBF", u"\uD7FF"},
+      {"the first after the surrogates", "\xEE\x80\x80", u"\uE000"},
+      {"the smallest of each length", "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80",
+       u"\u0080\u0800\U00010000"},
+      {"a stray continuation byte", "a\x80", u"a\u0080"},
+      {"a lead byte without its continuation", "\xC3 ok", u"\u00C3 ok"},
+      {"a lead byte at the end", "ok\xC3", u"ok\u00C3"},
+      {"a three-byte lead followed by ASCII", "\xE2\x82" "a", u"\u00E2\u0082a"},
+      {"overlong two bytes", "\xC1\xBF", u"\u00C1\u00BF"},
+      {"overlong three bytes", "\xE0\x9F\xBF", u"\u00E0\u009F\u00BF"},
+      {"overlong four bytes", "\xF0\x8F\xBF\xBF", u"\u00F0\u008F\u00BF\u00BF"},
+      {"the first surrogate", "\xED\xA0\x80", u"\u00ED\u00A0\u0080"},
+      {"the last surrogate", "\xED\xBF\xBF", u"\u00ED\u00BF\u00BF"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", u"\u00F4\u0090\u0080\u0080"},
+      {"a lead byte beyond F4", "\xF5\x80\x80\x80", u"\u00F5\u0080\u0080\u0080"},
+      {"FF is never UTF-8", "\xFF", u"\u00FF"},
+      {"valid text before a late fault is Latin-1 too", "\xC3\xA9t\xC3\xA9 \xE9",
+       u"\u00C3\u00A9t\u00C3\u00A9 \u00E9"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,7 +172,7 @@ TEST(DecodeCoreTextTest, ReadsUtf8ElseLatin1) {
 TEST(ProgressStepsTest, TheBarLooksAsEveryPositionSays) {
   // A bar set only when Changes says so must show, after every position, as
   // many pixels as that position would.
-  for (const std::int64_t width : {1, 7, 441, 958}) {
+  for (const std::int64_t width : {0, 1, 7, 441, 958}) {
     for (const std::int64_t maximum : {0, 1, 7, 440, 441, 442, 5000, 99'991}) {
       ProgressSteps steps;
       steps.Reset();
@@ -103,6 +182,8 @@ TEST(ProgressStepsTest, TheBarLooksAsEveryPositionSays) {
           shown = position;
           steps.Shown(position, maximum, width);
         }
+        if (width == 0) // nothing to draw: no division by the width
+          continue;
         ASSERT_EQ(shown * width / maximum, position * width / maximum)
             << "width " << width << ", maximum " << maximum << ", position " << position;
       }

@@ -250,6 +250,47 @@ private slots:
     }
   }
 
+  // A keyboard user after every box and the file dialog: the focus is back on
+  // the control that had it, and Tab goes on from there.
+  void focusComesBackAfterEveryBox() {
+    TempDir dir;
+    const auto good = dir.Write("good.edi", SampleLog("144 MHz", "[QSORecords;1]", {kQso}));
+    const struct {
+      const char *name;
+      std::string source;
+      const char *button;
+      Qt::Key press;
+      int boxes;
+    } cases[] = {
+        {"summary", good, "Button1", Qt::Key_Return, 1},
+        {"error box", "", "Button1", Qt::Key_Space, 1},
+        {"application error box",
+         dir.Write("bad.edi", SampleLog("144 MHz", "[QSORecords;x]", {kQso})), "Button1",
+         Qt::Key_Return, 1},
+        {"plain box", dir.Write("noband.edi", SampleLog("24 GHz", "[QSORecords;1]", {kQso})),
+         "Button1", Qt::Key_Return, 1},
+        {"Info", good, "Button2", Qt::Key_Return, 1},
+        {"file dialog cancelled", "", "Button4", Qt::Key_Space, 0},
+    };
+    TForm1 window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    for (const auto &c : cases) {
+      Control<QLineEdit>(window, "Edit1")->setText(QString::fromStdString(c.source));
+      auto *button = Control<QPushButton>(window, c.button);
+      button->setFocus();
+      Answerer answerer(&window);
+      QTest::keyClick(button, c.press);
+      QVERIFY2(answerer.boxes.size() == std::size_t(c.boxes), c.name);
+      QTRY_VERIFY2(QApplication::activeWindow() == &window, c.name);
+      QVERIFY2(QApplication::focusWidget() == button, c.name);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+      QVERIFY2(QApplication::focusWidget() == button, c.name);
+    }
+  }
+
   void browseKeepsTheLastChosenFile() {
     TempDir dir;
     const auto chosen = dir.Write("chosen.edi", "x");

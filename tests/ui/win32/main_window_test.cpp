@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -37,7 +38,10 @@ HWND ProgressBar(HWND window) { return FindWindowExW(window, nullptr, PROGRESS_C
 // The window with its boxes recorded instead of shown.
 class Window : public TForm1 {
 public:
-  explicit Window(int dpi = 96) : TForm1(GetModuleHandleW(nullptr), dpi) {
+  // realBoxes: the system's message boxes, as the program shows them.
+  explicit Window(int dpi = 96, bool realBoxes = false) : TForm1(GetModuleHandleW(nullptr), dpi) {
+    if (realBoxes)
+      return;
     SetBoxShower([this](const std::wstring &caption, UINT icon, const std::wstring &text) {
       boxes.push_back({caption, icon, text, ProgressBar(Handle()) != nullptr});
     });
@@ -129,8 +133,13 @@ TEST_F(Win32WindowTest, ControlsFollowTheFormAtEveryDpi) {
       const form::Rect expected = form::WindowPlace(control);
       EXPECT_EQ(place.left, scaled(expected.left));
       EXPECT_EQ(place.top, scaled(expected.top));
-      EXPECT_EQ(place.right - place.left, scaled(expected.width));
-      EXPECT_EQ(place.bottom - place.top, scaled(expected.height));
+      // Labels and check boxes are sized to their captions (CaptionsFit).
+      if (control.kind != form::ControlKind::Label) {
+        EXPECT_GE(place.right - place.left, scaled(expected.width));
+        EXPECT_EQ(place.bottom - place.top, scaled(expected.height));
+      }
+      if (control.kind != form::ControlKind::Label && control.kind != form::ControlKind::CheckBox)
+        EXPECT_EQ(place.right - place.left, scaled(expected.width));
       EXPECT_EQ(window.Text(control.name), Wide(control.text));
       wchar_t className[32];
       GetClassNameW(handle, className, 32);
@@ -139,6 +148,7 @@ TEST_F(Win32WindowTest, ControlsFollowTheFormAtEveryDpi) {
       case form::ControlKind::Label:
         EXPECT_EQ(_wcsicmp(className, L"Static"), 0);
         EXPECT_TRUE(controlStyle & SS_NOPREFIX);
+        EXPECT_EQ(controlStyle & SS_TYPEMASK, SS_LEFTNOWORDWRAP);
         break;
       case form::ControlKind::Edit:
         EXPECT_EQ(_wcsicmp(className, L"Edit"), 0);
@@ -166,6 +176,57 @@ TEST_F(Win32WindowTest, ControlsFollowTheFormAtEveryDpi) {
     EXPECT_EQ(ProgressBar(window.Handle()), nullptr);
     EXPECT_EQ(window.FocusName(), "Edit1");
   }
+}
+
+// A caption's size in the control's own font, as the screen draws it.
+SIZE Measured(HWND control, const std::wstring &caption) {
+  HDC screen = GetDC(control);
+  HGDIOBJ old = SelectObject(screen, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(screen, caption.c_str(), static_cast<int>(caption.size()), &size);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(screen, &metrics);
+  size.cy = metrics.tmHeight;
+  SelectObject(screen, old);
+  ReleaseDC(control, screen);
+  return size;
+}
+
+// Whatever face the system draws "MS Sans Serif" with (the bitmap font, or a
+// substitute where it is missing), every caption shows whole on one line.
+TEST_F(Win32WindowTest, CaptionsFitWhateverTheFont) {
+  for (const int dpi : {96, 120, 192}) {
+    SCOPED_TRACE(dpi);
+    Window window(dpi);
+    const auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
+    for (const auto &control : form::kControls) {
+      SCOPED_TRACE(control.name);
+      HWND handle = window.Control(control.name);
+      RECT place;
+      GetWindowRect(handle, &place);
+      const SIZE caption = Measured(handle, Wide(control.text));
+      if (control.kind == form::ControlKind::Label) {
+        EXPECT_EQ(place.right - place.left, caption.cx);
+        EXPECT_EQ(place.bottom - place.top, caption.cy);
+      } else if (control.kind == form::ControlKind::CheckBox) {
+        const int width = place.right - place.left;
+        EXPECT_GE(width, scaled(13 + 5) + caption.cx) << "box, gap and caption fit";
+        EXPECT_TRUE(width == scaled(form::Find(control.name)->width) ||
+                    width == scaled(13 + 5) + caption.cx)
+            << "widened only as far as the caption needs: " << width;
+      }
+    }
+  }
+  // Which face this prefix draws, for the log.
+  Window window;
+  HDC screen = GetDC(window.Control("Label1"));
+  SelectObject(screen, reinterpret_cast<HFONT>(SendMessageW(window.Control("Label1"), WM_GETFONT, 0, 0)));
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(screen, LF_FACESIZE, face);
+  ReleaseDC(window.Control("Label1"), screen);
+  const SIZE label1 = Measured(window.Control("Label1"), L"Source file");
+  std::wcout << L"MS Sans Serif is drawn as " << face << L"; \"Source file\" is " << label1.cx
+             << L" x " << label1.cy << L" px\n";
 }
 
 TEST_F(Win32WindowTest, TabOrderWrapsBothWays) {
@@ -453,6 +514,7 @@ struct RealBox {
   std::wstring caption, text;
   bool errorIcon = false, informationIcon = false;
   WPARAM key;
+  RECT place{};
 };
 RealBox *answering = nullptr;
 
@@ -474,6 +536,7 @@ BOOL CALLBACK AnswerBox(HWND window, LPARAM) {
   wchar_t text[256] = {};
   GetWindowTextW(window, text, 256);
   answering->caption = text;
+  GetWindowRect(window, &answering->place);
   GetDlgItemTextW(window, 0xFFFF, text, 256);
   answering->text = text;
   EnumChildWindows(window, FindIcon, reinterpret_cast<LPARAM>(answering));
@@ -519,6 +582,84 @@ TEST_F(Win32WindowTest, TheSystemsBoxesShowAndCloseWithEnterOrEscape) {
     EXPECT_EQ(seen.text, c.text);
     EXPECT_EQ(seen.errorIcon, c.error);
     EXPECT_EQ(seen.informationIcon, !c.error);
+  }
+}
+
+// Runs a command with the system's box (or file dialog) answered by key.
+RealBox Answered(const std::function<void()> &command, WPARAM key) {
+  RealBox seen;
+  seen.key = key;
+  answering = &seen;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, Answer);
+  command();
+  KillTimer(nullptr, timer);
+  answering = nullptr;
+  return seen;
+}
+
+// A keyboard user after every box and after the file dialog: the focus is back
+// on the control that had it, and keys reach the controls again.
+TEST_F(Win32WindowTest, FocusComesBackAfterEveryBox) {
+  const std::string good = dir.Write("good.edi", SampleLog("144 MHz", "[QSORecords;1]", {kQso}));
+  const struct {
+    const char *name;
+    std::string source;
+    const char *button;
+    WPARAM press, close;
+    const wchar_t *caption;
+  } cases[] = {
+      {"summary", good, "Button1", VK_RETURN, VK_RETURN, L"Information"},
+      {"error box", "", "Button1", VK_SPACE, VK_ESCAPE, L"Error"},
+      {"application error box",
+       dir.Write("bad.edi", SampleLog("144 MHz", "[QSORecords;x]", {kQso})), "Button1", VK_RETURN,
+       VK_RETURN, L"VELMORA"},
+      {"plain box", dir.Write("noband.edi", SampleLog("24 GHz", "[QSORecords;1]", {kQso})),
+       "Button1", VK_RETURN, VK_ESCAPE, L"VELMORA"},
+      {"Info", good, "Button2", VK_RETURN, VK_RETURN, L"Information"},
+      {"file dialog cancelled", "", "Button4", VK_SPACE, VK_ESCAPE, nullptr},
+  };
+  Window window(96, true);
+  Show(window);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window.Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    window.SetText("Edit1", Wide(c.source));
+    SetFocus(window.Control(c.button));
+    const RealBox seen =
+        Answered([&] { window.Key(GetFocus(), c.press); }, c.close);
+    ASSERT_FALSE(seen.caption.empty()) << "no box was shown";
+    if (c.caption != nullptr) {
+      EXPECT_EQ(seen.caption, c.caption);
+      // Centred on the screen, not over the window.
+      const RECT &area = monitor.rcWork;
+      EXPECT_NEAR(seen.place.left + seen.place.right, area.left + area.right, 1);
+      EXPECT_NEAR(seen.place.top + seen.place.bottom, area.top + area.bottom, 1);
+    }
+    EXPECT_EQ(GetForegroundWindow(), window.Handle());
+    ASSERT_EQ(window.FocusName(), c.button);
+
+    // Tab and Shift+Tab move on from there, Space switches a check box,
+    // typed text lands in the field.
+    const auto at = std::find_if(form::kTabOrder.begin(), form::kTabOrder.end(),
+                                 [&](const char *name) { return window.FocusName() == name; });
+    const std::size_t from = static_cast<std::size_t>(at - form::kTabOrder.begin());
+    window.Key(GetFocus(), VK_TAB);
+    EXPECT_EQ(window.FocusName(), form::kTabOrder[(from + 1) % form::kTabOrder.size()]);
+    window.Key(GetFocus(), VK_TAB, true);
+    EXPECT_EQ(window.FocusName(), c.button);
+    while (window.FocusName() != "CheckBox7")
+      window.Key(GetFocus(), VK_TAB, true);
+    const LRESULT before = SendMessageW(window.Control("CheckBox7"), BM_GETCHECK, 0, 0);
+    window.Key(GetFocus(), VK_SPACE);
+    EXPECT_NE(SendMessageW(window.Control("CheckBox7"), BM_GETCHECK, 0, 0), before);
+    window.Key(GetFocus(), VK_TAB);
+    ASSERT_EQ(window.FocusName(), "Edit1");
+    window.SetText("Edit1", L"");
+    for (const wchar_t c : std::wstring(L"ab"))
+      SendMessageW(GetFocus(), WM_CHAR, c, 1);
+    EXPECT_EQ(window.Text("Edit1"), L"ab");
   }
 }
 
