@@ -125,8 +125,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::string room(translator.Room(line), '\0');
   const char *end = translator.Translate(std::string_view(padded).substr(0, line.size()),
                                          room.data(), readablePast);
-  // Lines marked ERROR and blank lines are no QSOs.
-  const bool skipped = line.find("ERROR") != std::string_view::npos || Normalized(line).empty();
+  // Lines marked ERROR and lines without a call (field 3, from byte 12 to
+  // the next ";") are no QSOs.
+  const std::string normalized = Normalized(line);
+  const auto callEnd = normalized.find(';', 12);
+  const bool noCall = normalized.size() <= 12 || callEnd == std::string::npos || callEnd == 12;
+  const bool skipped = line.find("ERROR") != std::string_view::npos || noCall;
   Check((end == nullptr) == skipped, "skip rule broken");
   if (end == nullptr)
     return 0;

@@ -315,7 +315,9 @@ TEST_F(RunConversionTest, ARecordsLineWithoutCountIsNoInteger) {
 std::string GeneratedRecord(const std::string &call, int serial) {
   const std::string number = std::to_string(serial);
   const auto field = [](const char *name, const std::string &data) {
-    return "<" + std::string(name) + ":" + std::to_string(data.size()) + ">" + data + " ";
+    std::string text = "<";
+    text.append(name).append(":").append(std::to_string(data.size())).append(">");
+    return text.append(data).append(" ");
   };
   return "<QSO_DATE:8>20030524 <TIME_ON:4>1405 " + field("CALL", call) +
          "<BAND:2>2M <MODE:2>CW <RST_SENT:3>599 " + field("STX", number) +
