@@ -266,7 +266,8 @@ TEST(RecordTranslatorTest, AShortLineTakesNothingFromTheLongOneBefore) {
   const HeaderInfo header{"2M", "", "[QSORECORDS;1]"};
   RecordTranslator translator(header, options);
   const auto translate = [&](const std::string &line) -> std::optional<std::string> {
-    const std::string readable = line + std::string(LineReader::kReadableTail, ';');
+    // Past its end a line may be followed by anything, a mode code too.
+    const std::string readable = line + std::string(LineReader::kReadableTail, '1');
     std::string record(translator.Room(line), '\0');
     const char *end = translator.Translate(std::string_view(readable.data(), line.size()),
                                            record.data(), true);

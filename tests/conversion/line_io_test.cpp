@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
 #include <cerrno>
 
 #ifdef _WIN32
@@ -136,6 +140,47 @@ TEST(LineWriterTest, EndsEveryLineWithCrLf) {
   writer.WriteLine("last");
   writer.Close();
   EXPECT_EQ(test::ReadFile(path), "first\r\n\r\n" + big + "\r\nlast\r\n");
+}
+
+// Lines against the block buffer: exactly filling it, crossing its end, and
+// longer than it. The writer streams: what does not fit is on disk already.
+TEST(LineWriterTest, LinesFillCrossAndExceedTheBuffer) {
+  constexpr std::size_t block = LineWriter::kBlockSize;
+  const struct {
+    const char *name;
+    std::vector<std::size_t> sizes; // of each line, without its CR LF
+  } cases[] = {
+      {"one line fills the buffer", {block - 2, 5}},
+      {"many lines fill it exactly", std::vector<std::size_t>(block / 1024, 1022)},
+      {"a line crosses the end", {100, block - 50, 3}},
+      {"a line longer than the buffer", {10, 3 * block + 7, 10, 2 * block}},
+      {"reserved room larger than the line", {block - 200, 300, 400}},
+      {"many megabytes of short lines", std::vector<std::size_t>(40'000, 97)},
+  };
+  TempDir dir;
+  const std::string path = dir / "out.adi";
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    LineWriter writer;
+    writer.Create(path);
+    std::string expected;
+    char fill = 'a';
+    for (const std::size_t size : c.sizes) {
+      const std::string line(size, fill);
+      fill = fill == 'z' ? 'a' : static_cast<char>(fill + 1);
+      // As a run writes records: room reserved for more than the line needs.
+      char *room = writer.ReserveLine(size + 300);
+      std::memcpy(room, line.data(), size);
+      writer.CommitLine(room + size);
+      expected += line + "\r\n";
+      // What the buffer cannot hold besides this line has been written out.
+      ASSERT_GE(std::filesystem::file_size(path) + block + size + 2, expected.size());
+    }
+    writer.Close();
+    const std::string written = test::ReadFile(path);
+    ASSERT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected);
+  }
 }
 
 TEST(LineWriterTest, EmptiesAnExistingFile) {

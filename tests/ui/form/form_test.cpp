@@ -149,6 +149,8 @@ TEST(DecodeCoreTextTest, ReadsUtf8ElseLatin1) {
       {"the smallest of each length", "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80",
        u"\u0080\u0800\U00010000"},
       {"a stray continuation byte", "a\x80", u"a\u0080"},
+      {"a stray continuation byte after a valid letter", "\xC3\xA9\x80",
+       u"\u00C3\u00A9\u0080"},
       {"a lead byte without its continuation", "\xC3 ok", u"\u00C3 ok"},
       {"a lead byte at the end", "ok\xC3", u"ok\u00C3"},
       {"a three-byte lead followed by ASCII", "\xE2\x82" "a", u"\u00E2\u0082a"},
