@@ -13,34 +13,7 @@ namespace {
 // line and the texts worked out from the header.
 constexpr std::size_t kFixedRoom = 512;
 
-// Pieces for mode codes 1..9, each in a whole move; other codes write no mode.
-struct ModePiece {
-  char text[kMove];
-  std::size_t size;
-};
-constexpr ModePiece Mode(std::string_view text) {
-  ModePiece piece{{}, text.size()};
-  std::copy(text.begin(), text.end(), piece.text);
-  return piece;
-}
-constexpr std::array<ModePiece, 9> kModePieces{
-    Mode("<MODE:3>SSB "), Mode("<MODE:2>CW "),   Mode("<MODE:3>SSB "),
-    Mode("<MODE:2>CW "),  Mode("<MODE:2>AM "),   Mode("<MODE:2>FM "),
-    Mode("<MODE:4>RTTY "), Mode("<MODE:4>SSTV "), Mode("<MODE:3>ATV "),
-};
-
-std::string FieldText(std::string_view name, std::string_view data) {
-  std::string text = "<";
-  text.append(name).append(":").append(std::to_string(data.size())).append(">");
-  return text.append(data).append(" ");
-}
-
 } // namespace
-
-RecordTranslator::MovableText::MovableText(std::string text) : size_(text.size()) {
-  text.resize(size_ + kMove);
-  bytes_ = std::move(text);
-}
 
 std::array<std::string_view, 3> OutputHeaderLines() {
   return {"Electronic Data Interchange to ADIF for DX4WIN data converter",

@@ -4,6 +4,7 @@
 #include "conversion/conversion_options.h"
 #include "conversion/edi_header.h"
 #include "conversion/qso_line.h"
+#include "conversion/record_fields.h"
 
 #include <array>
 #include <string>
@@ -31,18 +32,6 @@ public:
   char *Translate(std::string_view qsoLine, char *out, bool readablePast = false);
 
 private:
-  // A text followed by bytes that may be read, for copies in fixed-size moves.
-  class MovableText {
-  public:
-    MovableText() = default;
-    explicit MovableText(std::string text);
-    std::string_view View() const { return {bytes_.data(), size_}; }
-
-  private:
-    std::string bytes_;
-    std::size_t size_ = 0;
-  };
-
   QsoLine line_;
   MovableText bandField_;    // the whole band (or frequency) field
   MovableText qrbOpening_;   // the comment's text before the points, with QRB

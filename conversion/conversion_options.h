@@ -5,6 +5,10 @@
 
 namespace velmora {
 
+/// What the output is written as: DX4WIN's dialect of ADIF (the window's), or
+/// standard ADIF 3 for other logbooks.
+enum class OutputFormat { Dx4win, Adif3 };
+
 /// The user's choices for one run. Every switch is set unless the user clears it.
 struct ConversionOptions {
   std::string SourceFile;    ///< the path as typed, used unchanged
@@ -16,6 +20,9 @@ struct ConversionOptions {
   bool CommentOwnQth = true;
   bool CommentOwnWwl = true;
   bool CommentQrb = true;
+  OutputFormat Format = OutputFormat::Dx4win;
+  /// ADIF 3 only: the CONTEST_ID of every record, none when empty.
+  std::string ContestId;
 };
 
 } // namespace velmora

@@ -1,11 +1,13 @@
 #include "conversion/conversion_run.h"
 
+#include "conversion/adif3.h"
 #include "conversion/adif_output.h"
 #include "conversion/edi_header.h"
 #include "conversion/file_system.h"
 #include "conversion/line_io.h"
 
 #include <optional>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -22,37 +24,24 @@ private:
   ConversionHost &host_;
 };
 
-// Writes the output from an existing source; returns the declared record count,
-// or nothing when the run ended with a box. The files are closed (by their
-// destructors on a failure) before the progress is hidden.
-std::optional<std::int32_t> Convert(const ConversionOptions &options, const std::string &output,
-                                    ConversionHost &host) {
-  ProgressShown progress(host);
-  LineReader source;
-  LineWriter target;
-  source.Open(options.SourceFile);
-  target.Create(output);
-  for (const auto line : OutputHeaderLines())
-    target.WriteLine(line);
+// Where the file name starts: after the last "/" (on Windows also after the
+// last "\\" or a drive prefix such as "C:").
+std::size_t FileNameStart(std::string_view path) {
+#ifdef _WIN32
+  const std::size_t separator = path.find_last_of("/\\");
+  if (separator == std::string_view::npos && path.size() >= 2 && path[1] == ':' &&
+      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
+    return 2;
+#else
+  const std::size_t separator = path.rfind('/');
+#endif
+  return separator == std::string_view::npos ? 0 : separator + 1;
+}
 
-  const HeaderInfo header = ScanHeader(source, options);
-  if (header.Band.empty() || header.RecordsLine.empty()) {
-    // The box shows while the progress does and both files are open; the
-    // output keeps the header lines written so far.
-    if (header.Band.empty())
-      host.ShowPlainBox("No valid band!");
-    else
-      host.ShowErrorBox("No [QSORecords] line found!");
-    source.Close();
-    target.Close();
-    return std::nullopt;
-  }
-
-  const std::int32_t count = ReadRecordCount(header.RecordsLine);
-  if (count < 0)
-    throw ConversionError("Record count " + std::to_string(count) + " is negative");
-  host.SetProgressMax(count);
-  RecordTranslator translator(header, options);
+// Translates and writes the QSO lines that follow the header.
+template <typename Translator>
+void WriteRecords(LineReader &source, LineWriter &target, Translator &translator,
+                  std::int32_t count, ConversionHost &host) {
   // Lines from the reader may be read past their end, as the translator's scan wants.
   static_assert(LineReader::kReadableTail >= QsoLine::kReadableTail);
   // A count left too large after QSOs were deleted by hand must not turn the
@@ -68,23 +57,61 @@ std::optional<std::int32_t> Convert(const ConversionOptions &options, const std:
     if (const char *end = translator.Translate(line, room, true))
       target.CommitLine(end);
   }
-  source.Close();
-  target.Close();
-  return count;
 }
 
-// Where the file name starts: after the last "/" (on Windows also after the
-// last "\\" or a drive prefix such as "C:").
-std::size_t FileNameStart(std::string_view path) {
-#ifdef _WIN32
-  const std::size_t separator = path.find_last_of("/\\");
-  if (separator == std::string_view::npos && path.size() >= 2 && path[1] == ':' &&
-      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
-    return 2;
-#else
-  const std::size_t separator = path.rfind('/');
-#endif
-  return separator == std::string_view::npos ? 0 : separator + 1;
+// Writes the output from an existing source; returns the declared record count,
+// or nothing when the run ended with a box. The files are closed (by their
+// destructors on a failure) before the progress is hidden.
+std::optional<std::int32_t> Convert(const ConversionOptions &options, const std::string &output,
+                                    ConversionHost &host) {
+  const bool adif3 = options.Format == OutputFormat::Adif3;
+  ProgressShown progress(host);
+  LineReader source;
+  LineWriter target;
+  source.Open(options.SourceFile);
+  target.Create(output);
+  if (adif3) {
+    const std::string &path = options.SourceFile;
+    for (const auto &line :
+         Adif3HeaderLines(std::string_view(path).substr(FileNameStart(path)), CreationTime()))
+      target.WriteLine(line);
+  } else {
+    for (const auto line : OutputHeaderLines())
+      target.WriteLine(line);
+  }
+
+  const HeaderInfo header = ScanHeader(source, options);
+  const bool band = !(adif3 ? header.Adif3Band : header.Band).empty();
+  if (!band || header.RecordsLine.empty()) {
+    // The box shows while the progress does and both files are open; the
+    // output keeps the header lines written so far.
+    if (!band)
+      host.ShowPlainBox("No valid band!");
+    else
+      host.ShowErrorBox("No [QSORecords] line found!");
+    source.Close();
+    target.Close();
+    return std::nullopt;
+  }
+
+  const std::int32_t count = ReadRecordCount(header.RecordsLine);
+  if (count < 0)
+    throw ConversionError("Record count " + std::to_string(count) + " is negative");
+  host.SetProgressMax(count);
+  std::vector<std::string> notes;
+  if (adif3) {
+    Adif3Translator translator(header, options);
+    WriteRecords(source, target, translator, count, host);
+    notes = Adif3OmissionNotes(translator.Omissions());
+  } else {
+    RecordTranslator translator(header, options);
+    WriteRecords(source, target, translator, count, host);
+  }
+  source.Close();
+  target.Close();
+  for (const auto &note : notes)
+    host.ShowNote(note);
+  return count;
 }
 
 } // namespace

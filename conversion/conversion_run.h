@@ -22,6 +22,10 @@ public:
   virtual void ShowErrorBox(const std::string &text) = 0;
   virtual void ShowInformationBox(const std::string &text) = 0;
   virtual void ShowPlainBox(const std::string &text) = 0;
+  /// A remark on the output that needs no answer, such as data some records
+  /// had to leave out; after the records, before the summary. A host without
+  /// a place for it leaves it.
+  virtual void ShowNote(const std::string &text) { (void)text; }
 };
 
 /// The output path for a source path: the source's folder part as typed, then

@@ -1,5 +1,6 @@
 #include "conversion/edi_header.h"
 
+#include "conversion/adif3.h"
 #include "conversion/conversion_error.h"
 #include "conversion/text_ops.h"
 
@@ -88,6 +89,30 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
   return ParseDecimal(text);
 }
 
+// The ADIF 3 format reads each key's value whole, whatever the other keys
+// on the line; a later line giving a value wins.
+void ScanForAdif3(std::string_view raw, std::string_view upper, HeaderInfo &info) {
+  const std::string_view value = Trim(AfterFirst(raw, '='));
+  const auto compact = [&value] {
+    std::string text(value);
+    RemoveSpacesInPlace(text);
+    UpperCaseInPlace(text);
+    return text;
+  };
+  if (Contains(upper, kBandKey)) {
+    if (const auto band = Adif3BandFor(value); !band.empty()) {
+      info.Adif3Band = band;
+      info.Adif3BandLine = Trim(raw);
+    }
+  }
+  if (Contains(upper, kCallKey) && !value.empty())
+    info.OwnCall = compact();
+  if (Contains(upper, kLocatorKey) && !value.empty())
+    info.OwnLocator = compact();
+  if (Contains(upper, kAddressKey) && !value.empty())
+    info.OwnQth = value;
+}
+
 } // namespace
 
 std::string_view BandFor(std::string_view value) {
@@ -117,6 +142,7 @@ HeaderInfo ScanHeader(LineSource &source, const ConversionOptions &options) {
     const std::string_view raw = source.ReadLine();
     line.assign(raw);
     UpperCaseInPlace(line);
+    ScanForAdif3(raw, line, info);
     // Each test sees the line as the tests before it left it.
     if (Contains(line, kBandKey)) {
       KeepValue(line);

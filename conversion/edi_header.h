@@ -15,6 +15,13 @@ struct HeaderInfo {
   std::string Band;          ///< ADIF band name, empty when none was recognised
   std::string CommentPrefix; ///< empty, or ending in "|"
   std::string RecordsLine;   ///< the [QSORecords;N] line upper-cased; empty when none came
+  // What the ADIF 3 format takes from the header, each from the last line
+  // that gives it.
+  std::string Adif3Band = {};     ///< ADIF 3 band name ("2m"), empty when none was read
+  std::string Adif3BandLine = {}; ///< the PBand line it was read from, trimmed
+  std::string OwnCall = {};       ///< PCall, spaces removed, upper-cased
+  std::string OwnLocator = {};    ///< PWWLo, spaces removed, upper-cased
+  std::string OwnQth = {};        ///< PAdr1, trimmed
 };
 
 /// The ADIF band for the value of a PBand line (upper-cased, spaces removed);

@@ -7,11 +7,14 @@
 #include "conversion/qso_line.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace velmora {
 
@@ -41,6 +44,11 @@ public:
     at_ += size;
   }
   void PutMoved(std::string_view text) { PutMoved(text.data(), text.size()); }
+  // A text that may not be read past its end.
+  void PutExact(const char *text, std::size_t size) {
+    std::memcpy(at_, text, size);
+    at_ += size;
+  }
   void PutLength(std::size_t value) {
     if (value < 10) { // nearly every field
       *at_++ = static_cast<char>('0' + value);
@@ -64,6 +72,44 @@ public:
 private:
   char *at_;
 };
+
+// A text followed by bytes that may be read, for copies in fixed-size moves.
+class MovableText {
+public:
+  MovableText() = default;
+  explicit MovableText(std::string text) : size_(text.size()) {
+    text.resize(size_ + kMove);
+    bytes_ = std::move(text);
+  }
+  std::string_view View() const { return {bytes_.data(), size_}; }
+
+private:
+  std::string bytes_;
+  std::size_t size_ = 0;
+};
+
+// Pieces for mode codes 1..9, each in a whole move; other codes write no mode.
+struct ModePiece {
+  char text[kMove];
+  std::size_t size;
+};
+constexpr ModePiece Mode(std::string_view text) {
+  ModePiece piece{{}, text.size()};
+  std::copy(text.begin(), text.end(), piece.text);
+  return piece;
+}
+inline constexpr std::array<ModePiece, 9> kModePieces{
+    Mode("<MODE:3>SSB "), Mode("<MODE:2>CW "),   Mode("<MODE:3>SSB "),
+    Mode("<MODE:2>CW "),  Mode("<MODE:2>AM "),   Mode("<MODE:2>FM "),
+    Mode("<MODE:4>RTTY "), Mode("<MODE:4>SSTV "), Mode("<MODE:3>ATV "),
+};
+
+/// A whole field, its length counting the data's bytes, and its space.
+inline std::string FieldText(std::string_view name, std::string_view data) {
+  std::string text = "<";
+  text.append(name).append(":").append(std::to_string(data.size())).append(">");
+  return text.append(data).append(" ");
+}
 
 // The record's fields start at byte 12.
 constexpr std::size_t kFieldsFrom = 12;

@@ -20,6 +20,11 @@ std::string_view Trim(std::string_view text);
 /// Everything after the first occurrence of separator; the whole text without one.
 std::string_view AfterFirst(std::string_view text, char separator);
 
+/// The characters of a text from a log or a user: UTF-8 where the whole text
+/// is well-formed UTF-8 (no overlong forms, no surrogates), else Latin-1, one
+/// character a byte: log bytes may be in any code page.
+std::u32string DecodeText(std::string_view text);
+
 inline bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }

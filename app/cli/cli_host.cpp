@@ -1,5 +1,8 @@
 #include "cli_host.h"
 
+#include "conversion/edi_header.h"
+#include "conversion/line_io.h"
+
 namespace velmora {
 namespace {
 
@@ -10,22 +13,46 @@ void WriteLine(std::FILE *stream, const std::string &text) {
   std::fflush(stream);
 }
 
+// The band the ADIF 3 format would read from a log's header, as a hint for a
+// DX4WIN run that found none; empty when it would read none either.
+std::string Adif3BandHint(const std::string &source) {
+  try {
+    LineReader reader;
+    reader.Open(source);
+    const HeaderInfo header = ScanHeader(reader, ConversionOptions{});
+    if (!header.Adif3Band.empty())
+      return header.Adif3BandLine + " is read as " + header.Adif3Band + " by --format adif3";
+  } catch (const std::exception &) { // the run said what matters already
+  }
+  return {};
+}
+
 } // namespace
 
 CliHost::Outcome CliHost::Convert(const ConversionOptions &options) {
   boxShown_ = false;
+  noBand_ = false;
   try {
     RunConversion(options, *this);
   } catch (const std::exception &error) { // out of memory on a giant line, too
     Complain(ApplicationErrorText(error));
     return Outcome::Failure;
   }
+  if (noBand_ && options.Format == OutputFormat::Dx4win) {
+    if (const std::string hint = Adif3BandHint(options.SourceFile); !hint.empty())
+      WriteLine(stderr, "velmora-cli: " + hint);
+  }
   return boxShown_ ? Outcome::Box : Outcome::Summary;
 }
 
 void CliHost::ShowErrorBox(const std::string &text) { Complain(text); }
 
-void CliHost::ShowPlainBox(const std::string &text) { Complain(text); }
+void CliHost::ShowPlainBox(const std::string &text) {
+  noBand_ = text == "No valid band!"; // the only plain box
+  Complain(text);
+}
+
+void CliHost::ShowNote(const std::string &text) { WriteLine(stderr, "velmora-cli: " + text); }
 
 void CliHost::ShowInformationBox(const std::string &text) { WriteLine(stdout, text); }
 

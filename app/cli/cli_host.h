@@ -24,10 +24,12 @@ public:
   void ShowErrorBox(const std::string &text) override;
   void ShowInformationBox(const std::string &text) override;
   void ShowPlainBox(const std::string &text) override;
+  void ShowNote(const std::string &text) override;
 
 private:
   void Complain(const std::string &text);
   bool boxShown_ = false;
+  bool noBand_ = false;
 };
 
 } // namespace velmora

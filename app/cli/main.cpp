@@ -58,7 +58,8 @@ int main(int argc, char **argv) {
   bool noSerialSent = false, noSerialReceived = false, noWwl = false, noUsedCall = false,
        noOwnQth = false, noOwnWwl = false, noQrb = false;
 
-  CLI::App app{"Converts EDI contest logs (REG1TEST) to ADIF files for DX4WIN.\n"
+  CLI::App app{"Converts EDI contest logs (REG1TEST) to ADIF files: for DX4WIN by default,\n"
+               "or standard ADIF 3 for other logbooks (--format adif3).\n"
                "Each FILE is written beside it: its name up to the name's first \".\", plus\n"
                "\"_new.adi\" (logs.2003/cup.edi gives logs.2003/cup_new.adi).",
                "velmora-cli"};
@@ -66,12 +67,22 @@ int main(int argc, char **argv) {
   app.add_option("-c,--comment", options.CommonComment,
                  "comment for all QSOs (at most 40 characters; encoded as UTF-8)");
   app.add_flag("--no-serial-sent", noSerialSent, "do not write the serial sent (STX)");
-  app.add_flag("--no-serial-received", noSerialReceived, "do not write the serial received (SRX)");
+  app.add_flag("--no-serial-received", noSerialReceived, "do not write the serial received (SRX; adif3: and the exchange)");
   app.add_flag("--no-wwl", noWwl, "do not write the locator worked (GRIDSQUARE)");
-  app.add_flag("--no-used-call", noUsedCall, "leave the own call out of the comment");
-  app.add_flag("--no-own-qth", noOwnQth, "leave the own QTH out of the comment");
-  app.add_flag("--no-own-wwl", noOwnWwl, "leave the own locator out of the comment");
-  app.add_flag("--no-qrb", noQrb, "leave the QSO distance out of the comment");
+  app.add_flag("--no-used-call", noUsedCall, "leave the own call out of the comment (adif3: STATION_CALLSIGN)");
+  app.add_flag("--no-own-qth", noOwnQth, "leave the own QTH out of the comment (adif3: NOTES)");
+  app.add_flag("--no-own-wwl", noOwnWwl, "leave the own locator out of the comment (adif3: MY_GRIDSQUARE)");
+  app.add_flag("--no-qrb", noQrb, "leave the QSO distance out of the comment (adif3: DISTANCE)");
+  std::string format = "dx4win";
+  app.add_option("--format", format,
+                 "dx4win (the default): the ADIF dialect DX4WIN imports, as the window\n"
+                 "writes it. 3 cm is a frequency, and own call, locator and QTH go into COMMENT.\n"
+                 "adif3: standard ADIF 3.1 for other logbooks and LoTW uploads. Own station,\n"
+                 "exchange and distance get fields of their own; every byte is printable ASCII.")
+      ->check(CLI::IsMember({"dx4win", "adif3"}));
+  auto *contestId = app.add_option("--contest-id", options.ContestId,
+                                   "with --format adif3: the CONTEST_ID of every record "
+                                   "(printable ASCII, no spaces)");
   app.add_option("FILE", files, "EDI logs to convert, each by its own run")->required();
 
   try {
@@ -87,6 +98,16 @@ int main(int argc, char **argv) {
   }
   if (CharacterCount(options.CommonComment) > kMaxCommentCharacters)
     return UsageError("--comment: at most 40 characters are allowed");
+  options.Format =
+      format == "adif3" ? velmora::OutputFormat::Adif3 : velmora::OutputFormat::Dx4win;
+  if (contestId->count() > 0) {
+    if (options.Format != velmora::OutputFormat::Adif3)
+      return UsageError("--contest-id: only with --format adif3");
+    const bool printable = std::all_of(options.ContestId.begin(), options.ContestId.end(),
+                                       [](char c) { return c > 0x20 && c < 0x7F; });
+    if (options.ContestId.empty() || !printable)
+      return UsageError("--contest-id: printable ASCII without spaces, for example IARU-R1-VHF");
+  }
 
   options.PutSerialSent = !noSerialSent;
   options.PutSerialReceived = !noSerialReceived;

@@ -85,6 +85,7 @@ TEST(CliTest, ConvertsEachFileByItsOwnRunAndReportsTheWorstOutcome) {
   EXPECT_EQ(all.out, "Number of records: 1\nOutput file: good_new.adi\n");
   EXPECT_EQ(all.err, "velmora-cli: \"missing.edi\" file not found.\n"
                      "velmora-cli: No valid band!\n"
+                     "velmora-cli: PBand=146 MHz is read as 2m by --format adif3\n"
                      "velmora-cli: '1X' is not a valid integer value.\n"
                      "velmora-cli: No source file set!\n");
   EXPECT_TRUE(ReadFile(dir / "good_new.adi").ends_with("<COMMENT:41>Call:QY2XYZ|Loc:JO91AB|"
@@ -167,6 +168,16 @@ TEST(CliTest, UsageErrorsTouchNoFile) {
       {{"--no-qrb"}, "FILE is required"},
       {{"-c", fortyOne, "log.edi"}, "--comment: at most 40 characters are allowed"},
       {{"-c", fortyUmlauts + "x", "log.edi"}, "--comment: at most 40 characters are allowed"},
+      {{"--format", "adif", "log.edi"}, "--format: adif not in {dx4win,adif3}"},
+      {{"--contest-id", "X", "log.edi"}, "--contest-id: only with --format adif3"},
+      {{"--format", "dx4win", "--contest-id", "X", "log.edi"},
+       "--contest-id: only with --format adif3"},
+      {{"--format", "adif3", "--contest-id", "IARU R1", "log.edi"},
+       "--contest-id: printable ASCII without spaces, for example IARU-R1-VHF"},
+      {{"--format", "adif3", "--contest-id", "Gr\xC3\xBC\xC3\x9F" "e", "log.edi"},
+       "--contest-id: printable ASCII without spaces, for example IARU-R1-VHF"},
+      {{"--format", "adif3", "--contest-id", "", "log.edi"},
+       "--contest-id: printable ASCII without spaces, for example IARU-R1-VHF"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -186,13 +197,56 @@ TEST(CliTest, UsageErrorsTouchNoFile) {
   EXPECT_TRUE(ReadFile(dir / "log_new.adi").find("<COMMENT:122>") != std::string::npos);
 }
 
+// Standard ADIF 3: the example converts to its expected file, and what the
+// records left out is said on standard error, once a kind.
+TEST(CliTest, WritesAdif3OnRequest) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "examples");
+  const std::string examples = VELMORA_SOURCE_DIR "/examples/";
+  test::WriteFile(dir / "examples/cup.edi", ReadFile(examples + "cup.edi"));
+  ::setenv("SOURCE_DATE_EPOCH", "1781222400", 1);
+  const auto example = RunCli(dir, {"--format", "adif3", "examples/cup.edi"});
+  EXPECT_EQ(example.status, 0);
+  EXPECT_EQ(example.out, "Number of records: 36\nOutput file: examples/cup_new.adi\n");
+  EXPECT_EQ(example.err, "");
+  EXPECT_EQ(ReadFile(dir / "examples/cup_new.adi"), ReadFile(examples + "cup-expected-adif3.adi"));
+  const std::string readme = ReadFile(VELMORA_SOURCE_DIR "/README.md");
+  EXPECT_NE(readme.find("velmora-cli --format adif3 examples/cup.edi\n"), std::string::npos);
+
+  dir.Write("odd.edi", SampleLog("144", "[QSORecords;4]",
+                                 {kQso, "030524;1405;QX1ABC;0;59;001;59;002;;KO01;1;",
+                                  "030524;1405;QX1ABC;;59;001;59;002;K\xF6ln;KZ01AB;1;",
+                                  "030524;1405;QX1ABC;1;59;001;59;002;;KO01AB1;1;"}));
+  const auto odd = RunCli(dir, {"--format", "adif3", "--contest-id", "TEST-2M", "odd.edi"});
+  ::unsetenv("SOURCE_DATE_EPOCH");
+  EXPECT_EQ(odd.status, 0);
+  EXPECT_EQ(odd.out, "Number of records: 4\nOutput file: odd_new.adi\n");
+  EXPECT_EQ(odd.err, "velmora-cli: 2 records without MODE: the log gives no mode code 1-9\n"
+                     "velmora-cli: 2 records without a locator that is not one (GRIDSQUARE, "
+                     "MY_GRIDSQUARE or DISTANCE left out)\n"
+                     "velmora-cli: 1 record with text made printable ASCII\n");
+  const std::string written = ReadFile(dir / "odd_new.adi");
+  EXPECT_TRUE(written.starts_with("Converted by VELMORA " VELMORA_VERSION
+                                  " from the EDI log odd.edi\r\n<ADIF_VER:5>3.1.6\r\n"));
+  EXPECT_NE(written.find("<CREATED_TIMESTAMP:15>20260612 000000\r\n<EOH>\r\n"),
+            std::string::npos);
+  EXPECT_NE(written.find("<SRX_STRING:4>KOLN "), std::string::npos);
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 6 + 4);
+  std::size_t contestIds = 0;
+  for (auto at = written.find("<CONTEST_ID:7>TEST-2M <EOR>\r\n"); at != std::string::npos;
+       at = written.find("<CONTEST_ID:7>TEST-2M <EOR>\r\n", at + 1))
+    ++contestIds;
+  EXPECT_EQ(contestIds, 4u);
+}
+
 TEST(CliTest, PrintsHelpAndVersion) {
   TempDir dir;
   const auto help = RunCli(dir, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("Converts EDI contest logs")) << help.out;
   for (const char *option : {"--comment", "--no-serial-sent", "--no-serial-received", "--no-wwl",
-                             "--no-used-call", "--no-own-qth", "--no-own-wwl", "--no-qrb"})
+                             "--no-used-call", "--no-own-qth", "--no-own-wwl", "--no-qrb",
+                             "--format", "dx4win", "adif3", "--contest-id"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   const auto version = RunCli(dir, {"--version"});
   EXPECT_EQ(version.status, 0);

@@ -115,6 +115,8 @@ void RecordingHost::ShowPlainBox(const std::string &text) {
     onBox();
 }
 
+void RecordingHost::ShowNote(const std::string &text) { calls.push_back("Note: " + text); }
+
 std::vector<std::string> Boxes(const RecordingHost &host) {
   std::vector<std::string> boxes;
   for (const auto &call : host.calls) {

@@ -43,6 +43,7 @@ public:
   void ShowErrorBox(const std::string &text) override;
   void ShowInformationBox(const std::string &text) override;
   void ShowPlainBox(const std::string &text) override;
+  void ShowNote(const std::string &text) override;
 
   std::vector<std::string> calls;
   bool progressVisible = false;
