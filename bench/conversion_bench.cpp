@@ -1,4 +1,5 @@
 #include "bench/log_generator.h"
+#include "conversion/adif3.h"
 #include "conversion/adif_output.h"
 #include "conversion/conversion_run.h"
 #include "conversion/line_io.h"
@@ -26,11 +27,23 @@ const std::string &LogWithLines(std::size_t count) {
   return path;
 }
 
-const HeaderInfo kHeader{"2M", "Call:QY2XYZ|Loc:JO91AB|QTH:Main Street 5|", "[QSORECORDS;1]"};
+HeaderInfo Header() {
+  HeaderInfo header;
+  header.Band = "2M";
+  header.CommentPrefix = "Call:QY2XYZ|Loc:JO91AB|QTH:Main Street 5|";
+  header.RecordsLine = "[QSORECORDS;1]";
+  header.Adif3Band = "2m";
+  header.OwnCall = "QY2XYZ";
+  header.OwnLocator = "JO91AB";
+  header.OwnQth = "Main Street 5";
+  return header;
+}
+const HeaderInfo kHeader = Header();
 
 // Lines as the line reader gives them: followed by bytes that may be read.
+template <typename Translator = RecordTranslator>
 void TranslateLines(benchmark::State &state, const std::vector<std::string> &lines) {
-  RecordTranslator translator(kHeader, ConversionOptions());
+  Translator translator(kHeader, ConversionOptions());
   std::vector<std::string> padded;
   std::size_t room = 0;
   for (const auto &line : lines) {
@@ -55,6 +68,14 @@ void BM_TranslateTypicalLine(benchmark::State &state) {
   TranslateLines(state, lines);
 }
 BENCHMARK(BM_TranslateTypicalLine);
+
+void BM_TranslateTypicalLineAdif3(benchmark::State &state) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < 1024; ++i)
+    lines.push_back(bench::QsoLine(i));
+  TranslateLines<Adif3Translator>(state, lines);
+}
+BENCHMARK(BM_TranslateTypicalLineAdif3);
 
 void BM_TranslateLongLine(benchmark::State &state) {
   TranslateLines(state, {bench::QsoLine(1) + std::string(4000, 'x') + ";;;"});

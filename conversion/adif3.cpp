@@ -113,15 +113,42 @@ Position LocatorCentre(std::string_view locator) {
 constexpr double kEarthRadiusKm = 6371;
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
 
-// The central angle between two points, robust for near and far ones.
-double CentralAngle(double latitude1, double longitude1, double latitude2, double longitude2) {
-  const double dLongitude = longitude2 - longitude1;
-  const double a = std::cos(latitude2) * std::sin(dLongitude);
-  const double b = std::cos(latitude1) * std::sin(latitude2) -
-                   std::sin(latitude1) * std::cos(latitude2) * std::cos(dLongitude);
-  const double c = std::sin(latitude1) * std::sin(latitude2) +
-                   std::cos(latitude1) * std::cos(latitude2) * std::cos(dLongitude);
+SineCosine Angle(double radians) { return {std::sin(radians), std::cos(radians)}; }
+
+// The central angle between two points, by their latitudes and the difference
+// of their longitudes; robust for near and far ones.
+double CentralAngle(const SineCosine &latitude1, const SineCosine &latitude2,
+                    const SineCosine &dLongitude) {
+  const double a = latitude2.cos * dLongitude.sin;
+  const double b = latitude1.cos * latitude2.sin - latitude1.sin * latitude2.cos * dLongitude.cos;
+  const double c = latitude1.sin * latitude2.sin + latitude1.cos * latitude2.cos * dLongitude.cos;
   return std::atan2(std::sqrt(a * a + b * b), c);
+}
+
+std::int64_t Kilometres(double centralAngle) {
+  return static_cast<std::int64_t>(std::floor(kEarthRadiusKm * centralAngle));
+}
+
+// Six-character locators, the usual kind, by the row and the column of their
+// subsquare: 18 fields of 10 squares of 24 subsquares each way.
+constexpr std::size_t kSubsquares = 18 * 10 * 24;
+
+bool IsSubsquareLocator(std::string_view locator) {
+  return locator.size() == 6; // of a valid locator, upper case as the line is
+}
+std::size_t ColumnOf(std::string_view locator) {
+  return static_cast<std::size_t>((locator[0] - 'A') * 240 + (locator[2] - '0') * 24 +
+                                  (locator[4] - 'A'));
+}
+std::size_t RowOf(std::string_view locator) {
+  return static_cast<std::size_t>((locator[1] - 'A') * 240 + (locator[3] - '0') * 24 +
+                                  (locator[5] - 'A'));
+}
+// A locator with that column and row, for its centre.
+std::string SubsquareLocator(std::size_t column, std::size_t row) {
+  return {static_cast<char>('A' + column / 240), static_cast<char>('A' + row / 240),
+          static_cast<char>('0' + column / 24 % 10), static_cast<char>('0' + row / 24 % 10),
+          static_cast<char>('A' + column % 24), static_cast<char>('A' + row % 24)};
 }
 
 // Latin letters U+00C0 to U+017F as printable ASCII.
@@ -200,10 +227,10 @@ bool IsLocator(std::string_view text) {
 
 std::int64_t LocatorDistanceKm(std::string_view from, std::string_view to) {
   const Position a = LocatorCentre(from), b = LocatorCentre(to);
-  const double angle =
-      CentralAngle(a.latitude * kRadiansPerDegree, a.longitude * kRadiansPerDegree,
-                   b.latitude * kRadiansPerDegree, b.longitude * kRadiansPerDegree);
-  return static_cast<std::int64_t>(std::floor(kEarthRadiusKm * angle));
+  return Kilometres(CentralAngle(Angle(a.latitude * kRadiansPerDegree),
+                                 Angle(b.latitude * kRadiansPerDegree),
+                                 Angle(b.longitude * kRadiansPerDegree -
+                                       a.longitude * kRadiansPerDegree)));
 }
 
 bool AppendPrintableAscii(std::string_view text, std::string &out) {
@@ -319,10 +346,20 @@ Adif3Translator::Adif3Translator(const HeaderInfo &header, const ConversionOptio
   ownLocator_ = ownIsLocator;
   ownLocatorMissing_ =
       (options.CommentOwnWwl || options.CommentQrb) && !header.OwnLocator.empty() && !ownIsLocator;
-  if (ownIsLocator) {
+  if (ownIsLocator && qrb_) {
+    // Sines and cosines of every subsquare's latitude and of its longitude
+    // less the own one, worked out once: trigonometry per record would
+    // double the time of a run. The same operations as LocatorDistanceKm.
     const Position own = LocatorCentre(header.OwnLocator);
-    ownLatitude_ = own.latitude * kRadiansPerDegree;
+    ownLatitude_ = Angle(own.latitude * kRadiansPerDegree);
     ownLongitude_ = own.longitude * kRadiansPerDegree;
+    rows_.reserve(kSubsquares);
+    columns_.reserve(kSubsquares);
+    for (std::size_t i = 0; i < kSubsquares; ++i) {
+      const Position centre = LocatorCentre(SubsquareLocator(i, i));
+      rows_.push_back(Angle(centre.latitude * kRadiansPerDegree));
+      columns_.push_back(Angle(centre.longitude * kRadiansPerDegree - ownLongitude_));
+    }
   }
   // The fixed texts of a record with a move's overrun each (about 600 bytes),
   // plus what the header decided; the line's data may double as two letters
@@ -417,14 +454,16 @@ char *Adif3Translator::Translate(std::string_view qsoLine, char *out, bool reada
     record.Field("<GRIDSQUARE:", locator);
   record.PutMoved(ownFields_.View());
   if (qrb_ && ownLocator_ && isLocator) {
-    const Position worked = LocatorCentre(locator);
-    const double angle = CentralAngle(ownLatitude_, ownLongitude_,
-                                      worked.latitude * kRadiansPerDegree,
-                                      worked.longitude * kRadiansPerDegree);
+    double angle;
+    if (IsSubsquareLocator(locator)) {
+      angle = CentralAngle(ownLatitude_, rows_[RowOf(locator)], columns_[ColumnOf(locator)]);
+    } else {
+      const Position worked = LocatorCentre(locator);
+      angle = CentralAngle(ownLatitude_, Angle(worked.latitude * kRadiansPerDegree),
+                           Angle(worked.longitude * kRadiansPerDegree - ownLongitude_));
+    }
     char digits[24];
-    const char *end = std::to_chars(digits, digits + sizeof digits,
-                                    static_cast<std::int64_t>(std::floor(kEarthRadiusKm * angle)))
-                          .ptr;
+    const char *end = std::to_chars(digits, digits + sizeof digits, Kilometres(angle)).ptr;
     record.Put("<DISTANCE:");
     record.PutLength(static_cast<std::size_t>(end - digits));
     record.Put(">");

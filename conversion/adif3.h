@@ -56,6 +56,11 @@ struct Adif3Omissions {
 /// One line a kind of omission that happened, for the user.
 std::vector<std::string> Adif3OmissionNotes(const Adif3Omissions &omissions);
 
+/// An angle by its sine and cosine.
+struct SineCosine {
+  double sin, cos;
+};
+
 /// Turns QSO lines into ADIF 3 records, as RecordTranslator does for DX4WIN.
 class Adif3Translator {
 public:
@@ -85,7 +90,11 @@ private:
   bool ownLocator_;          // the own locator is one (for DISTANCE)
   bool ownLocatorMissing_;   // the own locator is wanted but is none
   bool headerTransliterated_; // a text from the header or the user changed
-  double ownLatitude_ = 0, ownLongitude_ = 0; // radians
+  double ownLongitude_ = 0; // radians
+  SineCosine ownLatitude_{0, 1};
+  // Latitudes of the rows of six-character locators, and the differences of
+  // their columns' longitudes from the own one.
+  std::vector<SineCosine> rows_, columns_;
   bool transliterated_ = false;
   std::string scratch_[2];
   Adif3Omissions omissions_;

@@ -26,9 +26,12 @@ median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 "$bin/app/cli/velmora-cli" "$work/log1m" >/dev/null # warm the cache
 cp "$work/log1m_new.adi" "$work/copy-source"
 cat "$work/copy-source" >/dev/null
-convert_times=() copy_times=()
+convert_times=() copy_times=() adif3_times=()
 for _ in $(seq "$repetitions"); do
   # Both write a new file: emptying an old one would cost the converter extra.
+  rm -f "$work/log1m_new.adi"
+  start=$(now); "$bin/app/cli/velmora-cli" --format adif3 "$work/log1m" >/dev/null 2>&1; end=$(now)
+  adif3_times+=($(( (end - start) / 1000 )))
   rm -f "$work/log1m_new.adi"
   start=$(now); "$bin/app/cli/velmora-cli" "$work/log1m" >/dev/null; end=$(now)
   convert_times+=($(( (end - start) / 1000 )))
@@ -38,6 +41,7 @@ for _ in $(seq "$repetitions"); do
 done
 convert=$(printf '%s\n' "${convert_times[@]}" | median)
 copy=$(printf '%s\n' "${copy_times[@]}" | median)
+adif3=$(printf '%s\n' "${adif3_times[@]}" | median)
 input_bytes=$(stat -c %s "$work/log1m")
 output_bytes=$(stat -c %s "$work/log1m_new.adi")
 
@@ -50,6 +54,8 @@ awk -v c="$convert" -v p="$copy" -v b="$input_bytes" 'BEGIN {
   printf "convert:          %.3f s (%.0f MB/s input)\n", c / 1e6, b / c
   printf "cp of the output: %.3f s\n", p / 1e6
   printf "ratio:            %.2f (target at most 2)\n", c / p }'
+awk -v c="$convert" -v a="$adif3" 'BEGIN {
+  printf "--format adif3:   %.3f s, %.2f times dx4win (target at most 2)\n", a / 1e6, a / c }'
 echo "peak memory:      ${rss_small} KiB for 10^3 lines, ${rss_large} KiB for 10^6 lines" \
   "(difference $((rss_large - rss_small)) KiB, target at most 1024)"
 echo

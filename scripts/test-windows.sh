@@ -82,7 +82,9 @@ run_arch() {
   ctest --test-dir "$dir" --output-on-failure
   # The window's captions again where "MS Sans Serif" is missing.
   WINEPREFIX=$bare_null ctest --test-dir "$dir" --output-on-failure -R win32_window_test
-  compare_outputs "$arch" "$dir/app/cli/velmora-cli.exe"
+  compare_outputs "$arch" "$dir/app/cli/velmora-cli.exe" -c "Tnx fer QSO"
+  SOURCE_DATE_EPOCH=1781222400 compare_outputs "$arch" "$dir/app/cli/velmora-cli.exe" \
+    --format adif3 --contest-id TEST -c "Grüße, tnx"
   # The window program as a user meets it, on an X server of its own: without a
   # window manager (Windows fonts), and with openbox (a substitute face).
   mkdir -p "$dir/artefacts"
@@ -100,9 +102,11 @@ run_arch() {
 }
 
 # Same logs, same arguments: same ADIF bytes, same messages, same exit status.
+# Usage: compare_outputs ARCH EXE [OPTION...]
 compare_outputs() {
   local loader exe=$PWD/$2 work
   loader=$(wine_loader "$1")
+  shift 2
   work=$(mktemp -d)
   mkdir "$work/linux" "$work/windows"
   cp fuzz/corpus/run/* "$work/linux/"
@@ -113,12 +117,18 @@ compare_outputs() {
     cp fuzz/corpus/run/log "$work/$side/Grüße.edi"
     mkdir "$work/$side/contest.2003"
     cp fuzz/corpus/run/lfonly "$work/$side/contest.2003/cup.edi"
+    cp examples/cup.edi "$work/$side/cup.edi"
+    # Text beyond ASCII in the header and the QSO lines, Latin-1 and UTF-8.
+    printf '%s\r\n' 'PCall=qy2 xyz' 'PWWLo=JO91AB' 'PBand=432,1 MHz' $'PAdr1=K\xf6ln-S\xfcd' \
+      '[QSORecords;2]' $'030524;1405;QX1ABC;1;59;001;59;K\xf6;;KO01AB;123;' \
+      $'030524;1406;QX2ABC;x;59;002;59;\xc3\x9f2;;JN67UT;456;' >"$work/$side/accents.edi"
   done
-  local logs=(log noband badcount negative lfonly eof nomarker past Grüße.edi contest.2003/cup.edi)
+  local logs=(log noband badcount negative lfonly eof nomarker past Grüße.edi contest.2003/cup.edi
+              cup.edi accents.edi)
   local linux_status=0 windows_status=0
-  (cd "$work/linux" && "$OLDPWD/build/app/cli/velmora-cli" -c "Tnx fer QSO" "${logs[@]}" \
+  (cd "$work/linux" && "$OLDPWD/build/app/cli/velmora-cli" "$@" "${logs[@]}" \
     >stdout 2>stderr) || linux_status=$?
-  (cd "$work/windows" && "$loader" "$exe" -c "Tnx fer QSO" "${logs[@]}" >stdout 2>stderr) ||
+  (cd "$work/windows" && "$loader" "$exe" "$@" "${logs[@]}" >stdout 2>stderr) ||
     windows_status=$?
   local failed=0
   [ "$linux_status" = "$windows_status" ] || { echo "exit status $linux_status vs $windows_status"; failed=1; }
@@ -131,7 +141,7 @@ compare_outputs() {
     cmp "$output" "$work/windows/${output#"$work"/linux/}" || failed=1
     outputs=$((outputs + 1))
   done
-  echo "compared $outputs outputs: $([ $failed = 0 ] && echo identical || echo DIFFERENT)"
+  echo "compared $outputs outputs of velmora-cli $*: $([ $failed = 0 ] && echo identical || echo DIFFERENT)"
   rm -rf "$work"
   return $failed
 }

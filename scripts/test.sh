@@ -5,6 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
 need_packages "${BUILD_PACKAGES[@]}" xvfb xauth xdotool
+# The strict ADIF 3 parser the ADIF 3 output is checked with, as its lock file pins it.
+command -v node >/dev/null || need_packages nodejs
+command -v npm >/dev/null || need_packages npm
+npm ci --prefix tests/cli/adif3 --no-audit --no-fund --silent
 
 build=build
 options=()
