@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the web page, build-web/velmora.html: one self-contained file, the
+# core compiled to WebAssembly by Debian's Emscripten (with SIMD, so that the
+# core's SSE2 paths are taken), the page generated from the window's
+# description by a small native program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib.sh
+need_packages cmake ninja-build g++ libcli11-dev emscripten
+# Debian's Emscripten ships its libraries prebuilt (no EM_CACHE), and its
+# optimiser needs Debian's acorn.
+export NODE_PATH=/usr/share/nodejs
+
+emcmake cmake -S . -B build-web/core -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS="-msimd128 -msse2 -fwasm-exceptions" >/dev/null
+cmake --build build-web/core
+cmake -S . -B build-web/tools -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_UI=OFF \
+  -DVELMORA_BUILD_TESTS=OFF >/dev/null
+cmake --build build-web/tools --target velmora-web-page
+build-web/tools/ui/web/velmora-web-page ui/web/page.html ui/web/page.js ui/web/worker.js \
+  build-web/core/app/web/velmora-core.js ui/icons/velmora-32.png build-web/velmora.html
+echo "build-web/velmora.html ($(stat -c %s build-web/velmora.html) bytes)"

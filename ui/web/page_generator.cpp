@@ -1,0 +1,202 @@
+// Builds the web page, one self-contained HTML file: the form's controls and
+// texts from the window's description, the page's script, the worker's script
+// with the core compiled to WebAssembly, and the icon, all inlined.
+// Usage: velmora-web-page TEMPLATE PAGE_JS WORKER_JS CORE_JS ICON_PNG OUTPUT
+#include "ui/form/form.h"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using velmora::form::Control;
+using velmora::form::ControlKind;
+
+std::string ReadAll(const char *path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    throw std::runtime_error(std::string("cannot read ") + path);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Text for HTML: the form's texts are ASCII, but nothing is taken on trust.
+std::string Html(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    case '"': out += "&quot;"; break;
+    default: out += c;
+    }
+  }
+  return out;
+}
+
+// A JavaScript string literal.
+std::string Js(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    switch (c) {
+    case '"': out += "\\\""; break;
+    case '\\': out += "\\\\"; break;
+    case '\n': out += "\\n"; break;
+    case '<': out += "\\x3c"; break; // never "</script>" inside a script
+    default: out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string Base64(std::string_view bytes) {
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const auto byte = [&](std::size_t at) {
+      return at < bytes.size() ? static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) : 0u;
+    };
+    const unsigned triple = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
+    out += kDigits[triple >> 18 & 63];
+    out += kDigits[triple >> 12 & 63];
+    out += i + 1 < bytes.size() ? kDigits[triple >> 6 & 63] : '=';
+    out += i + 2 < bytes.size() ? kDigits[triple & 63] : '=';
+  }
+  return out;
+}
+
+// The form's controls as HTML, in Tab order, so that the browser's Tab order
+// is the window's: each text field after its label, each check box inside
+// its group box. Labels and group boxes take no focus.
+std::string FormMarkup() {
+  std::ostringstream html;
+  std::set<std::string_view> placed;
+  const Control *openGroup = nullptr;
+  const auto closeGroup = [&] {
+    if (openGroup != nullptr)
+      html << "</fieldset>\n";
+    openGroup = nullptr;
+  };
+  for (const char *name : velmora::form::kTabOrder) {
+    const Control &control = *velmora::form::Find(name);
+    if (control.kind != ControlKind::CheckBox)
+      closeGroup();
+    switch (control.kind) {
+    case ControlKind::Edit: {
+      // Its label is the label just before it in the description.
+      const Control *label = nullptr;
+      for (const auto &other : velmora::form::kControls) {
+        if (&other == &control)
+          break;
+        if (other.kind == ControlKind::Label)
+          label = &other;
+      }
+      if (label == nullptr || placed.contains(label->name))
+        throw std::runtime_error(std::string("no label for ") + name);
+      html << "<label id=\"" << label->name << "\" for=\"" << name << "\">" << Html(label->text)
+           << "</label>\n";
+      placed.insert(label->name);
+      html << "<input id=\"" << name << "\" type=\"text\" autocomplete=\"off\" spellcheck=\"false\"";
+      if (std::string_view(name) == "Edit2")
+        html << " maxlength=\"" << velmora::form::kMaxCommentLength << "\"";
+      html << ">\n";
+      break;
+    }
+    case ControlKind::Button:
+      html << "<button id=\"" << name << "\" type=\"button\">" << Html(control.text)
+           << "</button>\n";
+      break;
+    case ControlKind::CheckBox: {
+      const Control *group = velmora::form::Find(control.parent);
+      if (group != openGroup) {
+        closeGroup();
+        html << "<fieldset id=\"" << group->name << "\"><legend>" << Html(group->text)
+             << "</legend>\n";
+        placed.insert(group->name);
+        openGroup = group;
+      }
+      html << "<label class=\"check\"><input id=\"" << name << "\" type=\"checkbox\" checked> "
+           << Html(control.text) << "</label>\n";
+      break;
+    }
+    default:
+      throw std::runtime_error(std::string("no focusable control of this kind: ") + name);
+    }
+    placed.insert(name);
+  }
+  closeGroup();
+  for (const auto &control : velmora::form::kControls) {
+    if (!placed.contains(control.name))
+      throw std::runtime_error(std::string("not placed: ") + control.name);
+  }
+  return html.str();
+}
+
+// What the page's script takes from the description.
+std::string Texts() {
+  std::ostringstream js;
+  js << "{applicationTitle: " << Js(velmora::form::kApplicationTitle)
+     << ", windowCaption: " << Js(velmora::form::kWindowCaption)
+     << ", errorCaption: " << Js(velmora::form::kErrorCaption)
+     << ", informationCaption: " << Js(velmora::form::kInformationCaption)
+     << ", infoText: " << Js(velmora::form::InfoText()) << ", checkBoxes: [";
+  const char *separator = "";
+  for (const auto &control : velmora::form::kControls) {
+    if (control.kind == ControlKind::CheckBox) {
+      js << separator << Js(control.name);
+      separator = ", ";
+    }
+  }
+  js << "]}";
+  return js.str();
+}
+
+// Every occurrence of placeholder, looked for in the template's text only.
+void Replace(std::string &text, std::string_view placeholder, const std::string &value) {
+  auto at = text.find(placeholder);
+  if (at == std::string::npos)
+    throw std::runtime_error("the template has no " + std::string(placeholder));
+  for (; at != std::string::npos; at = text.find(placeholder, at + value.size()))
+    text.replace(at, placeholder.size(), value);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 7) {
+    std::cerr << "usage: velmora-web-page TEMPLATE PAGE_JS WORKER_JS CORE_JS ICON_PNG OUTPUT\n";
+    return 64;
+  }
+  try {
+    std::string page = ReadAll(argv[1]);
+    const std::string core = ReadAll(argv[4]) + "\n" + ReadAll(argv[3]);
+    // Scripts are inlined: a closing tag inside one would end it early.
+    for (const std::string &script : {core, ReadAll(argv[2])}) {
+      if (script.find("</script") != std::string::npos)
+        throw std::runtime_error("a script holds </script");
+    }
+    Replace(page, "@TITLE@", Html(velmora::form::kWindowCaption));
+    Replace(page, "@ICON@", Base64(ReadAll(argv[5])));
+    Replace(page, "@FORM@", FormMarkup());
+    Replace(page, "@VERSION@", Html(VELMORA_VERSION));
+    Replace(page, "@TEXTS@", Texts());
+    // The scripts last, the larger one at the end: nothing is looked for in them.
+    Replace(page, "@PAGE@", ReadAll(argv[2]));
+    Replace(page, "@WORKER@", core);
+    std::ofstream out(argv[6], std::ios::binary);
+    out << page;
+    if (!out.flush())
+      throw std::runtime_error(std::string("cannot write ") + argv[6]);
+  } catch (const std::exception &error) {
+    std::cerr << "velmora-web-page: " << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
