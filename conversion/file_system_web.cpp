@@ -21,24 +21,34 @@ EM_JS(int, velmora_source_is, (const char *path), {
   return Module.sourceFile && UTF8ToString(path) === Module.sourceName ? 1 : 0;
 });
 
-EM_JS(void, velmora_source_open, (), { Module.sourceOffset = 0; });
+EM_JS(void, velmora_source_open, (), {
+  Module.sourceOffset = 0;
+  Module.sourceAhead = new Uint8Array(0);
+  Module.sourceAheadAt = 0;
+});
 
 // Reads up to size bytes from where the last read ended; -1 when the browser
-// cannot read the file (it changed or went away since it was picked).
+// cannot read the file (it changed or went away since it was picked). Each
+// call of the browser's reader costs milliseconds, so it reads far ahead.
 EM_JS(int, velmora_source_read, (char *data, int size), {
-  const file = Module.sourceFile;
-  const end = Math.min(file.size, Module.sourceOffset + size);
-  if (Module.sourceOffset >= end)
-    return 0;
-  try {
-    const bytes = new Uint8Array(
-        new FileReaderSync().readAsArrayBuffer(file.slice(Module.sourceOffset, end)));
-    HEAPU8.set(bytes, data);
-    Module.sourceOffset += bytes.length;
-    return bytes.length;
-  } catch (error) {
-    return -1;
+  if (Module.sourceAheadAt === Module.sourceAhead.length) {
+    const file = Module.sourceFile;
+    const end = Math.min(file.size, Module.sourceOffset + 16 * 1024 * 1024);
+    if (Module.sourceOffset >= end)
+      return 0;
+    try {
+      Module.sourceAhead = new Uint8Array(
+          new FileReaderSync().readAsArrayBuffer(file.slice(Module.sourceOffset, end)));
+    } catch (error) {
+      return -1;
+    }
+    Module.sourceAheadAt = 0;
+    Module.sourceOffset += Module.sourceAhead.length;
   }
+  const got = Math.min(size, Module.sourceAhead.length - Module.sourceAheadAt);
+  HEAPU8.set(Module.sourceAhead.subarray(Module.sourceAheadAt, Module.sourceAheadAt + got), data);
+  Module.sourceAheadAt += got;
+  return got;
 });
 
 EM_JS(void, velmora_output_create, (const char *path), {

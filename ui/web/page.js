@@ -8,7 +8,7 @@ const format = $("format"), contestId = $("contest-id"), statusLine = $("status"
 let pickedFile = null;  // the log the user picked or dropped
 let lastBrowsed = "";   // the name the file chooser kept from its last successful use
 let running = false;
-let output = null;      // {name, chunks} of the run in progress
+let output = null;      // {name, blob} of the run's output
 let download = null;    // {name, url} of the last converted log
 
 // The designed boxes as modal dialogs: Enter or Escape closes them, and the
@@ -68,13 +68,8 @@ async function drain() {
 
 async function handle(message) {
   switch (message.type) {
-  case "output-created":
-    output = { name: message.name, chunks: [] };
-    return;
-  case "output-chunk":
-    output.chunks.push(message.bytes);
-    return;
-  case "output-closed":
+  case "output":
+    output = { name: message.name, blob: message.blob };
     return;
   case "host":
     return handleHost(message.kind, message.text, message.value);
@@ -123,8 +118,7 @@ async function handleHost(kind, text, value) {
 function offerDownload() {
   if (download)
     URL.revokeObjectURL(download.url);
-  const blob = new Blob(output.chunks, { type: "application/octet-stream" });
-  download = { name: output.name, url: URL.createObjectURL(blob), blob };
+  download = { name: output.name, url: URL.createObjectURL(output.blob), blob: output.blob };
   window.velmoraLastOutput = download; // for the page's tests
   const link = document.createElement("a");
   link.href = download.url;

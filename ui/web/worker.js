@@ -2,18 +2,23 @@
 // just before this) converts one log a message. Everything the core shows or
 // writes goes to the page as messages, in order; the output in the writer's
 // blocks, handed over without a copy.
+let output = null; // the blocks of the output being written
 const core = VelmoraCore({
   onHostCall(kind, text, value) {
     postMessage({ type: "host", kind, text, value });
   },
   onOutputCreated(name) {
-    postMessage({ type: "output-created", name });
+    output = { name, parts: [] };
   },
   onOutputWritten(bytes) {
-    postMessage({ type: "output-chunk", bytes }, [bytes.buffer]);
+    output.parts.push(bytes);
   },
   onOutputClosed() {
-    postMessage({ type: "output-closed" });
+    // One Blob for the page: the blocks become the browser's blob storage
+    // once, and the page gets a handle, not a copy.
+    const blob = new Blob(output.parts, { type: "application/octet-stream" });
+    postMessage({ type: "output", name: output.name, blob });
+    output = null;
   },
 });
 
