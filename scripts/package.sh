@@ -3,6 +3,8 @@
 #   velmora_<version>_<arch>.deb                    Debian 12 and later
 #   velmora-<version>-windows-{x86_64,i686}.zip     the Windows programs, README, license
 #   velmora-<version>-windows-x86_64-setup.exe      Windows installer (NSIS)
+#   velmora-<version>.html                          the web page, one file for any browser
+# The web page is also in the .deb (/usr/share/velmora/velmora.html) and in both zips.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -11,6 +13,8 @@ need_packages "${RUN_PACKAGES[@]}" dpkg-dev zip nsis "$(mingw_package x86_64)" "
 top=$PWD
 dist=$top/dist
 mkdir -p "$dist"
+bash scripts/build-web.sh >/dev/null
+page=$top/build-web/velmora.html
 
 # --- Debian package -------------------------------------------------------
 build=build-package
@@ -29,6 +33,7 @@ trap 'rm -rf "$stage"' EXIT
 # Staged where dpkg-shlibdeps expects a package's files.
 root=$stage/shlibs/debian/velmora
 DESTDIR=$root cmake --install "$build" >/dev/null
+install -D -m 0644 "$page" "$root/usr/share/velmora/velmora.html"
 strip --strip-unneeded --remove-section=.comment --remove-section=.note "$root"/usr/bin/*
 doc=$root/usr/share/doc/velmora
 mkdir -p "$doc"
@@ -71,10 +76,14 @@ for warch in x86_64 i686; do
   sed "s/@VERSION@/$version/" packaging/windows/README.txt >"$stage/README.txt"
   crlf "$stage/README.txt" "$folder/README.txt"
   crlf LICENSE "$folder/LICENSE.txt"
+  cp "$page" "$folder/velmora.html"
   rm -f "$dist/$name.zip"
   (cd "$stage" && zip -q -X -r "$dist/$name.zip" "$name")
   echo "built $dist/$name.zip"
 done
+
+cp "$page" "$dist/velmora-$version.html"
+echo "built $dist/velmora-$version.html"
 
 folder=$stage/velmora-$version-windows-x86_64
 cp ui/icons/velmora.ico "$folder/"

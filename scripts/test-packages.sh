@@ -36,6 +36,8 @@ cp examples/cup.edi "$work/linux/"
 (cd "$work/linux" && velmora-cli cup.edi >/dev/null)
 cmp "$work/linux/cup_new.adi" "$expected" || fail "the installed velmora-cli wrote other bytes"
 [ "$(velmora --version)" = "velmora $version" ] || fail "velmora --version"
+cmp /usr/share/velmora/velmora.html build-web/velmora.html || fail "the installed web page differs"
+cmp "dist/velmora-$version.html" build-web/velmora.html || fail "dist's web page differs"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   velmora & pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --name "^VELMORA \(ADIF\)$" | head -n 1) || true
@@ -83,7 +85,7 @@ for arch in x86_64 i686; do
   folder=velmora-$version-windows-$arch
   listed=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
   wanted=$(printf '%s\n' "$folder/" "${programs[@]/#/$folder/}" "$folder/README.txt" \
-    "$folder/LICENSE.txt" | sort | tr '\n' ' ')
+    "$folder/LICENSE.txt" "$folder/velmora.html" | sort | tr '\n' ' ')
   [ "$listed" = "$wanted" ] || fail "$zip holds: $listed"
   for program in "${programs[@]}"; do
     # The version resource carries the one version number (UTF-16 strings).
