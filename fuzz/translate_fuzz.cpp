@@ -2,6 +2,7 @@
 // whose lengths count their data (date and time too), closed by <EOR>, and it is byte for byte
 // what a plain, slow reading of the rules gives. The same translator serves
 // every input, so state left from an earlier (longer) line would show.
+#include "conversion/adif3.h"
 #include "conversion/adif_output.h"
 #include "conversion/text_ops.h"
 #include "fuzz/fuzz_support.h"
@@ -137,5 +138,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::string record(static_cast<const char *>(room.data()), end);
   Check(record == Expected(line, header, options), "record differs from the plain reading");
   CheckFields(record);
+
+  // The same line in ADIF 3: skipped alike, well-formed, printable ASCII only.
+  HeaderInfo adif3Header = header;
+  adif3Header.Adif3Band = "2m";
+  adif3Header.OwnLocator = data[1] & 64 ? "JO91AB" : "JO9";
+  adif3Header.OwnQth = prefixes[(data[1] >> 2) % 4];
+  static std::map<unsigned, Adif3Translator> adif3Translators;
+  auto &adif3 = adif3Translators.try_emplace(key | (data[1] & 64u) << 10, adif3Header, options)
+                    .first->second;
+  std::string adif3Room(adif3.Room(line), '\0');
+  const char *adif3End = adif3.Translate(std::string_view(padded).substr(0, line.size()),
+                                         adif3Room.data(), readablePast);
+  Check(adif3End != nullptr, "ADIF 3 skipped a line the DX4WIN format keeps");
+  const std::string adif3Record(static_cast<const char *>(adif3Room.data()), adif3End);
+  CheckFields(adif3Record);
+  for (const char c : adif3Record)
+    Check(c >= 0x20 && c <= 0x7E, "ADIF 3 wrote a byte that is not printable ASCII");
   return 0;
 }
