@@ -1,0 +1,57 @@
+// The web page in Firefox ESR, through the same driver (WebDriver BiDi), where
+// Firefox is installed: the page opens from file://, its worker runs the core,
+// a picked log converts to velmora-cli's bytes, the boxes show, and no request
+// leaves the page. Environment as page.test.mjs, plus FIREFOX.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const sourceDir = process.env.VELMORA_SOURCE_DIR;
+let browser;
+const requests = [];
+
+before(async () => {
+  browser = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+    headless: true,
+  });
+});
+after(async () => {
+  await browser?.close();
+  assert.deepEqual(requests.filter((url) => !/^(file|blob|data):/.test(url)), []);
+});
+
+test('converts a picked log in Firefox as velmora-cli does', async () => {
+  const page = await browser.newPage();
+  page.on('request', (request) => requests.push(request.url()));
+  await page.goto(pathToFileURL(process.env.VELMORA_PAGE).href);
+  const input = await page.$('#file');
+  await input.uploadFile(join(sourceDir, 'examples', 'cup.edi'));
+  await page.waitForFunction(() => document.getElementById('Edit1').value === 'cup.edi');
+  await page.click('#Button1');
+  await page.waitForSelector('#box[open]');
+  assert.equal(await page.$eval('#box-text', (box) => box.textContent),
+               'Number of records: 36\nOutput file: cup_new.adi');
+  await page.click('#box-ok');
+  const sha256 = await page.evaluate(async () => {
+    const bytes = await window.velmoraLastOutput.blob.arrayBuffer();
+    const digest = await crypto.subtle.digest('SHA-256', bytes);
+    return [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
+  });
+  const expected = readFileSync(join(sourceDir, 'examples', 'cup-expected.adi'));
+  assert.equal(sha256, createHash('sha256').update(expected).digest('hex'));
+
+  // An empty path: the error box; the page goes on.
+  await page.$eval('#Edit1', (edit) => { edit.value = ''; });
+  await page.click('#Button1');
+  await page.waitForSelector('#box[open]');
+  assert.equal(await page.$eval('#box-text', (box) => box.textContent), 'No source file set!');
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('#box:not([open])');
+  await page.close();
+});
