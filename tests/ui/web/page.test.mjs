@@ -49,6 +49,7 @@ async function openPage() {
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   await page.goto(pathToFileURL(pagePath).href);
+  await page.bringToFront(); // keys and user gestures go to this page
   page.downloads = downloads;
   return page;
 }
@@ -282,8 +283,11 @@ describe('the web page', () => {
     // Tab to Browse, Enter: the file chooser.
     await page.keyboard.press('Tab');
     await page.keyboard.press('Tab');
-    const [chooser] = await Promise.all([page.waitForFileChooser(),
-                                         page.keyboard.press('Enter')]);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'Button4');
+    const choosing = page.waitForFileChooser();
+    await page.evaluate(() => 0); // the chooser is intercepted before the key goes
+    await page.keyboard.press('Enter');
+    const chooser = await choosing;
     await chooser.accept([example]);
     assert.equal(await page.$eval('#Edit1', (edit) => edit.value), 'cup.edi');
     // Back to Start, Enter; Enter closes the summary; the focus is on Start.
