@@ -1,7 +1,7 @@
 // The worker: the core (VelmoraCore, the WebAssembly module's script, comes
-// just before this) converts one log a message. Everything the core shows or
-// writes goes to the page as messages, in order; the output in the writer's
-// blocks, handed over without a copy.
+// just before this) converts one log a message. Everything the core shows
+// goes to the page as messages, in order; the output as one Blob once it is
+// closed.
 let output = null; // the blocks of the output being written
 const core = VelmoraCore({
   onHostCall(kind, text, value) {
