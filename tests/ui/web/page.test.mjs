@@ -167,6 +167,10 @@ describe('the web page', () => {
     assert.equal(info.caption, 'Information');
     assert.match(info.text, /^This program is designed to convert EDI file\nto ADIF file designed for DX4WIN\.\n Valid frequencies are from 6m to 3cm\. \n\n\nVELMORA /);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'Button2');
+    // Exit: a page cannot close its tab; its session ends and it says so.
+    await page.click('#Button3');
+    assert.match(await page.$eval('main', (main) => main.textContent), /^VELMORA has ended\./);
+    assert.equal(await page.$('#Button1'), null);
     await page.close();
   });
 
