@@ -218,3 +218,5 @@ format.addEventListener("change", () => {
   $("contest-id-label").hidden = format.value !== "adif3";
 });
 edit1.focus();
+// The core compiles while the user picks a log, not after Start.
+startWorker();
