@@ -343,7 +343,6 @@ Adif3Translator::Adif3Translator(const HeaderInfo &header, const ConversionOptio
   lastFields_ = MovableText(last + "<EOR>");
   headerTransliterated_ = changed;
 
-  ownLocator_ = ownIsLocator;
   ownLocatorMissing_ =
       (options.CommentOwnWwl || options.CommentQrb) && !header.OwnLocator.empty() && !ownIsLocator;
   if (ownIsLocator && qrb_) {
@@ -388,8 +387,7 @@ char *Adif3Translator::Translate(std::string_view qsoLine, char *out, bool reada
   if (call.empty()) // no QSO: see RecordTranslator
     return nullptr;
   transliterated_ = headerTransliterated_;
-  // With a call the line is longer than date and time.
-  const bool thisCentury = fields.At(0) < '6' || (fields.At(0) == '6' && fields.At(1) < '0');
+  const bool thisCentury = fields.ThisCentury();
   const std::string_view date = fields.Characters(0, 6), time = fields.Characters(7, 4);
   const unsigned char mode = fields.Front();
   fields.Take();
@@ -453,7 +451,7 @@ char *Adif3Translator::Translate(std::string_view qsoLine, char *out, bool reada
   if (wwl_ && isLocator)
     record.Field("<GRIDSQUARE:", locator);
   record.PutMoved(ownFields_.View());
-  if (qrb_ && ownLocator_ && isLocator) {
+  if (!rows_.empty() && isLocator) { // QRB wanted and the own locator is one
     double angle;
     if (IsSubsquareLocator(locator)) {
       angle = CentralAngle(ownLatitude_, rows_[RowOf(locator)], columns_[ColumnOf(locator)]);

@@ -87,14 +87,13 @@ private:
   MovableText lastFields_; // COMMENT, CONTEST_ID, <EOR>
   std::size_t fixedRoom_;
   bool serialSent_, serialReceived_, wwl_, qrb_;
-  bool ownLocator_;          // the own locator is one (for DISTANCE)
   bool ownLocatorMissing_;   // the own locator is wanted but is none
   bool headerTransliterated_; // a text from the header or the user changed
   double ownLongitude_ = 0; // radians
   SineCosine ownLatitude_{0, 1};
   // Latitudes of the rows of six-character locators, and the differences of
   // their columns' longitudes from the own one.
-  std::vector<SineCosine> rows_, columns_;
+  std::vector<SineCosine> rows_, columns_; // empty: no DISTANCE
   bool transliterated_ = false;
   std::string scratch_[2];
   Adif3Omissions omissions_;

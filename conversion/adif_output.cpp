@@ -45,7 +45,6 @@ char *RecordTranslator::Translate(std::string_view qsoLine, char *out, bool read
                          fixedComment = fixedComment_.View();
 
   FieldCursor fields(line_);
-  const std::size_t size = fields.Size();
   // The call starts after the date and time. Without one the line is no QSO
   // (a blank line, a placeholder of separators, a stub): a record of it would
   // be stored as a junk contact.
@@ -54,10 +53,7 @@ char *RecordTranslator::Translate(std::string_view qsoLine, char *out, bool read
     return nullptr;
 
   RecordOutput record(out);
-  // Two-digit years: 00..59 are this century, 60..99 the last. The first two
-  // bytes sort below "60" as unsigned bytes; a shorter text sorts first.
-  const bool thisCentury =
-      fields.At(0) < '6' || (fields.At(0) == '6' && (size == 1 || fields.At(1) < '0'));
+  const bool thisCentury = fields.ThisCentury();
   // Short lines declare what they hold, so no field swallows the next one.
   const std::string_view date = fields.Characters(0, 6);
   record.Put("<QSO_DATE:");

@@ -148,6 +148,10 @@ public:
     return field;
   }
 
+  /// Two-digit years 00..59 are this century, 60..99 the last: the first two
+  /// bytes sort below "60" as unsigned bytes. A line with a call always has both.
+  bool ThisCentury() const { return At(0) < '6' || (At(0) == '6' && At(1) < '0'); }
+
 private:
   bool NextWord() {
     while (base_ + 64 < 64 * wordCount_) {
