@@ -1,8 +1,9 @@
 #include "bench/log_generator.h"
-#include "conversion/adif3.h"
-#include "conversion/adif_output.h"
+#include "conversion/formats/adif3.h"
+#include "conversion/formats/dx4win.h"
 #include "conversion/conversion_run.h"
-#include "conversion/line_io.h"
+#include "conversion/edi/line_reader.h"
+#include "conversion/line_writer.h"
 #include "tests/support/null_host.h"
 
 #include <benchmark/benchmark.h>
@@ -32,7 +33,7 @@ HeaderInfo Header() {
   header.Band = "2M";
   header.CommentPrefix = "Call:QY2XYZ|Loc:JO91AB|QTH:Main Street 5|";
   header.RecordsLine = "[QSORECORDS;1]";
-  header.Adif3Band = "2m";
+  header.BandLine = "PBand=2m";
   header.OwnCall = "QY2XYZ";
   header.OwnLocator = "JO91AB";
   header.OwnQth = "Main Street 5";

@@ -1,10 +1,13 @@
 #include "conversion/conversion_run.h"
 
-#include "conversion/adif3.h"
-#include "conversion/adif_output.h"
-#include "conversion/edi_header.h"
-#include "conversion/file_system.h"
-#include "conversion/line_io.h"
+#include "conversion/edi/header.h"
+#include "conversion/edi/line_reader.h"
+#include "conversion/formats/adif3.h"
+#include "conversion/formats/adif3_band.h"
+#include "conversion/formats/adif3_header.h"
+#include "conversion/formats/dx4win.h"
+#include "conversion/line_writer.h"
+#include "conversion/platform/file_system.h"
 
 #include <optional>
 #include <vector>
@@ -80,8 +83,8 @@ std::optional<std::int32_t> Convert(const ConversionOptions &options, const std:
       target.WriteLine(line);
   }
 
-  const HeaderInfo header = ScanHeader(source, options);
-  const bool band = !(adif3 ? header.Adif3Band : header.Band).empty();
+  const HeaderInfo header = ScanHeader(source, options, adif3 ? BandTest(NamesAdif3Band) : nullptr);
+  const bool band = !(adif3 ? ReadAdif3Band(header).Band : header.Band).empty();
   if (!band || header.RecordsLine.empty()) {
     // The box shows while the progress does and both files are open; the
     // output keeps the header lines written so far.

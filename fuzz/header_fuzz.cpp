@@ -2,8 +2,8 @@
 // plain reading of the header gives, and a count either parses or fails with
 // the integer message.
 #include "conversion/conversion_error.h"
-#include "conversion/edi_header.h"
-#include "conversion/text_ops.h"
+#include "conversion/edi/header.h"
+#include "conversion/text/byte_text.h"
 #include "fuzz/fuzz_support.h"
 
 #include <algorithm>

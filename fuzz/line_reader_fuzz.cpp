@@ -1,6 +1,6 @@
 // The block reader must split any bytes exactly as a plain reading of the whole
 // input in memory does, whatever the block size.
-#include "conversion/line_io.h"
+#include "conversion/edi/line_reader.h"
 #include "fuzz/fuzz_support.h"
 
 #include <vector>

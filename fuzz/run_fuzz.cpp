@@ -1,6 +1,6 @@
 // Any file as a log: the run ends with a box, a summary or a ConversionError,
 // never anything else, with the progress hidden and no file left open.
-#include "conversion/adif_output.h"
+#include "conversion/formats/dx4win.h"
 #include "conversion/conversion_run.h"
 #include "fuzz/fuzz_support.h"
 

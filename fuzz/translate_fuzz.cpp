@@ -2,9 +2,9 @@
 // whose lengths count their data (date and time too), closed by <EOR>, and it is byte for byte
 // what a plain, slow reading of the rules gives. The same translator serves
 // every input, so state left from an earlier (longer) line would show.
-#include "conversion/adif3.h"
-#include "conversion/adif_output.h"
-#include "conversion/text_ops.h"
+#include "conversion/formats/adif3.h"
+#include "conversion/formats/dx4win.h"
+#include "conversion/text/byte_text.h"
 #include "fuzz/fuzz_support.h"
 
 #include <array>
@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   // The same line in ADIF 3: skipped alike, well-formed, printable ASCII only.
   HeaderInfo adif3Header = header;
-  adif3Header.Adif3Band = "2m";
+  adif3Header.BandLine = "PBand=2m";
   adif3Header.OwnLocator = data[1] & 64 ? "JO91AB" : "JO9";
   adif3Header.OwnQth = prefixes[(data[1] >> 2) % 4];
   static std::map<unsigned, Adif3Translator> adif3Translators;

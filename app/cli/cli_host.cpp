@@ -1,7 +1,8 @@
 #include "cli_host.h"
 
-#include "conversion/edi_header.h"
-#include "conversion/line_io.h"
+#include "conversion/edi/header.h"
+#include "conversion/edi/line_reader.h"
+#include "conversion/formats/adif3_band.h"
 
 namespace velmora {
 namespace {
@@ -19,9 +20,10 @@ std::string Adif3BandHint(const std::string &source) {
   try {
     LineReader reader;
     reader.Open(source);
-    const HeaderInfo header = ScanHeader(reader, ConversionOptions{});
-    if (!header.Adif3Band.empty())
-      return header.Adif3BandLine + " is read as " + header.Adif3Band + " by --format adif3";
+    const Adif3BandReading band =
+        ReadAdif3Band(ScanHeader(reader, ConversionOptions{}, NamesAdif3Band));
+    if (!band.Band.empty())
+      return band.Line + " is read as " + std::string(band.Band) + " by --format adif3";
   } catch (const std::exception &) { // the run said what matters already
   }
   return {};

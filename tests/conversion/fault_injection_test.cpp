@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "conversion/line_io.h"
+#include "conversion/edi/line_reader.h"
+#include "conversion/line_writer.h"
 
 #include <csignal>
 #include <cstdio>

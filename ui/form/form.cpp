@@ -1,6 +1,6 @@
 #include "ui/form/form.h"
 
-#include "conversion/text_ops.h"
+#include "conversion/text/decoding.h"
 
 #include <limits>
 

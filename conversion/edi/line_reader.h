@@ -1,0 +1,62 @@
+#ifndef VELMORA_CONVERSION_EDI_LINE_READER_H
+#define VELMORA_CONVERSION_EDI_LINE_READER_H
+
+// Reading an EDI log line by line, whatever its line ends.
+
+#include "conversion/platform/file_system.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+/// Where the header scan takes its lines from.
+class LineSource {
+public:
+  virtual ~LineSource() = default;
+  /// The next line; an empty line once the input is exhausted. The view stays
+  /// valid until the next ReadLine or AtEnd.
+  virtual std::string_view ReadLine() = 0;
+  /// True when nothing but the end of the input is left.
+  virtual bool AtEnd() = 0;
+};
+
+/// Reads an EDI file as bytes. A line ends at CR LF, at a lone CR or at a lone
+/// LF; a 0x1A byte ends the input like the end of the file does. Lines have no
+/// length limit.
+class LineReader : public LineSource {
+public:
+  // A few system calls per megabyte, and small enough to stay in the cache
+  // while its lines are worked on.
+  static constexpr std::size_t kDefaultBlockSize = 128 * 1024;
+  /// The lines ReadLine returns may be read this many bytes past their end
+  /// (what lies there is unspecified), so that they can be scanned in blocks.
+  static constexpr std::size_t kReadableTail = 16;
+  /// Small blocks only make tests and fuzzing reach block edges quickly.
+  explicit LineReader(std::size_t blockSize = kDefaultBlockSize);
+  void Open(const std::string &path);
+  std::string_view ReadLine() override;
+  bool AtEnd() override;
+  void Close();
+
+private:
+  bool Fill();
+  void SkipPendingLineFeed();
+  void Gather(const char *from, std::size_t size);
+  std::string_view LongLine();
+
+  FileHandle file_;
+  std::size_t blockSize_;
+  std::vector<char> buffer_; // a block and kReadableTail bytes
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool inputEnded_ = false;     // end of file or a 0x1A byte reached
+  bool pendingLineFeed_ = false; // the last line ended in CR at the end of a block
+  std::vector<char> longLine_;  // a line that spans blocks is gathered here,
+  std::size_t longLineSize_ = 0; // followed by kReadableTail bytes
+};
+
+} // namespace velmora
+
+#endif

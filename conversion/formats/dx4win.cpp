@@ -1,0 +1,113 @@
+#include "conversion/formats/dx4win.h"
+
+#include "conversion/edi/field_cursor.h"
+#include "conversion/formats/record_writing.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace velmora {
+namespace {
+
+// Room for every fixed text of a record: the names, markers and lengths of all
+// pieces (about 300 bytes), plus a move's overrun; the data adds at most the
+// line and the texts worked out from the header.
+constexpr std::size_t kFixedRoom = 512;
+
+} // namespace
+
+std::array<std::string_view, 3> OutputHeaderLines() {
+  return {"Electronic Data Interchange to ADIF for DX4WIN data converter",
+          "Version 1.00 VELMORA EDI to ADIF converter", "<EOH>"};
+}
+
+RecordTranslator::RecordTranslator(const HeaderInfo &header, const ConversionOptions &options)
+    : serialSent_(options.PutSerialSent), serialReceived_(options.PutSerialReceived),
+      wwl_(options.PutWwl), qrb_(options.CommentQrb) {
+  // ADIF has no band name for 3 cm.
+  bandField_ = MovableText(header.Band == "3CM" ? "<FREQ:5>10000 " : FieldText("BAND", header.Band));
+  // The comment's closing "|" is dropped; with QRB it ends in "km" instead.
+  qrbOpening_ = MovableText(header.CommentPrefix + "QRB:");
+  std::string_view comment = header.CommentPrefix;
+  if (comment.ends_with('|'))
+    comment.remove_suffix(1);
+  fixedComment_ = MovableText(comment.empty() ? std::string() : FieldText("COMMENT", comment));
+  fixedRoom_ = kFixedRoom + bandField_.View().size() + qrbOpening_.View().size() +
+               fixedComment_.View().size();
+}
+
+char *RecordTranslator::Translate(std::string_view qsoLine, char *out, bool readablePast) {
+  // Loggers mark broken QSOs with ERROR in capitals; such a line is no contact.
+  if (!line_.Scan(qsoLine, readablePast))
+    return nullptr;
+  // Locals, for the same reason as in FieldCursor.
+  const bool serialSent = serialSent_, serialReceived = serialReceived_, wwl = wwl_, qrb = qrb_;
+  const std::string_view bandField = bandField_.View(), qrbOpening = qrbOpening_.View(),
+                         fixedComment = fixedComment_.View();
+
+  FieldCursor fields(line_);
+  // The call starts after the date and time. Without one the line is no QSO
+  // (a blank line, a placeholder of separators, a stub): a record of it would
+  // be stored as a junk contact.
+  const std::string_view call = fields.Take();
+  if (call.empty())
+    return nullptr;
+
+  RecordOutput record(out);
+  const bool thisCentury = fields.ThisCentury();
+  // Short lines declare what they hold, so no field swallows the next one.
+  const std::string_view date = fields.Characters(0, 6);
+  record.Put("<QSO_DATE:");
+  record.PutLength(2 + date.size());
+  record.Put(">");
+  if (thisCentury)
+    record.Put("20");
+  else
+    record.Put("19");
+  record.PutMoved(date);
+  record.Put(" ");
+  record.Field("<TIME_ON:", fields.Characters(7, 4));
+
+  record.Field("<CALL:", call);
+  record.PutMoved(bandField);
+
+  if (const auto mode = fields.Front(); mode >= '1' && mode <= '9')
+    record.PutMoved(kModePieces[static_cast<std::size_t>(mode - '1')].text,
+                    kModePieces[static_cast<std::size_t>(mode - '1')].size);
+  fields.Take(); // a blank mode field must not cost the RST its first digit
+
+  record.Field("<RST_SENT:", fields.Take());
+  if (const auto serial = fields.Take(); serialSent)
+    record.Field("<STX:", serial);
+  record.Field("<RST_RCVD:", fields.Take());
+  if (const auto serial = fields.Take(); serialReceived)
+    record.Field("<SRX:", serial);
+  fields.Take(); // the received exchange is not converted
+  if (const auto locator = fields.Take(); wwl)
+    record.Field("<GRIDSQUARE:", locator);
+  const auto points = fields.Take();
+
+  if (qrb) {
+    record.Put("<COMMENT:");
+    record.PutLength(qrbOpening.size() + points.size() + 2);
+    record.Put(">");
+    record.PutMoved(qrbOpening);
+    record.PutMoved(points);
+    record.Put("km ");
+  } else {
+    record.PutMoved(fixedComment);
+  }
+  record.Put("<EOR>");
+  return record.End();
+}
+
+bool TranslateRecord(std::string_view qsoLine, const HeaderInfo &header,
+                     const ConversionOptions &options, std::string &record) {
+  RecordTranslator translator(header, options);
+  record.resize(translator.Room(qsoLine));
+  const char *end = translator.Translate(qsoLine, record.data());
+  record.resize(end ? static_cast<std::size_t>(end - record.data()) : 0);
+  return end != nullptr;
+}
+
+} // namespace velmora

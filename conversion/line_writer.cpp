@@ -1,0 +1,41 @@
+#include "conversion/line_writer.h"
+
+#include <cstring>
+
+namespace velmora {
+
+LineWriter::LineWriter() : buffer_(kBlockSize) {}
+
+void LineWriter::Create(const std::string &path) {
+  used_ = 0;
+  file_.CreateForWriting(path);
+}
+
+void LineWriter::WriteLine(std::string_view text) {
+  char *room = ReserveLine(text.size());
+  if (!text.empty())
+    std::memcpy(room, text.data(), text.size());
+  CommitLine(room + text.size());
+}
+
+void LineWriter::MakeRoom(std::size_t needed) {
+  Flush();
+  if (needed > buffer_.size())
+    buffer_.resize(needed); // a line longer than a block: the buffer follows it
+}
+
+void LineWriter::Close() {
+  if (!file_.IsOpen())
+    return;
+  Flush();
+  file_.Close();
+}
+
+void LineWriter::Flush() {
+  const std::size_t pending = used_;
+  used_ = 0; // a failed write is not repeated by a later Close
+  if (pending > 0)
+    file_.Write(buffer_.data(), pending);
+}
+
+} // namespace velmora

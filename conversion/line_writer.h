@@ -1,0 +1,49 @@
+#ifndef VELMORA_CONVERSION_LINE_WRITER_H
+#define VELMORA_CONVERSION_LINE_WRITER_H
+
+// Writing the output: CR LF lines through a large block, built in place.
+
+#include "conversion/platform/file_system.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+/// Writes lines ending in CR LF through a block buffer.
+class LineWriter {
+public:
+  // Every write call has a fixed cost in the kernel (entry, file times); the
+  // output is four times the input, so it goes in fewer, larger writes.
+  static constexpr std::size_t kBlockSize = 1024 * 1024;
+  LineWriter();
+  void Create(const std::string &path);
+  void WriteLine(std::string_view text);
+  /// Room for a line of up to size bytes, to be built in place and then ended
+  /// with CommitLine; saves a copy on the per-line path.
+  char *ReserveLine(std::size_t size) {
+    if (size + 2 > buffer_.size() - used_) // the line and its CR LF
+      MakeRoom(size + 2);
+    return buffer_.data() + used_;
+  }
+  /// Ends the line reserved last, built up to end, with CR LF.
+  void CommitLine(const char *end) {
+    used_ = static_cast<std::size_t>(end - buffer_.data());
+    buffer_[used_++] = '\r';
+    buffer_[used_++] = '\n';
+  }
+  void Close();
+
+private:
+  void MakeRoom(std::size_t needed);
+  void Flush();
+
+  FileHandle file_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+};
+
+} // namespace velmora
+
+#endif

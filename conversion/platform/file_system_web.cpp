@@ -1,0 +1,128 @@
+// The file layer in a browser (WebAssembly in a Web Worker): the one source is
+// the file the user picked or dropped, read slice by slice as the reader asks;
+// the one output goes to the page in the writer's blocks, which become the
+// download. Nothing else exists. The page's side is in ui/web/worker.js.
+#include "conversion/conversion_error.h"
+#include "conversion/platform/file_system.h"
+
+#include <emscripten.h>
+
+#include <cerrno>
+
+namespace velmora {
+namespace {
+
+// Handles: the source and the output; a failure is -1.
+constexpr std::intptr_t kSource = 1;
+constexpr std::intptr_t kOutput = 2;
+
+// clang-format off
+EM_JS(int, velmora_source_is, (const char *path), {
+  return Module.sourceFile && UTF8ToString(path) === Module.sourceName ? 1 : 0;
+});
+
+EM_JS(void, velmora_source_open, (), {
+  Module.sourceOffset = 0;
+  Module.sourceAhead = new Uint8Array(0);
+  Module.sourceAheadAt = 0;
+});
+
+// Reads up to size bytes from where the last read ended; -1 when the browser
+// cannot read the file (it changed or went away since it was picked). Each
+// call of the browser's reader costs milliseconds, so it reads far ahead.
+EM_JS(int, velmora_source_read, (char *data, int size), {
+  if (Module.sourceAheadAt === Module.sourceAhead.length) {
+    const file = Module.sourceFile;
+    const end = Math.min(file.size, Module.sourceOffset + 16 * 1024 * 1024);
+    if (Module.sourceOffset >= end)
+      return 0;
+    try {
+      Module.sourceAhead = new Uint8Array(
+          new FileReaderSync().readAsArrayBuffer(file.slice(Module.sourceOffset, end)));
+    } catch (error) {
+      return -1;
+    }
+    Module.sourceAheadAt = 0;
+    Module.sourceOffset += Module.sourceAhead.length;
+  }
+  const got = Math.min(size, Module.sourceAhead.length - Module.sourceAheadAt);
+  HEAPU8.set(Module.sourceAhead.subarray(Module.sourceAheadAt, Module.sourceAheadAt + got), data);
+  Module.sourceAheadAt += got;
+  return got;
+});
+
+EM_JS(void, velmora_output_create, (const char *path), {
+  Module.onOutputCreated(UTF8ToString(path));
+});
+
+EM_JS(void, velmora_output_write, (const char *data, int size), {
+  Module.onOutputWritten(HEAPU8.slice(data, data + size));
+});
+
+EM_JS(void, velmora_output_close, (), { Module.onOutputClosed(); });
+// clang-format on
+
+[[noreturn]] void ThrowIoError(int error) { throw ConversionError(IoErrorText(error)); }
+
+} // namespace
+
+bool FileExists(const std::string &path) {
+  return path.find('\0') == std::string::npos && velmora_source_is(path.c_str()) != 0;
+}
+
+bool SameFile(const std::string &first, const std::string &second) {
+  return first == second && FileExists(first);
+}
+
+std::string IoErrorText(int error) {
+  switch (error) {
+  case ENOENT:
+    return "File not found";
+  case EACCES:
+    return "File access denied";
+  default:
+    return "I/O error " + std::to_string(error);
+  }
+}
+
+FileHandle::~FileHandle() {
+  if (handle_ == kOutput)
+    velmora_output_close();
+}
+
+void FileHandle::OpenForReading(const std::string &path) {
+  Close();
+  if (!FileExists(path))
+    ThrowIoError(ENOENT);
+  velmora_source_open();
+  handle_ = kSource;
+}
+
+void FileHandle::CreateForWriting(const std::string &path) {
+  Close();
+  // The output is the download; it can never be the source.
+  if (path.find('\0') != std::string::npos || FileExists(path))
+    ThrowIoError(EACCES);
+  velmora_output_create(path.c_str());
+  handle_ = kOutput;
+}
+
+std::size_t FileHandle::Read(char *data, std::size_t size) {
+  const int got = velmora_source_read(data, static_cast<int>(size));
+  if (got < 0)
+    ThrowIoError(EIO);
+  return static_cast<std::size_t>(got);
+}
+
+void FileHandle::Write(const char *data, std::size_t size) {
+  if (size > 0)
+    velmora_output_write(data, static_cast<int>(size));
+}
+
+void FileHandle::Close() {
+  if (handle_ == kOutput)
+    velmora_output_close();
+  handle_ = kClosed;
+}
+
+} // namespace velmora

@@ -1,0 +1,37 @@
+#include "conversion/formats/adif3_header.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+TEST(Adif3HeaderLinesTest, NamesProgramLogAndTime) {
+  const struct {
+    std::int64_t time;
+    const char *timestamp;
+  } cases[] = {
+      {0, "19700101 000000"},
+      {951782400, "20000229 000000"},
+      {1700000000, "20231114 221320"},
+      {4102444799, "20991231 235959"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.time);
+    const auto lines = Adif3HeaderLines("cup.edi", c.time);
+    const std::vector<std::string> expected = {
+        "Converted by VELMORA " VELMORA_VERSION " from the EDI log cup.edi",
+        "<ADIF_VER:5>3.1.6",
+        "<PROGRAMID:7>VELMORA",
+        "<PROGRAMVERSION:" + std::to_string(std::string(VELMORA_VERSION).size()) +
+            ">" VELMORA_VERSION,
+        std::string("<CREATED_TIMESTAMP:15>") + c.timestamp,
+        "<EOH>"};
+    EXPECT_EQ(lines, expected);
+  }
+  // A log's name can hold nothing that reads as a field.
+  EXPECT_EQ(Adif3HeaderLines("<EOH>Gr\xC3\xBC\xC3\x9F" "e.edi", 0)[0],
+            "Converted by VELMORA " VELMORA_VERSION " from the EDI log ?EOH?Grusse.edi");
+}
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,265 @@
+#include "conversion/formats/adif3.h"
+#include "conversion/formats/adif3_band.h"
+#include "conversion/formats/adif3_header.h"
+
+#include "conversion/conversion_run.h"
+#include "conversion/edi/line_reader.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace velmora {
+namespace {
+
+using test::Boxes;
+using test::ReadFile;
+using test::RecordingHost;
+using test::SampleLog;
+using test::TempDir;
+
+enum Switch : unsigned {
+  kSerialSent = 1, kSerialReceived = 2, kWwl = 4, kUsedCall = 8, kOwnQth = 16, kOwnWwl = 32,
+  kQrb = 64, kAll = 127
+};
+
+HeaderInfo Header() {
+  HeaderInfo header;
+  header.Band = "2M";
+  header.BandLine = "PBand=2m";
+  header.OwnCall = "QY2XYZ";
+  header.OwnLocator = "JO91AB";
+  header.OwnQth = "Main Street 5";
+  header.RecordsLine = "[QSORECORDS;1]";
+  return header;
+}
+
+ConversionOptions Options(unsigned switches, std::string comment = "",
+                          std::string contestId = "") {
+  ConversionOptions options;
+  options.PutSerialSent = switches & kSerialSent;
+  options.PutSerialReceived = switches & kSerialReceived;
+  options.PutWwl = switches & kWwl;
+  options.CommentUsedCall = switches & kUsedCall;
+  options.CommentOwnQth = switches & kOwnQth;
+  options.CommentOwnWwl = switches & kOwnWwl;
+  options.CommentQrb = switches & kQrb;
+  options.CommonComment = std::move(comment);
+  options.ContestId = std::move(contestId);
+  options.Format = OutputFormat::Adif3;
+  return options;
+}
+
+std::optional<std::string> Translate(Adif3Translator &translator, const std::string &line) {
+  const std::string readable = line + std::string(LineReader::kReadableTail, '1');
+  std::string record(translator.Room(line), '\0');
+  const char *end =
+      translator.Translate(std::string_view(readable.data(), line.size()), record.data(), true);
+  if (end == nullptr)
+    return std::nullopt;
+  record.resize(static_cast<std::size_t>(end - record.data()));
+  return record;
+}
+
+const std::string kQso = "030524;1405;QX1ABC;1;59;001;59;002;;KO01AB;123;;;;";
+const std::string kFront = "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2m ";
+
+TEST(Adif3TranslatorTest, WritesStandardFields) {
+  const struct {
+    const char *name;
+    std::string line;
+    unsigned switches;
+    std::optional<std::string> record;
+    HeaderInfo header = Header();
+    std::string comment = "", contestId = "";
+  } cases[] = {
+      {"every switch", kQso, kAll,
+       kFront + "<MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <STX:3>001 <SRX:3>002 "
+                "<GRIDSQUARE:6>KO01AB <STATION_CALLSIGN:6>QY2XYZ <MY_GRIDSQUARE:6>JO91AB "
+                "<NOTES:18>QTH: Main Street 5 <DISTANCE:3>139 <EOR>"},
+      {"no switch", kQso, 0, kFront + "<MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <EOR>"},
+      {"comment and contest", kQso, 0,
+       kFront + "<MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <COMMENT:13>Tnx Grusse 73 "
+                "<CONTEST_ID:10>IARU-R1-2M <EOR>",
+       Header(), "Tnx Gr\xC3\xBCsse 73", "IARU-R1-2M"},
+      {"lower case and spaces go, the last century", "991231;2359;qx1abc /p;2;599;015;579;120;;ko01ab;87;",
+       kWwl | kQrb | kOwnWwl,
+       "<QSO_DATE:8>19991231 <TIME_ON:4>2359 <CALL:8>QX1ABC/P <BAND:2>2m <MODE:2>CW "
+       "<RST_SENT:3>599 <RST_RCVD:3>579 <GRIDSQUARE:6>KO01AB <MY_GRIDSQUARE:6>JO91AB "
+       "<DISTANCE:3>139 <EOR>"},
+      {"serials that are no numbers", "030524;1405;QX1ABC;1;59;A1;59;2B;;KO01AB;1;",
+       kSerialSent | kSerialReceived,
+       kFront + "<MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <STX_STRING:2>A1 <SRX_STRING:2>2B "
+                "<EOR>"},
+      {"the exchange after a numeric serial", "030524;1405;QX1ABC;1;59;1;59;2;JO91;KO01AB;1;",
+       kSerialReceived,
+       kFront + "<MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <SRX:1>2 <SRX_STRING:4>JO91 <EOR>"},
+      {"the exchange joined after a serial that is none",
+       "030524;1405;QX1ABC;1;59;1;59;2B;JO91;KO01AB;1;", kSerialReceived,
+       kFront + "<MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <SRX_STRING:7>2B JO91 <EOR>"},
+      {"the exchange alone", "030524;1405;QX1ABC;1;59;;59;;DOK A01;KO01AB;1;", kAll & ~kQrb,
+       kFront + "<MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <SRX_STRING:6>DOKA01 "
+                "<GRIDSQUARE:6>KO01AB <STATION_CALLSIGN:6>QY2XYZ <MY_GRIDSQUARE:6>JO91AB "
+                "<NOTES:18>QTH: Main Street 5 <EOR>"},
+      {"the exchange left out without the switch",
+       "030524;1405;QX1ABC;1;59;1;59;2B;JO91;KO01AB;1;", 0,
+       kFront + "<MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <EOR>"},
+      {"empty fields are left out", "030524;1405;QX1ABC;;;;;;;;;", kAll,
+       kFront + "<STATION_CALLSIGN:6>QY2XYZ <MY_GRIDSQUARE:6>JO91AB "
+                "<NOTES:18>QTH: Main Street 5 <EOR>"},
+      {"a four-character locator", "030524;1405;QX1ABC;1;59;1;59;2;;KO01;1;", kWwl | kQrb,
+       kFront + "<MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <GRIDSQUARE:4>KO01 <DISTANCE:3>211 "
+                "<EOR>"},
+      {"a locator that is none", "030524;1405;QX1ABC;1;59;1;59;2;;KZ01AB;1;", kWwl | kQrb,
+       kFront + "<MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <EOR>"},
+      {"ERROR skips the line", "030524;1405;QX1ABC;1;59;1;59;2;;ERROR;1;", kAll, std::nullopt},
+      {"no call: no record", "030524;1405;;1;59;1;59;2;;KO01AB;1;", kAll, std::nullopt},
+      {"a placeholder: no record", " ;;;;;;;;;;;;;;", kAll, std::nullopt},
+      {"non-ASCII fields of the line", "030524;1405;QX1\xC4" "BC;1;59;1;59;2;K\xF6ln;KO01AB;1;",
+       kSerialReceived,
+       "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2m <MODE:3>SSB "
+       "<RST_SENT:2>59 <RST_RCVD:2>59 <SRX:1>2 <SRX_STRING:4>KOLN <EOR>"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Adif3Translator translator(c.header, Options(c.switches, c.comment, c.contestId));
+    EXPECT_EQ(Translate(translator, c.line), c.record);
+  }
+}
+
+TEST(Adif3TranslatorTest, OwnStationFromTheHeader) {
+  HeaderInfo header = Header();
+  header.OwnCall = "QY2\xC3\x85XYZ";
+  header.OwnQth = "K\xC3\xB6ln-S\xC3\xBC" "d";
+  header.OwnLocator = "JO91";
+  Adif3Translator translator(header, Options(kUsedCall | kOwnQth | kOwnWwl | kQrb));
+  EXPECT_EQ(Translate(translator, kQso),
+            kFront + "<MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <STATION_CALLSIGN:7>QY2AXYZ "
+                     "<MY_GRIDSQUARE:4>JO91 <NOTES:13>QTH: Koln-Sud <DISTANCE:2>87 <EOR>");
+  // The own locator is none: no MY_GRIDSQUARE, no DISTANCE.
+  header.OwnLocator = "JO9";
+  Adif3Translator noLocator(header, Options(kOwnWwl | kQrb));
+  EXPECT_EQ(Translate(noLocator, kQso), kFront + "<MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <EOR>");
+}
+
+TEST(Adif3TranslatorTest, CountsWhatRecordsLeftOut) {
+  HeaderInfo header = Header();
+  Adif3Translator translator(header, Options(kAll));
+  for (const std::string &line : std::vector<std::string>{
+           kQso,                                                // nothing left out
+           "030524;1405;QX1ABC;0;59;1;59;2;;KO01AB;1;",         // no mode
+           "030524;1405;QX1ABC;;59;1;59;2;;KO01AB;1;",          // no mode
+           "030524;1405;QX1ABC;1;59;1;59;2;;K0;1;",             // no locator
+           "030524;1405;QX1ABC;1;59;1;59;2;;;1;",               // no locator given: nothing
+           "030524;1405;QX1ABC;x;59;1;59;2;\xE9;KO01ABC;1;",    // all three
+           "030524;1405;QX1ABC;1;59;1;59;2;ERROR;KO01ABC;1;",   // no record
+       })
+    Translate(translator, line);
+  EXPECT_EQ(translator.Omissions().NoMode, 3);
+  EXPECT_EQ(translator.Omissions().NotALocator, 2);
+  EXPECT_EQ(translator.Omissions().Transliterated, 1);
+  EXPECT_EQ(Adif3OmissionNotes(translator.Omissions()),
+            (std::vector<std::string>{
+                "3 records without MODE: the log gives no mode code 1-9",
+                "2 records without a locator that is not one (GRIDSQUARE, MY_GRIDSQUARE or "
+                "DISTANCE left out)",
+                "1 record with text made printable ASCII"}));
+  // Text from the header that had to change counts for every record.
+  Adif3Translator withComment(header, Options(0, "Gr\xC3\xBC\xC3\x9F" "e"));
+  Translate(withComment, kQso);
+  Translate(withComment, kQso);
+  EXPECT_EQ(withComment.Omissions().Transliterated, 2);
+  EXPECT_TRUE(Adif3OmissionNotes(Adif3Omissions{}).empty());
+}
+
+// Outputs can be made again byte for byte.
+class SourceDateEpoch {
+public:
+  explicit SourceDateEpoch(const char *value) { Set(value); }
+  ~SourceDateEpoch() { Set(nullptr); }
+
+private:
+  static void Set(const char *value) {
+#ifdef _WIN32
+    _putenv_s("SOURCE_DATE_EPOCH", value ? value : "");
+#else
+    if (value)
+      ::setenv("SOURCE_DATE_EPOCH", value, 1);
+    else
+      ::unsetenv("SOURCE_DATE_EPOCH");
+#endif
+  }
+};
+
+TEST(Adif3RunTest, TheExampleLogConvertsToItsExpectedFile) {
+  const SourceDateEpoch epoch("1781222400");
+  TempDir dir;
+  const auto source = dir.Write("cup.edi", ReadFile(VELMORA_SOURCE_DIR "/examples/cup.edi"));
+  ConversionOptions options;
+  options.SourceFile = source;
+  options.Format = OutputFormat::Adif3;
+  RecordingHost host;
+  RunConversion(options, host);
+  EXPECT_EQ(Boxes(host).back(), "Information: Number of records: 36\nOutput file: " +
+                                    dir / "cup_new.adi");
+  EXPECT_EQ(ReadFile(dir / "cup_new.adi"),
+            ReadFile(VELMORA_SOURCE_DIR "/examples/cup-expected-adif3.adi"));
+}
+
+TEST(Adif3RunTest, ReadsTheBandByFrequencyAndReportsWhatWasLeftOut) {
+  const SourceDateEpoch epoch("0");
+  TempDir dir;
+  const std::string header = "Converted by VELMORA " VELMORA_VERSION
+                             " from the EDI log log.edi\r\n<ADIF_VER:5>3.1.6\r\n"
+                             "<PROGRAMID:7>VELMORA\r\n<PROGRAMVERSION:" +
+                             std::to_string(std::string(VELMORA_VERSION).size()) +
+                             ">" VELMORA_VERSION "\r\n"
+                             "<CREATED_TIMESTAMP:15>19700101 000000\r\n<EOH>\r\n";
+  ConversionOptions options;
+  options.Format = OutputFormat::Adif3;
+  options.CommentOwnQth = options.CommentUsedCall = false;
+  // 144 is no band of the DX4WIN table, 2 m here; the last band named wins.
+  options.SourceFile = dir.Write(
+      "log.edi", SampleLog("144", "[QSORecords;3]",
+                           {kQso, "030524;1405;QX1ABC;0;59;001;59;002;;KO01AB;123;", "6"}));
+  RecordingHost host;
+  RunConversion(options, host);
+  EXPECT_EQ(Boxes(host), (std::vector<std::string>{
+                             "Information: Number of records: 3\nOutput file: " +
+                             dir / "log_new.adi"}));
+  const std::string common = "<RST_SENT:2>59 <RST_RCVD:2>59 <STX:3>001 <SRX:3>002 "
+                             "<GRIDSQUARE:6>KO01AB <MY_GRIDSQUARE:6>JO91AB <DISTANCE:3>139 <EOR>\r\n";
+  EXPECT_EQ(ReadFile(dir / "log_new.adi"),
+            header + kFront + "<MODE:3>SSB " + common + kFront + common);
+  EXPECT_NE(std::find(host.calls.begin(), host.calls.end(),
+                      "Note: 1 record without MODE: the log gives no mode code 1-9"),
+            host.calls.end());
+
+  // No band in either table.
+  options.SourceFile = dir.Write("log.edi", SampleLog("160 MHz", "[QSORecords;1]", {kQso}));
+  RecordingHost noBand;
+  RunConversion(options, noBand);
+  EXPECT_EQ(Boxes(noBand), std::vector<std::string>{"Plain: No valid band!"});
+  EXPECT_EQ(ReadFile(dir / "log_new.adi"), header);
+}
+
+TEST(Adif3RunTest, TheHeaderScanReadsTheOwnStation) {
+  const std::string text = "PCall= qy2 xyz\r\nPWWLo=jo91ab\r\nPBand=1,3 GHz\r\n"
+                           "PAdr1=  Main Street 5 \r\nPBand=432 MHz\r\nPBand=160 MHz\r\n"
+                           "[QSORecords;1]\r\n";
+  TempDir dir;
+  LineReader reader;
+  reader.Open(dir.Write("log.edi", text));
+  const HeaderInfo header = ScanHeader(reader, ConversionOptions{}, NamesAdif3Band);
+  EXPECT_EQ(ReadAdif3Band(header).Band, "70cm") << "the last band named wins";
+  EXPECT_EQ(ReadAdif3Band(header).Line, "PBand=432 MHz");
+  EXPECT_EQ(header.OwnCall, "QY2XYZ");
+  EXPECT_EQ(header.OwnLocator, "JO91AB");
+  EXPECT_EQ(header.OwnQth, "Main Street 5");
+  EXPECT_EQ(header.Band, "70CM");
+}
+
+} // namespace
+} // namespace velmora

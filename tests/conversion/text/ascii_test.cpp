@@ -1,0 +1,42 @@
+#include "conversion/text/ascii.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+TEST(AppendPrintableAsciiTest, TransliteratesWhatIsNotPrintableAscii) {
+  const struct {
+    const char *name;
+    std::string text, printable;
+    bool changed;
+  } cases[] = {
+      {"printable ASCII stays", "Tnx fer QSO <73> ~!", "Tnx fer QSO <73> ~!", false},
+      {"UTF-8 letters lose their diacritics", "\xC3\xA9\xC3\xBC\xC5\x82\xC3\x81\xC5\xBD",
+       "eulAZ", true},
+      {"two letters for one", "\xC3\x9F\xC3\xA6\xC3\x86\xC3\xB8\xC5\x93\xC5\x92\xC3\xBE\xC3\x9E",
+       "ssaeAEooeOEthTH", true},
+      {"Latin-1 when the text is no UTF-8", "K\xF6ln \xDF \xE6 \xF8", "Koln ss ae o", true},
+      {"one bad byte makes the whole text Latin-1", "\xC3\xA9 \xE9", "A? e", true},
+      {"control characters become spaces", "a\tb\rc\x01" "d\x7F" "e", "a b c d e", true},
+      {"C1 controls and the no-break space too", "\xC2\x85x\xC2\xA0y", " x y", true},
+      {"anything else becomes ?", "\xE2\x82\xAC \xE6\x9D\xB1 \xF0\x9F\x93\xBB \xC2\xA9",
+       "? ? ? ?", true},
+      {"a combining accent goes, its letter stays", "e\xCC\x81t\xCC\x88", "et", true},
+      {"the sign and the division sign", "\xC3\x97\xC3\xB7", "??", true},
+      {"every letter of Latin Extended-A is a letter",
+       "\xC4\x80\xC4\x8D\xC4\x91\xC4\xA7\xC4\xB1\xC4\xB2\xC4\xB8\xC5\x80\xC5\x89\xC5\x8B\xC5\xA6"
+       "\xC5\xBF",
+       "AcdhiIJklnnTs", true},
+  };
+  // "A?" above: U+00C3 is A with a tilde, U+00A9 is no letter.
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out = "x";
+    EXPECT_EQ(AppendPrintableAscii(c.text, out), c.changed);
+    EXPECT_EQ(out, "x" + c.printable);
+  }
+}
+
+} // namespace
+} // namespace velmora
