@@ -1,6 +1,9 @@
 #ifndef VELMORA_CONVERSION_CONVERSION_OPTIONS_H
 #define VELMORA_CONVERSION_CONVERSION_OPTIONS_H
 
+#include "conversion/text/decoding.h"
+
+#include <optional>
 #include <string>
 
 namespace velmora {
@@ -23,6 +26,8 @@ struct ConversionOptions {
   OutputFormat Format = OutputFormat::Dx4win;
   /// ADIF 3 only: the CONTEST_ID of every record, none when empty.
   std::string ContestId;
+  /// ADIF 3 only: the encoding of the log's text; guessed from the log when none.
+  std::optional<TextEncoding> Encoding;
 };
 
 } // namespace velmora

@@ -8,6 +8,7 @@
 #include "conversion/formats/dx4win.h"
 #include "conversion/line_writer.h"
 #include "conversion/platform/file_system.h"
+#include "conversion/text/encoding_guess.h"
 
 #include <optional>
 #include <vector>
@@ -41,6 +42,38 @@ std::size_t FileNameStart(std::string_view path) {
   return separator == std::string_view::npos ? 0 : separator + 1;
 }
 
+// How an ADIF 3 run reads the log's text: as the user chose, or as guessed
+// from the whole log, which is read once more for it only when it holds a
+// byte beyond ASCII. The guess is noted when it was needed.
+TextDecoding LogDecoding(const ConversionOptions &options, std::string &note) {
+  if (options.Encoding)
+    return TextDecoding::Forced(*options.Encoding);
+  {
+    FileHandle file;
+    file.OpenForReading(options.SourceFile);
+    std::vector<char> block(LineReader::kDefaultBlockSize);
+    bool beyondAscii = false;
+    while (const std::size_t got = file.Read(block.data(), block.size())) {
+      if (HasBytesBeyondAscii(block.data(), got)) {
+        beyondAscii = true;
+        break;
+      }
+    }
+    file.Close();
+    if (!beyondAscii)
+      return {true, TextEncoding::Windows1252}; // nothing to decode
+  }
+  LineReader reader;
+  reader.Open(options.SourceFile);
+  EncodingGuesser guesser;
+  while (!reader.AtEnd())
+    guesser.Add(reader.ReadLine());
+  reader.Close();
+  if (guesser.SawEightBitText())
+    note = "text that is not UTF-8 read as " + std::string(EncodingName(guesser.EightBit()));
+  return guesser.Decoding();
+}
+
 // Translates and writes the QSO lines that follow the header.
 template <typename Translator>
 void WriteRecords(LineReader &source, LineWriter &target, Translator &translator,
@@ -68,6 +101,8 @@ void WriteRecords(LineReader &source, LineWriter &target, Translator &translator
 std::optional<std::int32_t> Convert(const ConversionOptions &options, const std::string &output,
                                     ConversionHost &host) {
   const bool adif3 = options.Format == OutputFormat::Adif3;
+  std::string decodingNote;
+  const TextDecoding decoding = adif3 ? LogDecoding(options, decodingNote) : TextDecoding{};
   ProgressShown progress(host);
   LineReader source;
   LineWriter target;
@@ -103,9 +138,11 @@ std::optional<std::int32_t> Convert(const ConversionOptions &options, const std:
   host.SetProgressMax(count);
   std::vector<std::string> notes;
   if (adif3) {
-    Adif3Translator translator(header, options);
+    Adif3Translator translator(header, options, decoding);
     WriteRecords(source, target, translator, count, host);
     notes = Adif3OmissionNotes(translator.Omissions());
+    if (!decodingNote.empty())
+      notes.push_back(std::move(decodingNote));
   } else {
     RecordTranslator translator(header, options);
     WriteRecords(source, target, translator, count, host);

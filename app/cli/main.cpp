@@ -2,8 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include "conversion/platform/file_system.h"
+
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,24 @@ std::vector<std::string> Utf8Arguments(int argc, char **argv) {
   return {argv + 1, argv + argc};
 }
 
+// One spelling for every path to the same place, so that two sources whose
+// outputs coincide are found however they were typed.
+std::string PlaceOf(const std::string &path) {
+  try {
+    const std::u8string bytes(path.begin(), path.end());
+    std::string place;
+    for (const char8_t c : std::filesystem::weakly_canonical(std::filesystem::absolute(bytes)).u8string())
+      place += static_cast<char>(c);
+#ifdef _WIN32
+    for (char &c : place) // Windows' file names ignore case
+      c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+#endif
+    return place;
+  } catch (const std::exception &) {
+    return path;
+  }
+}
+
 int UsageError(const std::string &message) {
   std::cerr << "velmora-cli: " << message << "\nRun velmora-cli --help for more information.\n";
   return kUsageError;
@@ -61,7 +83,9 @@ int main(int argc, char **argv) {
   CLI::App app{"Converts EDI contest logs (REG1TEST) to ADIF files: for DX4WIN by default,\n"
                "or standard ADIF 3 for other logbooks (--format adif3).\n"
                "Each FILE is written beside it: its name up to the name's first \".\", plus\n"
-               "\"_new.adi\" (logs.2003/cup.edi gives logs.2003/cup_new.adi).",
+               "\"_new.adi\" (logs.2003/cup.edi gives logs.2003/cup_new.adi). Logs whose\n"
+               "outputs would be the same file (a.1.edi and a.2.edi both give a_new.adi) are\n"
+               "converted once: the first one; rename the others to convert them.",
                "velmora-cli"};
   app.set_version_flag("--version", "velmora-cli " VELMORA_VERSION);
   app.add_option("-c,--comment", options.CommonComment,
@@ -83,6 +107,13 @@ int main(int argc, char **argv) {
   auto *contestId = app.add_option("--contest-id", options.ContestId,
                                    "with --format adif3: the CONTEST_ID of every record "
                                    "(printable ASCII, no spaces)");
+  std::string encoding;
+  auto *encodingOption = app.add_option(
+      "--encoding", encoding,
+      "with --format adif3: the encoding of the log's text, one of utf-8,\n"
+      "windows-1250, windows-1251 or windows-1252; guessed from the log when not given");
+  encodingOption->check(CLI::IsMember({"utf-8", "windows-1250", "windows-1251", "windows-1252"},
+                                      CLI::ignore_case));
   app.add_option("FILE", files, "EDI logs to convert, each by its own run")->required();
 
   try {
@@ -109,6 +140,12 @@ int main(int argc, char **argv) {
       return UsageError("--contest-id: printable ASCII without spaces, for example IARU-R1-VHF");
   }
 
+  if (encodingOption->count() > 0) {
+    if (options.Format != velmora::OutputFormat::Adif3)
+      return UsageError("--encoding: only with --format adif3");
+    options.Encoding = velmora::EncodingNamed(encoding);
+  }
+
   options.PutSerialSent = !noSerialSent;
   options.PutSerialReceived = !noSerialReceived;
   options.PutWwl = !noWwl;
@@ -119,7 +156,20 @@ int main(int argc, char **argv) {
 
   velmora::CliHost host;
   int status = 0;
+  std::map<std::string, std::string> converted; // output place -> the source that wrote it
   for (const auto &file : files) {
+    // One command never overwrites what it wrote: a later log with the same
+    // output is refused, and the first output stays.
+    if (velmora::FileExists(file)) {
+      const std::string output = velmora::OutputPathFor(file);
+      const auto [first, isNew] = converted.emplace(PlaceOf(output), file);
+      if (!isNew && !velmora::SameFile(file, first->second)) {
+        std::cerr << "velmora-cli: \"" << file << "\" not converted: its output \"" << output
+                  << "\" is that of \"" << first->second << "\"; rename one of the logs\n";
+        status = std::max(status, 1);
+        continue;
+      }
+    }
     options.SourceFile = file;
     switch (host.Convert(options)) {
     case velmora::CliHost::Outcome::Summary:

@@ -29,30 +29,32 @@ std::vector<std::string> Adif3OmissionNotes(const Adif3Omissions &omissions) {
   return notes;
 }
 
-Adif3Translator::Adif3Translator(const HeaderInfo &header, const ConversionOptions &options)
-    : serialSent_(options.PutSerialSent), serialReceived_(options.PutSerialReceived),
+Adif3Translator::Adif3Translator(const HeaderInfo &header, const ConversionOptions &options,
+                                 const TextDecoding &decoding)
+    : decoding_(decoding), serialSent_(options.PutSerialSent), serialReceived_(options.PutSerialReceived),
       wwl_(options.PutWwl), qrb_(options.CommentQrb) {
   bool changed = false;
-  const auto printable = [&changed](std::string_view text) {
+  const auto printable = [&changed](std::string_view text, const TextDecoding &decoding) {
     std::string out;
-    changed |= AppendPrintableAscii(text, out);
+    changed |= AppendPrintableAscii(text, out, decoding);
     return out;
   };
+  const TextDecoding user; // what a window or a command line gives
   bandField_ = MovableText(FieldText("BAND", ReadAdif3Band(header).Band));
   std::string own;
   if (options.CommentUsedCall && !header.OwnCall.empty())
-    own += FieldText("STATION_CALLSIGN", printable(header.OwnCall));
+    own += FieldText("STATION_CALLSIGN", printable(header.OwnCall, decoding_));
   const bool ownIsLocator = IsLocator(header.OwnLocator);
   if (options.CommentOwnWwl && ownIsLocator)
     own += FieldText("MY_GRIDSQUARE", header.OwnLocator);
   if (options.CommentOwnQth && !header.OwnQth.empty())
-    own += FieldText("NOTES", "QTH: " + printable(header.OwnQth));
+    own += FieldText("NOTES", "QTH: " + printable(header.OwnQth, decoding_));
   ownFields_ = MovableText(std::move(own));
   std::string last;
   if (!options.CommonComment.empty())
-    last += FieldText("COMMENT", printable(options.CommonComment));
+    last += FieldText("COMMENT", printable(options.CommonComment, user));
   if (!options.ContestId.empty())
-    last += FieldText("CONTEST_ID", printable(options.ContestId));
+    last += FieldText("CONTEST_ID", printable(options.ContestId, user));
   lastFields_ = MovableText(last + "<EOR>");
   headerTransliterated_ = changed;
 
@@ -73,7 +75,7 @@ std::string_view Adif3Translator::Printable(std::string_view text, std::string &
     return text;
   transliterated_ = true;
   scratch.clear();
-  AppendPrintableAscii(text, scratch);
+  AppendPrintableAscii(text, scratch, decoding_);
   UpperCaseInPlace(scratch); // as the rest of the line: "Köln" is KOLN, not KoLN
   const std::size_t size = scratch.size();
   scratch.append(kMove, '\0'); // keeps its capacity from line to line
@@ -88,8 +90,8 @@ char *Adif3Translator::Translate(std::string_view qsoLine, char *out, bool reada
   if (call.empty()) // no QSO: see RecordTranslator
     return nullptr;
   transliterated_ = headerTransliterated_;
-  const bool thisCentury = fields.ThisCentury();
-  const std::string_view date = fields.Characters(0, 6), time = fields.Characters(7, 4);
+  const bool thisCentury = fields.ThisCentury(), fullDate = fields.FullDate();
+  const std::string_view date = fields.Date(), time = fields.Time();
   const unsigned char mode = fields.Front();
   fields.Take();
   const std::string_view rstSent = fields.Take(), serialSent = fields.Take(),
@@ -98,15 +100,19 @@ char *Adif3Translator::Translate(std::string_view qsoLine, char *out, bool reada
 
   RecordOutput record(out);
   const std::string_view shownDate = Printable(date, scratch_[0]);
-  record.Put("<QSO_DATE:");
-  record.PutLength(2 + shownDate.size());
-  record.Put(">");
-  if (thisCentury)
-    record.Put("20");
-  else
-    record.Put("19");
-  record.PutMoved(shownDate);
-  record.Put(" ");
+  if (fullDate) {
+    record.Field("<QSO_DATE:", date);
+  } else {
+    record.Put("<QSO_DATE:");
+    record.PutLength(2 + shownDate.size());
+    record.Put(">");
+    if (thisCentury)
+      record.Put("20");
+    else
+      record.Put("19");
+    record.PutMoved(shownDate);
+    record.Put(" ");
+  }
   if (!time.empty())
     record.Field("<TIME_ON:", Printable(time, scratch_[0]));
   record.Field("<CALL:", Printable(call, scratch_[0]));

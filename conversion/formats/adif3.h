@@ -9,6 +9,7 @@
 #include "conversion/edi/qso_line.h"
 #include "conversion/formats/record_writing.h"
 #include "conversion/locator/locator.h"
+#include "conversion/text/decoding.h"
 
 #include <cstdint>
 #include <optional>
@@ -31,7 +32,10 @@ std::vector<std::string> Adif3OmissionNotes(const Adif3Omissions &omissions);
 /// Turns QSO lines into ADIF 3 records, as RecordTranslator does for DX4WIN.
 class Adif3Translator {
 public:
-  Adif3Translator(const HeaderInfo &header, const ConversionOptions &options);
+  /// decoding: how the log's text is read (the user's comment and contest id
+  /// are read as UTF-8 where valid, else Latin-1).
+  Adif3Translator(const HeaderInfo &header, const ConversionOptions &options,
+                  const TextDecoding &decoding = {true, TextEncoding::Windows1252});
 
   /// The most bytes Translate can write for this line.
   std::size_t Room(std::string_view qsoLine) const { return fixedRoom_ + 2 * qsoLine.size(); }
@@ -49,6 +53,7 @@ private:
   std::string_view Printable(std::string_view text, std::string &scratch);
 
   QsoLine line_;
+  TextDecoding decoding_;
   MovableText bandField_;  // every field of a record that the header decides:
   MovableText ownFields_;  // STATION_CALLSIGN, MY_GRIDSQUARE, NOTES
   MovableText lastFields_; // COMMENT, CONTEST_ID, <EOR>

@@ -54,19 +54,23 @@ char *RecordTranslator::Translate(std::string_view qsoLine, char *out, bool read
     return nullptr;
 
   RecordOutput record(out);
-  const bool thisCentury = fields.ThisCentury();
   // Short lines declare what they hold, so no field swallows the next one.
-  const std::string_view date = fields.Characters(0, 6);
-  record.Put("<QSO_DATE:");
-  record.PutLength(2 + date.size());
-  record.Put(">");
-  if (thisCentury)
-    record.Put("20");
-  else
-    record.Put("19");
-  record.PutMoved(date);
-  record.Put(" ");
-  record.Field("<TIME_ON:", fields.Characters(7, 4));
+  const std::string_view date = fields.Date();
+  if (fields.FullDate()) [[unlikely]] {
+    record.Field("<QSO_DATE:", date);
+  } else {
+    const bool thisCentury = fields.ThisCentury();
+    record.Put("<QSO_DATE:");
+    record.PutLength(2 + date.size());
+    record.Put(">");
+    if (thisCentury)
+      record.Put("20");
+    else
+      record.Put("19");
+    record.PutMoved(date);
+    record.Put(" ");
+  }
+  record.Field("<TIME_ON:", fields.Time());
 
   record.Field("<CALL:", call);
   record.PutMoved(bandField);

@@ -104,6 +104,35 @@ TEST(CliTest, ConvertsEachFileByItsOwnRunAndReportsTheWorstOutcome) {
   EXPECT_EQ(RunCli(dir, {"good.edi", "good.edi"}).status, 0);
 }
 
+// Logs named <call>.<something>.edi share their output: one command writes it
+// once, from the first of them, and says why it left the others.
+TEST(CliTest, NeverOverwritesAnOutputItWrote) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "logs");
+  dir.Write("logs/qy2xyz.144.edi", kGoodLog);
+  dir.Write("logs/qy2xyz.432.edi", SampleLog("432 MHz", "[QSORecords;1]", {kQso}));
+  dir.Write("logs/qy2xyz.1296.edi", SampleLog("1,3 GHz", "[QSORecords;1]", {kQso}));
+  const auto result = RunCli(dir, {"logs/qy2xyz.144.edi", "logs/qy2xyz.432.edi",
+                                   "./logs/../logs/qy2xyz.1296.edi"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "Number of records: 1\nOutput file: logs/qy2xyz_new.adi\n");
+  EXPECT_EQ(result.err,
+            "velmora-cli: \"logs/qy2xyz.432.edi\" not converted: its output "
+            "\"logs/qy2xyz_new.adi\" is that of \"logs/qy2xyz.144.edi\"; rename one of the logs\n"
+            "velmora-cli: \"./logs/../logs/qy2xyz.1296.edi\" not converted: its output "
+            "\"./logs/../logs/qy2xyz_new.adi\" is that of \"logs/qy2xyz.144.edi\"; rename one "
+            "of the logs\n");
+  EXPECT_TRUE(ReadFile(dir / "logs/qy2xyz_new.adi").ends_with(
+      "<BAND:2>2M <MODE:3>SSB <RST_SENT:2>59 <STX:3>001 <RST_RCVD:2>59 <SRX:3>002 "
+      "<GRIDSQUARE:6>KO01AB <COMMENT:41>Call:QY2XYZ|Loc:JO91AB|QTH:Home|QRB:123km <EOR>\r\n"));
+
+  // A missing first log writes nothing, so the next one with its output converts.
+  std::filesystem::remove(dir / "logs/qy2xyz_new.adi");
+  const auto missing = RunCli(dir, {"logs/qy2xyz.50.edi", "logs/qy2xyz.432.edi"});
+  EXPECT_EQ(missing.out, "Number of records: 1\nOutput file: logs/qy2xyz_new.adi\n");
+  EXPECT_NE(ReadFile(dir / "logs/qy2xyz_new.adi").find("<BAND:4>70CM"), std::string::npos);
+}
+
 TEST(CliTest, OptionsClearTheirSwitches) {
   const std::string head = "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M "
                            "<MODE:3>SSB <RST_SENT:2>59 ";
@@ -178,6 +207,9 @@ TEST(CliTest, UsageErrorsTouchNoFile) {
        "--contest-id: printable ASCII without spaces, for example IARU-R1-VHF"},
       {{"--format", "adif3", "--contest-id", "", "log.edi"},
        "--contest-id: printable ASCII without spaces, for example IARU-R1-VHF"},
+      {{"--encoding", "windows-1251", "log.edi"}, "--encoding: only with --format adif3"},
+      {{"--format", "adif3", "--encoding", "koi8-r", "log.edi"},
+       "--encoding: koi8-r not in {utf-8,windows-1250,windows-1251,windows-1252}"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -224,7 +256,8 @@ TEST(CliTest, WritesAdif3OnRequest) {
   EXPECT_EQ(odd.err, "velmora-cli: 2 records without MODE: the log gives no mode code 1-9\n"
                      "velmora-cli: 2 records without a locator that is not one (GRIDSQUARE, "
                      "MY_GRIDSQUARE or DISTANCE left out)\n"
-                     "velmora-cli: 1 record with text made printable ASCII\n");
+                     "velmora-cli: 1 record with text made printable ASCII\n"
+                     "velmora-cli: text that is not UTF-8 read as windows-1252\n");
   const std::string written = ReadFile(dir / "odd_new.adi");
   EXPECT_TRUE(written.starts_with("Converted by VELMORA " VELMORA_VERSION
                                   " from the EDI log odd.edi\r\n<ADIF_VER:5>3.1.6\r\n"));
@@ -246,7 +279,8 @@ TEST(CliTest, PrintsHelpAndVersion) {
   EXPECT_TRUE(help.out.starts_with("Converts EDI contest logs")) << help.out;
   for (const char *option : {"--comment", "--no-serial-sent", "--no-serial-received", "--no-wwl",
                              "--no-used-call", "--no-own-qth", "--no-own-wwl", "--no-qrb",
-                             "--format", "dx4win", "adif3", "--contest-id"})
+                             "--format", "dx4win", "adif3", "--contest-id", "--encoding",
+                             "windows-1251", "rename"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   const auto version = RunCli(dir, {"--version"});
   EXPECT_EQ(version.status, 0);

@@ -24,9 +24,9 @@ function log({ band = '144 MHz', call = 'QY2XYZ', locator = 'JO91AB', qth = 'Mai
           '[END;QY2XYZ]', ''].join('\r\n');
 }
 
-function qso({ call = 'QX1ABC', mode = '1', sentSerial = '001', receivedSerial = '002',
-               exchange = '', locator = 'KO01AB' } = {}) {
-  return `030524;1405;${call};${mode};59;${sentSerial};59;${receivedSerial};${exchange};` +
+function qso({ date = '030524', call = 'QX1ABC', mode = '1', sentSerial = '001',
+               receivedSerial = '002', exchange = '', locator = 'KO01AB' } = {}) {
+  return `${date};1405;${call};${mode};59;${sentSerial};59;${receivedSerial};${exchange};` +
          `${locator};123;;;;`;
 }
 
@@ -54,6 +54,8 @@ const logs = {
   'latin1.edi': log({ qth: 'Köln-Süd ÆØÅ þ ß', call: 'qy2 xyz',
                       qsos: [qso({ call: 'QX1ÄBC', exchange: 'Köln' })] }),
   'utf8.edi': log({ qth: utf8('Łódź – Żółć 東京'), qsos: [qso({ exchange: utf8('Grüße') })] }),
+  'dates.edi': log({ qsos: ['20160508', '19991231', '991231', '000101'].map((date) => qso({ date })) }),
+  'cp1251.edi': log({ qth: '\xE3.\xCA\xC0\xC2\xC0\xD0\xCD\xC0', qsos: [qso({ exchange: '\xC2\xE0\xF0\xED\xE0' })] }),
   'controls.edi': log({ qth: 'Tab\there', qsos: [qso({ exchange: 'a\u0001b\u007fc' })] }),
 };
 
@@ -91,8 +93,8 @@ test('every ADIF 3 output reads without a fault', () => {
       }
     }
     // 29 bands, 12 modes (0, blank and x without one), 5 serials, 10 locators,
-    // badown, latin1, utf8, controls; the example's 35.
-    assert.equal(records, bands.length + 12 + 5 + 10 + 4 + 35);
+    // badown, latin1, utf8, controls; 4 dates, cp1251; the example's 35.
+    assert.equal(records, bands.length + 12 + 5 + 10 + 4 + 4 + 1 + 35);
     assert.equal(withoutMode, 3);
   } finally {
     rmSync(dir, { recursive: true, force: true });

@@ -245,6 +245,43 @@ TEST(Adif3RunTest, ReadsTheBandByFrequencyAndReportsWhatWasLeftOut) {
   EXPECT_EQ(ReadFile(dir / "log_new.adi"), header);
 }
 
+// The whole log decides how its text is read: a Windows-1251 QTH in the
+// header and a call in the QSO lines, and the user's choice over the guess.
+TEST(Adif3RunTest, ReadsTheLogsTextInItsEncoding) {
+  TempDir dir;
+  std::string log = SampleLog("144", "[QSORecords;1]",
+                              {"030524;1405;LZ1\xC0\xC1;1;59;001;59;002;;KN33AB;1;"});
+  log.replace(log.find("PAdr1=Home"), 10, "PAdr1=\xE3.\xCA\xC0\xC2\xC0\xD0\xCD\xC0");
+  ConversionOptions options;
+  options.Format = OutputFormat::Adif3;
+  options.SourceFile = dir.Write("log.edi", log);
+  const struct {
+    std::optional<TextEncoding> chosen;
+    const char *qth, *call, *note;
+  } cases[] = {
+      {std::nullopt, "<NOTES:14>QTH: g.KAVARNA ", "<CALL:5>LZ1AB ",
+       "Note: text that is not UTF-8 read as windows-1251"},
+      {TextEncoding::Windows1251, "<NOTES:14>QTH: g.KAVARNA ", "<CALL:5>LZ1AB ", nullptr},
+      {TextEncoding::Windows1252, "<NOTES:14>QTH: a.EAAADIA ", "<CALL:5>LZ1AA ", nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.qth);
+    options.Encoding = c.chosen;
+    RecordingHost host;
+    RunConversion(options, host);
+    const std::string written = ReadFile(dir / "log_new.adi");
+    EXPECT_NE(written.find(c.qth), std::string::npos) << written;
+    EXPECT_NE(written.find(c.call), std::string::npos) << written;
+    const bool guessNoted = std::find_if(host.calls.begin(), host.calls.end(), [](auto &call) {
+                              return call.starts_with("Note: text that is not UTF-8");
+                            }) != host.calls.end();
+    EXPECT_EQ(guessNoted, c.note != nullptr);
+    if (c.note) {
+      EXPECT_NE(std::find(host.calls.begin(), host.calls.end(), c.note), host.calls.end());
+    }
+  }
+}
+
 TEST(Adif3RunTest, TheHeaderScanReadsTheOwnStation) {
   const std::string text = "PCall= qy2 xyz\r\nPWWLo=jo91ab\r\nPBand=1,3 GHz\r\n"
                            "PAdr1=  Main Street 5 \r\nPBand=432 MHz\r\nPBand=160 MHz\r\n"
