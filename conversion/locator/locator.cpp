@@ -6,8 +6,6 @@
 namespace velmora {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 struct Position {
   double latitude, longitude; // degrees
 };
@@ -72,21 +70,6 @@ std::string SubsquareLocator(std::size_t column, std::size_t row) {
 }
 
 } // namespace
-
-bool IsLocator(std::string_view text) {
-  if (text.size() < 2 || text.size() > 8 || text.size() % 2 != 0)
-    return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-    const bool fits = i % 4 >= 2 ? IsDigit(c)
-                      : i < 2    ? upper >= 'A' && upper <= 'R'
-                                 : upper >= 'A' && upper <= 'X';
-    if (!fits)
-      return false;
-  }
-  return true;
-}
 
 std::int64_t LocatorDistanceKm(std::string_view from, std::string_view to) {
   const Position a = LocatorCentre(from), b = LocatorCentre(to);

@@ -10,8 +10,22 @@
 namespace velmora {
 
 /// A Maidenhead locator of 2, 4, 6 or 8 characters (AA, AA00, AA00AA,
-/// AA00AA00: A-R, digits, A-X, digits), in either case.
-bool IsLocator(std::string_view text);
+/// AA00AA00: A-R, digits, A-X, digits), in either case. Inline: it runs for
+/// every record.
+inline bool IsLocator(std::string_view text) {
+  if (text.size() < 2 || text.size() > 8 || text.size() % 2 != 0)
+    return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    const bool fits = i % 4 >= 2 ? c >= '0' && c <= '9'
+                      : i < 2    ? upper >= 'A' && upper <= 'R'
+                                 : upper >= 'A' && upper <= 'X';
+    if (!fits)
+      return false;
+  }
+  return true;
+}
 
 /// Whole kilometres, rounded down, between the centres of two locators on a
 /// sphere of radius 6371 km.

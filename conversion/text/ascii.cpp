@@ -80,14 +80,6 @@ void AppendTransliterated(char32_t c, char32_t next, std::string &out) {
 
 } // namespace
 
-bool IsPrintableAscii(std::string_view text) {
-  for (const char c : text) {
-    if (c < 0x20 || c > 0x7E) // bytes above 0x7F are negative here
-      return false;
-  }
-  return true;
-}
-
 bool AppendPrintableAscii(std::string_view text, std::string &out, const TextDecoding &decoding) {
   if (IsPrintableAscii(text)) {
     out.append(text);

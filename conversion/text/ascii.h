@@ -10,8 +10,15 @@
 
 namespace velmora {
 
-/// True when every byte is printable ASCII (32-126).
-bool IsPrintableAscii(std::string_view text);
+/// True when every byte is printable ASCII (32-126). Inline: it runs for
+/// every field of every record.
+inline bool IsPrintableAscii(std::string_view text) {
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7E) // bytes above 0x7F are negative here
+      return false;
+  }
+  return true;
+}
 
 /// Appends text as printable ASCII (32-126), decoded as decoding says (by
 /// default UTF-8 where valid, else Latin-1): Latin letters lose their

@@ -1,5 +1,6 @@
 #include "conversion/text/encoding_guess.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -31,17 +32,24 @@ bool IsAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 
 } // namespace
 
 bool HasBytesBeyondAscii(const char *data, std::size_t size) {
-  // Eight bytes at a time: the whole log is looked at before an ADIF 3 run.
+  // 32 bytes a step, which compilers turn into vector loads: the whole log is
+  // looked at before an ADIF 3 run.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   std::uint64_t any = 0;
   std::size_t at = 0;
-  for (; at + 8 <= size; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, data + at, 8);
-    any |= word;
+  while (at + 32 <= size) {
+    const std::size_t stop = std::min(size - 31, at + 4096);
+    for (; at < stop; at += 32) {
+      std::uint64_t words[4];
+      std::memcpy(words, data + at, 32);
+      any |= words[0] | words[1] | words[2] | words[3];
+    }
+    if ((any & kHighBits) != 0)
+      return true;
   }
   for (; at < size; ++at)
     any |= static_cast<unsigned char>(data[at]);
-  return (any & 0x8080808080808080ULL) != 0;
+  return (any & kHighBits) != 0;
 }
 
 void EncodingGuesser::Add(std::string_view text) {
