@@ -3,6 +3,7 @@
 
 #include "conversion/conversion_run.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -55,6 +56,25 @@ public:
 
 /// The calls that show a box, in order.
 std::vector<std::string> Boxes(const RecordingHost &host);
+
+/// Sets SOURCE_DATE_EPOCH for its lifetime; nullptr unsets it.
+class SourceDateEpoch {
+public:
+  explicit SourceDateEpoch(const char *value) { Set(value); }
+  ~SourceDateEpoch() { Set(nullptr); }
+
+private:
+  static void Set(const char *value) {
+#ifdef _WIN32
+    _putenv_s("SOURCE_DATE_EPOCH", value ? value : "");
+#else
+    if (value)
+      ::setenv("SOURCE_DATE_EPOCH", value, 1);
+    else
+      ::unsetenv("SOURCE_DATE_EPOCH");
+#endif
+  }
+};
 
 /// A small but complete EDI log with the given band value and records section.
 std::string SampleLog(const std::string &band, const std::string &recordsLine,

@@ -1,6 +1,10 @@
 #include "conversion/formats/adif3_header.h"
 
+#include "tests/support/test_support.h"
+
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 namespace velmora {
 namespace {
@@ -31,6 +35,33 @@ TEST(Adif3HeaderLinesTest, NamesProgramLogAndTime) {
   // A log's name can hold nothing that reads as a field.
   EXPECT_EQ(Adif3HeaderLines("<EOH>Gr\xC3\xBC\xC3\x9F" "e.edi", 0)[0],
             "Converted by VELMORA " VELMORA_VERSION " from the EDI log ?EOH?Grusse.edi");
+}
+
+// Only a number of seconds fixes the time; anything else is no time at all,
+// and the output gets the present one, not 1970.
+TEST(CreationTimeTest, TakesSourceDateEpochOnlyWhenItIsANumber) {
+  const struct {
+    const char *value;
+    std::int64_t time; // -1: the present
+  } cases[] = {
+      {"0", 0},          {"1781222400", 1781222400}, {"00000000042", 42},
+      {nullptr, -1},     {"", -1},                    {"abc", -1},
+      {"12x", -1},       {"-5", -1},                  {" 12", -1},
+      {"+12", -1},       {"1.5", -1},                 {"123456789012", -1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "(unset)");
+    const test::SourceDateEpoch epoch(c.value);
+    const auto before = static_cast<std::int64_t>(std::time(nullptr));
+    const std::int64_t created = CreationTime();
+    const auto after = static_cast<std::int64_t>(std::time(nullptr));
+    if (c.time >= 0) {
+      EXPECT_EQ(created, c.time);
+    } else {
+      EXPECT_GE(created, before);
+      EXPECT_LE(created, after);
+    }
+  }
 }
 
 } // namespace

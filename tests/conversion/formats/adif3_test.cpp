@@ -18,6 +18,7 @@ using test::Boxes;
 using test::ReadFile;
 using test::RecordingHost;
 using test::SampleLog;
+using test::SourceDateEpoch;
 using test::TempDir;
 
 enum Switch : unsigned {
@@ -25,12 +26,12 @@ enum Switch : unsigned {
   kQrb = 64, kAll = 127
 };
 
-HeaderInfo Header() {
+HeaderInfo Header(std::string ownLocator = "JO91AB") {
   HeaderInfo header;
   header.Band = "2M";
   header.BandLine = "PBand=2m";
   header.OwnCall = "QY2XYZ";
-  header.OwnLocator = "JO91AB";
+  header.OwnLocator = std::move(ownLocator);
   header.OwnQth = "Main Street 5";
   header.RecordsLine = "[QSORECORDS;1]";
   return header;
@@ -103,6 +104,18 @@ TEST(Adif3TranslatorTest, WritesStandardFields) {
        kFront + "<MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <SRX_STRING:6>DOKA01 "
                 "<GRIDSQUARE:6>KO01AB <STATION_CALLSIGN:6>QY2XYZ <MY_GRIDSQUARE:6>JO91AB "
                 "<NOTES:18>QTH: Main Street 5 <EOR>"},
+      {"eight characters on both sides: the centres of their squares",
+       "030524;1405;QX1ABC;1;59;1;59;2;;KO01AB99;1;", kWwl | kOwnWwl | kQrb,
+       kFront + "<MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <GRIDSQUARE:8>KO01AB99 "
+                "<MY_GRIDSQUARE:8>JO91AB12 <DISTANCE:3>144 <EOR>",
+       Header("JO91AB12")},
+      {"eight characters worked from six", "030524;1405;QX1ABC;1;59;1;59;2;;KO01AB99;1;", kQrb,
+       kFront + "<MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <DISTANCE:3>142 <EOR>"},
+      {"a square's corner is not its centre", "030524;1405;QX1ABC;1;59;1;59;2;;IO91WM00;1;", kQrb,
+       kFront + "<MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <DISTANCE:1>3 <EOR>", Header("IO91WM")},
+      {"six characters worked from eight", "030524;1405;QX1ABC;1;59;1;59;2;;IO91WM;1;", kQrb,
+       kFront + "<MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <DISTANCE:1>3 <EOR>",
+       Header("IO91WM00")},
       {"the exchange left out without the switch",
        "030524;1405;QX1ABC;1;59;1;59;2B;JO91;KO01AB;1;", 0,
        kFront + "<MODE:3>SSB <RST_SENT:2>59 <RST_RCVD:2>59 <EOR>"},
@@ -171,27 +184,18 @@ TEST(Adif3TranslatorTest, CountsWhatRecordsLeftOut) {
   Translate(withComment, kQso);
   Translate(withComment, kQso);
   EXPECT_EQ(withComment.Omissions().Transliterated, 2);
+  // Any header text that changed counts, whatever the others did.
+  HeaderInfo koeln = Header();
+  koeln.OwnQth = "K\xC3\xB6ln";
+  for (const unsigned switches : {unsigned{kOwnQth}, kOwnQth | kUsedCall}) {
+    Adif3Translator withQth(koeln, Options(switches, "Tnx", "TEST"));
+    Translate(withQth, kQso);
+    EXPECT_EQ(withQth.Omissions().Transliterated, 1) << switches;
+  }
   EXPECT_TRUE(Adif3OmissionNotes(Adif3Omissions{}).empty());
 }
 
 // Outputs can be made again byte for byte.
-class SourceDateEpoch {
-public:
-  explicit SourceDateEpoch(const char *value) { Set(value); }
-  ~SourceDateEpoch() { Set(nullptr); }
-
-private:
-  static void Set(const char *value) {
-#ifdef _WIN32
-    _putenv_s("SOURCE_DATE_EPOCH", value ? value : "");
-#else
-    if (value)
-      ::setenv("SOURCE_DATE_EPOCH", value, 1);
-    else
-      ::unsetenv("SOURCE_DATE_EPOCH");
-#endif
-  }
-};
 
 TEST(Adif3RunTest, TheExampleLogConvertsToItsExpectedFile) {
   const SourceDateEpoch epoch("1781222400");

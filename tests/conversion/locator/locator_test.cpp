@@ -35,7 +35,8 @@ TEST(LocatorDistanceKmTest, MatchesDistancesComputedIndependently) {
       {"IO91WM", "KP20LE", 1821.48},  {"JO91", "KO01", 138.44},
       {"JO", "KO", 1271.22},          {"AA00AA", "RR99XX", 20010.45},
       {"IO91WM", "IO91WM00", 3.33},   {"JO91AB", "JO91AB", 0},
-      {"jo91ab", "ko01ab", 139.76},
+      {"jo91ab", "ko01ab", 139.76},   {"JO91AB", "KO01AB99", 142.37},
+      {"IO91WM00", "IO91WM99", 6.66}, {"JO91AB12", "KO01AB99", 144.44},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.from) + "-" + c.to);
@@ -43,6 +44,26 @@ TEST(LocatorDistanceKmTest, MatchesDistancesComputedIndependently) {
     EXPECT_LE(std::abs(static_cast<double>(km) - c.km), 1.0) << km;
     EXPECT_EQ(km, static_cast<std::int64_t>(c.km)) << "rounded down";
     EXPECT_EQ(LocatorDistanceKm(c.to, c.from), km);
+  }
+}
+
+// What a run uses (against haversine figures as above, rounded down): its per-run tables for six-character locators and the
+// centres of the others, eight characters on either side included.
+TEST(LocatorDistancesTest, MatchLocatorDistanceKmForEveryKindOfLocator) {
+  const struct {
+    const char *own, *worked;
+    std::int64_t km;
+  } cases[] = {
+      {"JO91AB", "KO01AB", 139},   {"JO91AB", "KO01AB99", 142}, {"IO91WM", "IO91WM00", 3},
+      {"IO91WM00", "IO91WM", 3},   {"IO91WM00", "IO91WM99", 6}, {"JO91AB12", "KO01AB99", 144},
+      {"JO91AB12", "KO01AB", 141}, {"JO91", "KO01AB", 87},       {"JO91AB", "JO91AB", 0},
+      {"JO91AB", "KO01", 211},     {"AA00AA", "RR99XX", 20010},  {"RR99XX", "AA00AA", 20010},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.own) + "-" + c.worked);
+    const LocatorDistances distances(c.own);
+    EXPECT_EQ(distances.Km(c.worked), LocatorDistanceKm(c.own, c.worked));
+    EXPECT_EQ(distances.Km(c.worked), c.km);
   }
 }
 
