@@ -78,6 +78,9 @@ TEST(LineReaderTest, SplitsLinesByTheLineRules) {
        {std::string(block.size() - 1, 'x'), "", "b"}},
       {"CR ends the file after a full block", block.substr(1) + "\r", {block.substr(1)}},
       {"0x1A in the second block", block + "tail\x1A" "after", {block + "tail"}},
+      {"the file ends with a block and no line end", block + block, {block + block}},
+      {"a line end closes the first block exactly", block.substr(2) + "\r\nlast",
+       {block.substr(2), "last"}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);

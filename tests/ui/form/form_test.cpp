@@ -113,12 +113,30 @@ TEST(FormTest, EachCheckBoxSwitchesItsOwnOption) {
   }
 }
 
+// Where each control lands in the window, place and size: every toolkit
+// draws from these.
 TEST(FormTest, PlacesChildrenWithinTheirGroupBox) {
-  const Rect place = WindowPlace(*Find("CheckBox7"));
-  EXPECT_EQ(place.left, 152 + 8);
-  EXPECT_EQ(place.top, 96 + 64);
-  EXPECT_EQ(place.width, 81);
-  EXPECT_EQ(WindowPlace(*Find("Button1")).left, 288);
+  const struct {
+    const char *name;
+    int left, top, width, height;
+  } expected[] = {
+      {"Label1", 24, 10, 50, 13},     {"Edit1", 24, 24, 337, 21},     {"Button4", 384, 24, 73, 25},
+      {"Label3", 24, 48, 108, 13},    {"Edit2", 24, 64, 249, 21},     {"Button1", 288, 64, 73, 121},
+      {"Button2", 384, 64, 75, 49},   {"Button3", 384, 136, 73, 49},  {"GroupBox1", 24, 96, 121, 89},
+      {"CheckBox2", 32, 112, 73, 17}, {"CheckBox3", 32, 128, 89, 17}, {"CheckBox1", 32, 144, 81, 17},
+      {"GroupBox2", 152, 96, 121, 89}, {"CheckBox6", 160, 112, 81, 17},
+      {"CheckBox5", 160, 128, 89, 17}, {"CheckBox4", 160, 144, 81, 17},
+      {"CheckBox7", 160, 160, 81, 17},
+  };
+  ASSERT_EQ(std::size(expected), kControls.size());
+  for (const auto &e : expected) {
+    SCOPED_TRACE(e.name);
+    const Rect place = WindowPlace(*Find(e.name));
+    EXPECT_EQ(place.left, e.left);
+    EXPECT_EQ(place.top, e.top);
+    EXPECT_EQ(place.width, e.width);
+    EXPECT_EQ(place.height, e.height);
+  }
 }
 
 TEST(FormTest, InfoTextHasTheProgramsLines) {
@@ -152,6 +170,8 @@ TEST(DecodeCoreTextTest, ReadsUtf8ElseLatin1) {
       {"a stray continuation byte after a valid letter", "\xC3\xA9\x80",
        u"\u00C3\u00A9\u0080"},
       {"a lead byte without its continuation", "\xC3 ok", u"\u00C3 ok"},
+      {"two lead bytes are two Latin-1 letters", "\xC4\xD6", u"\u00C4\u00D6"},
+      {"a lead byte is no continuation of the one before", "D\xD6\xC4", u"D\u00D6\u00C4"},
       {"a lead byte at the end", "ok\xC3", u"ok\u00C3"},
       {"a three-byte lead followed by ASCII", "\xE2\x82" "a", u"\u00E2\u0082a"},
       {"overlong two bytes", "\xC1\xBF", u"\u00C1\u00BF"},
