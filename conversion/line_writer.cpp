@@ -4,7 +4,9 @@
 
 namespace velmora {
 
-LineWriter::LineWriter() : buffer_(kBlockSize) {}
+LineWriter::LineWriter(std::span<char> buffer)
+    : ownBuffer_(buffer.empty() ? kBlockSize : 0),
+      buffer_(buffer.empty() ? std::span<char>(ownBuffer_) : buffer) {}
 
 void LineWriter::Create(const std::string &path) {
   used_ = 0;
@@ -20,8 +22,10 @@ void LineWriter::WriteLine(std::string_view text) {
 
 void LineWriter::MakeRoom(std::size_t needed) {
   Flush();
-  if (needed > buffer_.size())
-    buffer_.resize(needed); // a line longer than a block: the buffer follows it
+  if (needed > buffer_.size()) { // a line longer than a block: the buffer follows it
+    ownBuffer_.resize(needed);
+    buffer_ = ownBuffer_;
+  }
 }
 
 void LineWriter::Close() {

@@ -5,6 +5,7 @@
 
 #include "conversion/platform/file_system.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,10 @@ public:
   // Every write call has a fixed cost in the kernel (entry, file times); the
   // output is four times the input, so it goes in fewer, larger writes.
   static constexpr std::size_t kBlockSize = 1024 * 1024;
-  LineWriter();
+  /// buffer: where lines are gathered, so that a test can end it at an
+  /// inaccessible page; by default a block of the writer's own. A longer line
+  /// moves them to a buffer of the writer's own.
+  explicit LineWriter(std::span<char> buffer = {});
   void Create(const std::string &path);
   void WriteLine(std::string_view text);
   /// Room for a line of up to size bytes, to be built in place and then ended
@@ -40,7 +44,8 @@ private:
   void Flush();
 
   FileHandle file_;
-  std::vector<char> buffer_;
+  std::vector<char> ownBuffer_;
+  std::span<char> buffer_;
   std::size_t used_ = 0;
 };
 

@@ -38,8 +38,10 @@ const char *FindLineEnd(const char *from, std::size_t size) {
 
 } // namespace
 
-LineReader::LineReader(std::size_t blockSize)
-    : blockSize_(blockSize > 0 ? blockSize : 1), buffer_(blockSize_ + kReadableTail) {}
+LineReader::LineReader(std::size_t blockSize, std::span<char> buffer)
+    : blockSize_(blockSize > 0 ? blockSize : 1),
+      ownBuffer_(buffer.size() >= blockSize_ + kReadableTail ? 0 : blockSize_ + kReadableTail),
+      buffer_(ownBuffer_.empty() ? buffer.data() : ownBuffer_.data()) {}
 
 void LineReader::Open(const std::string &path) {
   file_.OpenForReading(path);
@@ -53,9 +55,9 @@ bool LineReader::Fill() {
   begin_ = end_ = 0;
   if (inputEnded_ || !file_.IsOpen())
     return false;
-  std::size_t got = file_.Read(buffer_.data(), blockSize_);
-  if (const void *stop = std::memchr(buffer_.data(), kEndOfInput, got)) {
-    got = static_cast<std::size_t>(static_cast<const char *>(stop) - buffer_.data());
+  std::size_t got = file_.Read(buffer_, blockSize_);
+  if (const void *stop = std::memchr(buffer_, kEndOfInput, got)) {
+    got = static_cast<std::size_t>(static_cast<const char *>(stop) - buffer_);
     inputEnded_ = true;
   } else if (got == 0) {
     inputEnded_ = true;
@@ -83,8 +85,8 @@ std::string_view LineReader::ReadLine() {
   bool spansBlocks = false;
   for (;;) {
     if (begin_ == end_ && !Fill())
-      return spansBlocks ? LongLine() : std::string_view(buffer_.data(), 0);
-    const char *start = buffer_.data() + begin_;
+      return spansBlocks ? LongLine() : std::string_view(buffer_, 0);
+    const char *start = buffer_ + begin_;
     const std::size_t available = end_ - begin_;
     const char *lineEnd = FindLineEnd(start, available);
     if (lineEnd == nullptr) {

@@ -5,6 +5,7 @@
 
 #include "conversion/platform/file_system.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,9 @@ public:
   /// (what lies there is unspecified), so that they can be scanned in blocks.
   static constexpr std::size_t kReadableTail = 16;
   /// Small blocks only make tests and fuzzing reach block edges quickly.
-  explicit LineReader(std::size_t blockSize = kDefaultBlockSize);
+  /// buffer: where blocks are read to, blockSize + kReadableTail bytes, so that
+  /// a test can end it at an inaccessible page; by default the reader's own.
+  explicit LineReader(std::size_t blockSize = kDefaultBlockSize, std::span<char> buffer = {});
   void Open(const std::string &path);
   std::string_view ReadLine() override;
   bool AtEnd() override;
@@ -48,7 +51,8 @@ private:
 
   FileHandle file_;
   std::size_t blockSize_;
-  std::vector<char> buffer_; // a block and kReadableTail bytes
+  std::vector<char> ownBuffer_;
+  char *buffer_; // a block and kReadableTail bytes
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool inputEnded_ = false;     // end of file or a 0x1A byte reached

@@ -64,8 +64,8 @@ Adif3Translator::Adif3Translator(const HeaderInfo &header, const ConversionOptio
   if (ownIsLocator && qrb_)
     distances_.emplace(header.OwnLocator);
   // The fixed texts of a record with a move's overrun each (about 600 bytes),
-  // plus what the header decided; the line's data may double as two letters
-  // replace one byte.
+  // plus what the header decided; Room adds the line's data, grown by its
+  // transliteration.
   fixedRoom_ = 1024 + bandField_.View().size() + ownFields_.View().size() +
                lastFields_.View().size();
 }

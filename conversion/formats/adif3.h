@@ -38,7 +38,8 @@ public:
                   const TextDecoding &decoding = {true, TextEncoding::Windows1252});
 
   /// The most bytes Translate can write for this line.
-  std::size_t Room(std::string_view qsoLine) const { return fixedRoom_ + 2 * qsoLine.size(); }
+  /// A byte of the line may become four letters (Windows-1251's Shcha, SHCH).
+  std::size_t Room(std::string_view qsoLine) const { return fixedRoom_ + 4 * qsoLine.size(); }
 
   /// Writes the record for qsoLine into out, which has Room(qsoLine) bytes;
   /// returns its end, or nullptr when the line is skipped (ERROR, no call).
