@@ -158,7 +158,7 @@ TEST(GuardPageTest, TheLineWriterGivesNoRoomPastItsBuffer) {
   const std::string path = dir / "out.adi";
   writer.Create(path);
   std::string expected;
-  for (std::size_t size : {0, 1, 100, 4000, 4094, 4094, 3, 4093, 5000, 1}) {
+  for (std::size_t size : {0, 1, 100, 4000, 4094, 4094, 3, 4093, 0, 4094, 1, 5000, 1}) {
     char *room = writer.ReserveLine(size);
     std::memset(room, 'a' + static_cast<int>(size % 26), size);
     writer.CommitLine(room + size);
