@@ -117,9 +117,8 @@ char *Adif3Translator::Translate(std::string_view qsoLine, char *out, bool reada
     record.Field("<TIME_ON:", Printable(time, scratch_[0]));
   record.Field("<CALL:", Printable(call, scratch_[0]));
   record.PutMoved(bandField_.View());
-  if (mode >= '1' && mode <= '9') {
-    const ModePiece &piece = kModePieces[static_cast<std::size_t>(mode - '1')];
-    record.PutMoved(piece.text, piece.size);
+  if (const ModePiece *piece = ModePieceFor(mode)) {
+    record.PutMoved(piece->text, piece->size);
   } else {
     ++omissions_.NoMode;
   }

@@ -75,9 +75,8 @@ char *RecordTranslator::Translate(std::string_view qsoLine, char *out, bool read
   record.Field("<CALL:", call);
   record.PutMoved(bandField);
 
-  if (const auto mode = fields.Front(); mode >= '1' && mode <= '9')
-    record.PutMoved(kModePieces[static_cast<std::size_t>(mode - '1')].text,
-                    kModePieces[static_cast<std::size_t>(mode - '1')].size);
+  if (const ModePiece *mode = ModePieceFor(fields.Front()))
+    record.PutMoved(mode->text, mode->size);
   fields.Take(); // a blank mode field must not cost the RST its first digit
 
   record.Field("<RST_SENT:", fields.Take());

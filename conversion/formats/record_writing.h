@@ -104,6 +104,11 @@ inline constexpr std::array<ModePiece, 9> kModePieces{
     Mode("<MODE:4>RTTY "), Mode("<MODE:4>SSTV "), Mode("<MODE:3>ATV "),
 };
 
+/// The piece of a mode code; none for any code but 1..9.
+inline const ModePiece *ModePieceFor(unsigned char code) {
+  return code >= '1' && code <= '9' ? &kModePieces[static_cast<std::size_t>(code - '1')] : nullptr;
+}
+
 /// A whole field, its length counting the data's bytes, and its space.
 inline std::string FieldText(std::string_view name, std::string_view data) {
   std::string text = "<";

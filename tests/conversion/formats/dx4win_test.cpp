@@ -163,6 +163,21 @@ TEST(TranslateRecordTest, WritesTheModeOfEachCode) {
   }
 }
 
+// Only 1..9 name a mode: a code next to them must not reach the entry before
+// or after the table (which would write whatever lies there, or nothing).
+TEST(ModePieceForTest, OnlyTheNineCodesHaveAPiece) {
+  for (int code = 0; code < 256; ++code) {
+    SCOPED_TRACE(code);
+    const ModePiece *piece = ModePieceFor(static_cast<unsigned char>(code));
+    if (code >= '1' && code <= '9') {
+      ASSERT_NE(piece, nullptr);
+      EXPECT_EQ(piece, &kModePieces[static_cast<std::size_t>(code - '1')]);
+    } else {
+      EXPECT_EQ(piece, nullptr);
+    }
+  }
+}
+
 // The QSO fields of a line, in order, and the record every switch makes of them
 // (band 2M, no comment prefix).
 struct Fields {
