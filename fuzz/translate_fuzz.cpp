@@ -37,9 +37,15 @@ std::string Expected(std::string_view line, const velmora::HeaderInfo &header,
     out += std::string("<") + name + ":" + std::to_string(data.size()) + ">";
     out.append(data).append(" ");
   };
-  field("QSO_DATE", (text.substr(0, 2) < "60" ? "20" : "19") + std::string(Part(text, 0, 6)));
-  field("TIME_ON", Part(text, 7, 4));
-  std::string_view rest = Part(text, 12, std::string_view::npos);
+  // A date field of exactly eight digits is the whole date; the rest moves on.
+  const bool fullDate = text.size() > 8 && text[8] == ';' &&
+                        text.find_first_not_of("0123456789") == 8;
+  if (fullDate)
+    field("QSO_DATE", Part(text, 0, 8));
+  else
+    field("QSO_DATE", (text.substr(0, 2) < "60" ? "20" : "19") + std::string(Part(text, 0, 6)));
+  field("TIME_ON", Part(text, fullDate ? 9 : 7, 4));
+  std::string_view rest = Part(text, fullDate ? 14 : 12, std::string_view::npos);
   const auto take = [&rest] {
     const auto end = rest.find(';');
     if (end == std::string_view::npos)
@@ -129,8 +135,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   // Lines marked ERROR and lines without a call (field 3, from byte 12 to
   // the next ";") are no QSOs.
   const std::string normalized = Normalized(line);
-  const auto callEnd = normalized.find(';', 12);
-  const bool noCall = normalized.size() <= 12 || callEnd == std::string::npos || callEnd == 12;
+  const bool fullDate = normalized.size() > 8 && normalized[8] == ';' &&
+                        normalized.find_first_not_of("0123456789") == 8;
+  const std::size_t callStart = fullDate ? 14 : 12;
+  const auto callEnd = normalized.find(';', callStart);
+  const bool noCall =
+      normalized.size() <= callStart || callEnd == std::string::npos || callEnd == callStart;
   const bool skipped = line.find("ERROR") != std::string_view::npos || noCall;
   Check((end == nullptr) == skipped, "skip rule broken");
   if (end == nullptr)
@@ -145,7 +155,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   adif3Header.OwnLocator = data[1] & 64 ? "JO91AB" : "JO9";
   adif3Header.OwnQth = prefixes[(data[1] >> 2) % 4];
   static std::map<unsigned, Adif3Translator> adif3Translators;
-  auto &adif3 = adif3Translators.try_emplace(key | (data[1] & 64u) << 10, adif3Header, options)
+  // Half of them read the line as Windows-1251, where one byte may become
+  // four letters.
+  const TextDecoding decoding = data[1] & 128 ? TextDecoding::Forced(TextEncoding::Windows1251)
+                                              : TextDecoding{true, TextEncoding::Windows1252};
+  auto &adif3 = adif3Translators
+                    .try_emplace(key | (data[1] & 192u) << 10, adif3Header, options, decoding)
                     .first->second;
   std::string adif3Room(adif3.Room(line), '\0');
   const char *adif3End = adif3.Translate(std::string_view(padded).substr(0, line.size()),
