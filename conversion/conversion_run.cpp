@@ -124,7 +124,7 @@ std::optional<std::int32_t> Convert(const ConversionOptions &options, const std:
     // The box shows while the progress does and both files are open; the
     // output keeps the header lines written so far.
     if (!band)
-      host.ShowPlainBox("No valid band!");
+      host.ShowPlainBox(kNoValidBand);
     else
       host.ShowErrorBox("No [QSORecords] line found!");
     source.Close();
@@ -161,6 +161,30 @@ std::string OutputPathFor(const std::string &sourcePath) {
   const std::size_t name = FileNameStart(sourcePath);
   const std::size_t dot = sourcePath.find('.', name);
   return sourcePath.substr(0, dot) + "_new.adi";
+}
+
+NoBandFollowUp FollowUpAfterNoBand(const ConversionOptions &options) {
+  NoBandFollowUp followUp;
+  try {
+    LineReader reader;
+    reader.Open(options.SourceFile);
+    const HeaderInfo header = ScanHeader(reader, options, NamesAdif3Band);
+    reader.Close();
+    if (!header.LooksLikeEdi) {
+      followUp.What = NoBandFollowUp::Kind::NotAnEdiLog;
+      followUp.Text = "\"" + options.SourceFile +
+                      "\" is not an EDI log: it has no [REG1TEST line and no PBand line.";
+    } else if (const Adif3BandReading band = ReadAdif3Band(header);
+               !band.Band.empty() && options.Format == OutputFormat::Dx4win) {
+      followUp.What = NoBandFollowUp::Kind::OfferAdif3;
+      followUp.BandLine = band.Line;
+      followUp.Band = band.Band;
+      followUp.Text = band.Line + " is read as " + followUp.Band +
+                      " in standard ADIF 3.\nConvert this log as ADIF 3 now?";
+    }
+  } catch (const std::exception &) { // the run said what matters already
+  }
+  return followUp;
 }
 
 void RunConversion(const ConversionOptions &options, ConversionHost &host) {

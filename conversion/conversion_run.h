@@ -28,6 +28,27 @@ public:
   virtual void ShowNote(const std::string &text) { (void)text; }
 };
 
+/// The plain box of a run that found no band it converts.
+inline constexpr char kNoValidBand[] = "No valid band!";
+
+/// What a front end offers after a run that ended in kNoValidBand.
+struct NoBandFollowUp {
+  enum class Kind {
+    None,        ///< nothing to add
+    OfferAdif3,  ///< a DX4WIN run: ADIF 3 reads a band from the log; Text asks
+    NotAnEdiLog, ///< the file is no EDI log at all; Text says so
+  };
+  Kind What = Kind::None;
+  std::string Text;     ///< the question or the information, for a box
+  std::string BandLine; ///< OfferAdif3: the PBand line, trimmed ("PBand=144")
+  std::string Band;     ///< OfferAdif3: ADIF 3's band for it ("2m")
+};
+
+/// Reads the source's header again to say which follow-up applies after a run
+/// with these options ended in kNoValidBand. A source that cannot be read
+/// gets none: the run has said what went wrong.
+NoBandFollowUp FollowUpAfterNoBand(const ConversionOptions &options);
+
 /// The output path for a source path: the source's folder part as typed, then
 /// its file name up to the name's first ".", then "_new.adi".
 std::string OutputPathFor(const std::string &sourcePath);

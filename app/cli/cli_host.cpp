@@ -1,9 +1,5 @@
 #include "cli_host.h"
 
-#include "conversion/edi/header.h"
-#include "conversion/edi/line_reader.h"
-#include "conversion/formats/adif3_band.h"
-
 namespace velmora {
 namespace {
 
@@ -12,21 +8,6 @@ void WriteLine(std::FILE *stream, const std::string &text) {
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fputc('\n', stream);
   std::fflush(stream);
-}
-
-// The band the ADIF 3 format would read from a log's header, as a hint for a
-// DX4WIN run that found none; empty when it would read none either.
-std::string Adif3BandHint(const std::string &source) {
-  try {
-    LineReader reader;
-    reader.Open(source);
-    const Adif3BandReading band =
-        ReadAdif3Band(ScanHeader(reader, ConversionOptions{}, NamesAdif3Band));
-    if (!band.Band.empty())
-      return band.Line + " is read as " + std::string(band.Band) + " by --format adif3";
-  } catch (const std::exception &) { // the run said what matters already
-  }
-  return {};
 }
 
 } // namespace
@@ -40,9 +21,14 @@ CliHost::Outcome CliHost::Convert(const ConversionOptions &options) {
     Complain(ApplicationErrorText(error));
     return Outcome::Failure;
   }
-  if (noBand_ && options.Format == OutputFormat::Dx4win) {
-    if (const std::string hint = Adif3BandHint(options.SourceFile); !hint.empty())
-      WriteLine(stderr, "velmora-cli: " + hint);
+  if (noBand_) {
+    // What a window would offer next, as a hint for the command line.
+    const NoBandFollowUp followUp = FollowUpAfterNoBand(options);
+    if (followUp.What == NoBandFollowUp::Kind::OfferAdif3)
+      WriteLine(stderr, "velmora-cli: " + followUp.BandLine + " is read as " + followUp.Band +
+                            " by --format adif3");
+    else if (followUp.What == NoBandFollowUp::Kind::NotAnEdiLog)
+      WriteLine(stderr, "velmora-cli: " + followUp.Text);
   }
   return boxShown_ ? Outcome::Box : Outcome::Summary;
 }
@@ -50,7 +36,7 @@ CliHost::Outcome CliHost::Convert(const ConversionOptions &options) {
 void CliHost::ShowErrorBox(const std::string &text) { Complain(text); }
 
 void CliHost::ShowPlainBox(const std::string &text) {
-  noBand_ = text == "No valid band!"; // the only plain box
+  noBand_ = text == kNoValidBand; // the only plain box
   Complain(text);
 }
 

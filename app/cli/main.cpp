@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "conversion/formats/contest_id.h"
 #include "conversion/platform/file_system.h"
 
 #include <algorithm>
@@ -106,7 +107,7 @@ int main(int argc, char **argv) {
       ->check(CLI::IsMember({"dx4win", "adif3"}));
   auto *contestId = app.add_option("--contest-id", options.ContestId,
                                    "with --format adif3: the CONTEST_ID of every record "
-                                   "(printable ASCII, no spaces)");
+                                   "(printable ASCII, no spaces, at most 40 characters)");
   std::string encoding;
   auto *encodingOption = app.add_option(
       "--encoding", encoding,
@@ -134,10 +135,8 @@ int main(int argc, char **argv) {
   if (contestId->count() > 0) {
     if (options.Format != velmora::OutputFormat::Adif3)
       return UsageError("--contest-id: only with --format adif3");
-    const bool printable = std::all_of(options.ContestId.begin(), options.ContestId.end(),
-                                       [](char c) { return c > 0x20 && c < 0x7F; });
-    if (options.ContestId.empty() || !printable)
-      return UsageError("--contest-id: printable ASCII without spaces, for example IARU-R1-VHF");
+    if (!velmora::IsContestId(options.ContestId))
+      return UsageError(std::string("--contest-id: ") + velmora::kContestIdRule);
   }
 
   if (encodingOption->count() > 0) {

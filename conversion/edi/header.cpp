@@ -17,6 +17,7 @@ constexpr std::string_view kCallKey = "PCALL";
 constexpr std::string_view kLocatorKey = "PWWLO";
 constexpr std::string_view kAddressKey = "PADR1";
 constexpr std::string_view kRecordsMarker = "[QSORECORDS";
+constexpr std::string_view kLogMarker = "[REG1TEST";
 
 // The line keeps only what follows its first "=", without spaces.
 void KeepValue(std::string &line) {
@@ -140,6 +141,8 @@ HeaderInfo ScanHeader(LineSource &source, const ConversionOptions &options,
     line.assign(raw);
     UpperCaseInPlace(line);
     KeepStation(raw, line, takesBand, info);
+    if (Contains(line, kLogMarker) || Contains(line, kBandKey))
+      info.LooksLikeEdi = true;
     // Each test sees the line as the tests before it left it.
     if (Contains(line, kBandKey)) {
       KeepValue(line);

@@ -24,6 +24,7 @@ struct HeaderInfo {
   std::string OwnCall = {};       ///< PCall, spaces removed, upper-cased
   std::string OwnLocator = {};    ///< PWWLo, spaces removed, upper-cased
   std::string OwnQth = {};        ///< PAdr1, trimmed
+  bool LooksLikeEdi = false;      ///< a [REG1TEST or a PBand line came
 };
 
 /// The ADIF band for the value of a PBand line (upper-cased, spaces removed);

@@ -1,3 +1,4 @@
+#include "conversion/formats/contest_id.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,38 @@ TEST(CliTest, NeverOverwritesAnOutputItWrote) {
   EXPECT_NE(ReadFile(dir / "logs/qy2xyz_new.adi").find("<BAND:4>70CM"), std::string::npos);
 }
 
+// A file that is no EDI log gets the designed "No valid band!" and a
+// sentence that says what it is; a log with a band ADIF 3 reads gets a hint.
+TEST(CliTest, SaysWhenAFileIsNoEdiLog) {
+  TempDir dir;
+  dir.Write("photo.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+  dir.Write("empty.edi", "");
+  dir.Write("notes.txt", "Shopping list\r\nPBandage\r\n");
+  dir.Write("letter.txt", "Dear OM,\r\ntnx fer QSO.\r\n");
+  dir.Write("band144.edi", SampleLog("144", "[QSORecords;1]", {kQso}));
+  const auto result =
+      RunCli(dir, {"photo.png", "empty.edi", "letter.txt", "band144.edi", "notes.txt"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "velmora-cli: No valid band!\n"
+            "velmora-cli: \"photo.png\" is not an EDI log: it has no [REG1TEST line and no PBand "
+            "line.\n"
+            "velmora-cli: No valid band!\n"
+            "velmora-cli: \"empty.edi\" is not an EDI log: it has no [REG1TEST line and no PBand "
+            "line.\n"
+            "velmora-cli: No valid band!\n"
+            "velmora-cli: \"letter.txt\" is not an EDI log: it has no [REG1TEST line and no PBand "
+            "line.\n"
+            "velmora-cli: No valid band!\n"
+            "velmora-cli: PBand=144 is read as 2m by --format adif3\n"
+            "velmora-cli: No valid band!\n");
+  // ADIF 3 reads no band either: only the sentence.
+  const auto adif3 = RunCli(dir, {"--format", "adif3", "photo.png"});
+  EXPECT_EQ(adif3.err, "velmora-cli: No valid band!\n"
+                       "velmora-cli: \"photo.png\" is not an EDI log: it has no [REG1TEST line "
+                       "and no PBand line.\n");
+}
+
 TEST(CliTest, OptionsClearTheirSwitches) {
   const std::string head = "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M "
                            "<MODE:3>SSB <RST_SENT:2>59 ";
@@ -202,11 +235,13 @@ TEST(CliTest, UsageErrorsTouchNoFile) {
       {{"--format", "dx4win", "--contest-id", "X", "log.edi"},
        "--contest-id: only with --format adif3"},
       {{"--format", "adif3", "--contest-id", "IARU R1", "log.edi"},
-       "--contest-id: printable ASCII without spaces, for example IARU-R1-VHF"},
+       std::string("--contest-id: ") + kContestIdRule},
       {{"--format", "adif3", "--contest-id", "Gr\xC3\xBC\xC3\x9F" "e", "log.edi"},
-       "--contest-id: printable ASCII without spaces, for example IARU-R1-VHF"},
+       std::string("--contest-id: ") + kContestIdRule},
       {{"--format", "adif3", "--contest-id", "", "log.edi"},
-       "--contest-id: printable ASCII without spaces, for example IARU-R1-VHF"},
+       std::string("--contest-id: ") + kContestIdRule},
+      {{"--format", "adif3", "--contest-id", std::string(41, 'C'), "log.edi"},
+       std::string("--contest-id: ") + kContestIdRule},
       {{"--encoding", "windows-1251", "log.edi"}, "--encoding: only with --format adif3"},
       {{"--format", "adif3", "--encoding", "koi8-r", "log.edi"},
        "--encoding: koi8-r not in {utf-8,windows-1250,windows-1251,windows-1252}"},

@@ -34,7 +34,8 @@ std::string InfoText() {
 }
 
 ConversionOptions OptionsFrom(std::string sourceFile, std::string commonComment,
-                              const std::function<bool(const char *name)> &isChecked) {
+                              const std::function<bool(const char *name)> &isChecked,
+                              std::size_t formatChoice, std::string contestId) {
   ConversionOptions options;
   options.SourceFile = std::move(sourceFile);
   options.CommonComment = std::move(commonComment);
@@ -42,7 +43,28 @@ ConversionOptions OptionsFrom(std::string sourceFile, std::string commonComment,
     if (control.option != nullptr)
       options.*control.option = isChecked(control.name);
   }
+  if (formatChoice < kFormatChoices.size())
+    options.Format = kFormatChoices[formatChoice].format;
+  if (ContestIdApplies(formatChoice))
+    options.ContestId = std::move(contestId);
   return options;
+}
+
+StoredChoices ReadStoredChoices(std::string_view format, std::string_view contestId) {
+  StoredChoices choices;
+  for (std::size_t i = 0; i < kFormatChoices.size(); ++i) {
+    if (format == kFormatChoices[i].stored)
+      choices.formatChoice = i;
+  }
+  if (IsContestId(contestId))
+    choices.contestId = contestId;
+  return choices;
+}
+
+const char *ContestIdProblem(std::size_t formatChoice, std::string_view contestId) {
+  if (!ContestIdApplies(formatChoice) || contestId.empty() || IsContestId(contestId))
+    return nullptr;
+  return kContestIdRule;
 }
 
 std::u16string DecodeCoreText(std::string_view text) {

@@ -6,6 +6,7 @@
 // behaviour the toolkits share. Each toolkit only maps this onto its widgets.
 
 #include "conversion/conversion_options.h"
+#include "conversion/formats/contest_id.h"
 
 #include <array>
 #include <cstdint>
@@ -28,12 +29,13 @@ inline constexpr int kLayoutDpi = 96;
 inline constexpr char kFontFamily[] = "MS Sans Serif";
 inline constexpr int kFontPoints = 8;
 inline constexpr int kClientWidth = 479;
-inline constexpr int kClientHeight = 208;
+inline constexpr int kClientHeight = 240; // the designed 208 and the row of the output format
 inline constexpr int kWindowLeft = 303;
 inline constexpr int kWindowTop = 208;
 inline constexpr int kMaxCommentLength = 40;
+inline constexpr int kMaxContestIdLength = static_cast<int>(velmora::kMaxContestIdLength);
 
-enum class ControlKind { Label, Edit, Button, GroupBox, CheckBox };
+enum class ControlKind { Label, Edit, Button, GroupBox, CheckBox, DropDown };
 
 struct Control {
   const char *name;
@@ -45,7 +47,7 @@ struct Control {
 };
 
 /// Every control, parents before their children.
-inline constexpr std::array<Control, 17> kControls{{
+inline constexpr std::array<Control, 21> kControls{{
     {"Label1", ControlKind::Label, "Source file", 24, 10, 50, 13, nullptr},
     {"Edit1", ControlKind::Edit, "", 24, 24, 337, 21, nullptr},
     {"Button4", ControlKind::Button, "Browse", 384, 24, 73, 25, nullptr},
@@ -70,13 +72,31 @@ inline constexpr std::array<Control, 17> kControls{{
      &ConversionOptions::CommentOwnWwl},
     {"CheckBox7", ControlKind::CheckBox, "QRB (points)", 8, 64, 81, 17, "GroupBox2",
      &ConversionOptions::CommentQrb},
+    // A row below the designed ones: the output format, and the contest id
+    // that only ADIF 3 writes.
+    {"Label4", ControlKind::Label, "Output format", 24, 197, 65, 13, nullptr},
+    {"ComboBox1", ControlKind::DropDown, "", 96, 193, 177, 21, nullptr},
+    {"Label5", ControlKind::Label, "Contest ID", 288, 197, 51, 13, nullptr},
+    {"Edit3", ControlKind::Edit, "", 344, 193, 113, 21, nullptr},
+}};
+
+/// ComboBox1's choices, in order, and what each one writes.
+struct FormatChoice {
+  const char *text;
+  OutputFormat format;
+  const char *stored; ///< its name in the settings
+};
+inline constexpr std::array<FormatChoice, 2> kFormatChoices{{
+    {"DX4WIN (as designed)", OutputFormat::Dx4win, "dx4win"},
+    {"ADIF 3 for other logbooks", OutputFormat::Adif3, "adif3"},
 }};
 
 /// The controls that take the focus, in Tab order; Tab wraps from the last to
 /// the first. Labels and group boxes take no focus.
-inline constexpr std::array<const char *, 13> kTabOrder{
-    "Edit1",     "Button1",   "Button4",   "Edit2",     "Button2",   "Button3",  "CheckBox2",
-    "CheckBox3", "CheckBox1", "CheckBox6", "CheckBox5", "CheckBox4", "CheckBox7"};
+inline constexpr std::array<const char *, 15> kTabOrder{
+    "Edit1",     "Button1",   "Button4",   "Edit2",     "Button2",   "Button3",
+    "CheckBox2", "CheckBox3", "CheckBox1", "CheckBox6", "CheckBox5", "CheckBox4",
+    "CheckBox7", "ComboBox1", "Edit3"};
 
 /// The control of that name; nullptr when there is none.
 const Control *Find(std::string_view name);
@@ -91,9 +111,40 @@ Rect WindowPlace(const Control &control);
 std::string InfoText();
 
 /// The options for a run, as the controls hold them when Start is pressed:
-/// the paths and texts as UTF-8, each switch from its check box.
+/// the paths and texts as UTF-8, each switch from its check box, the format
+/// from ComboBox1's choice (an index into kFormatChoices) and, for ADIF 3,
+/// the contest id from Edit3.
 ConversionOptions OptionsFrom(std::string sourceFile, std::string commonComment,
-                              const std::function<bool(const char *name)> &isChecked);
+                              const std::function<bool(const char *name)> &isChecked,
+                              std::size_t formatChoice = 0, std::string contestId = {});
+
+/// Where the windows keep the format and the contest id between starts: the
+/// organisation and application (Qt's settings), the registry key under
+/// HKEY_CURRENT_USER (Win32) and the page's storage keys take these names.
+inline constexpr char kSettingsOrganisation[] = "VELMORA";
+inline constexpr char kSettingsApplication[] = "VELMORA";
+inline constexpr wchar_t kRegistryKey[] = L"Software\\VELMORA";
+inline constexpr char kFormatSetting[] = "Format";
+inline constexpr char kContestIdSetting[] = "ContestId";
+
+/// What a window starts with.
+struct StoredChoices {
+  std::size_t formatChoice = 0; ///< DX4WIN, as on the first start
+  std::string contestId;        ///< empty, as on the first start
+};
+/// The stored values as a window takes them: a value that is not valid
+/// (edited by hand, written by a later version) is ignored, each on its own.
+StoredChoices ReadStoredChoices(std::string_view format, std::string_view contestId);
+
+/// Why a window refuses Start with this contest id, or nothing: an empty id
+/// writes none; any other must follow the core's rule.
+const char *ContestIdProblem(std::size_t formatChoice, std::string_view contestId);
+
+/// Whether Edit3 (and its label) take input: only while ADIF 3 is chosen.
+inline bool ContestIdApplies(std::size_t formatChoice) {
+  return formatChoice < kFormatChoices.size() &&
+         kFormatChoices[formatChoice].format == OutputFormat::Adif3;
+}
 
 /// Text from the core as the user should read it, as UTF-16: UTF-8 where
 /// valid, else Latin-1 (log bytes in a message may be in any code page).

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyle>
 
 #include <algorithm>
@@ -29,21 +31,29 @@ namespace {
 // Runs a modal dialog, then activates again the window that was active before,
 // so its focused control has the keys again: without a window manager (or one
 // that does not do it) nothing would take the activation back.
-int ExecAndReactivate(QDialog &dialog) {
-  const QPointer<QWidget> active = QApplication::activeWindow();
+int ExecAndReactivate(QDialog &dialog, QWidget *window = nullptr) {
+  // The window may not be active yet when one box follows another at once.
+  const QPointer<QWidget> active = QApplication::activeWindow() ? QApplication::activeWindow()
+                                                                : window;
   const int result = dialog.exec();
   if (active != nullptr && active->isVisible())
     active->activateWindow();
   return result;
 }
 
-void ShowBox(QMessageBox::Icon icon, const QString &caption, const QString &text) {
+QSettings Settings() {
+  return QSettings(QString::fromLatin1(form::kSettingsOrganisation),
+                   QString::fromLatin1(form::kSettingsApplication));
+}
+
+void ShowBox(QMessageBox::Icon icon, const QString &caption, const QString &text,
+             QWidget *window = nullptr) {
   // No parent: the box is centred on the screen, not over the window.
   QMessageBox box(icon, caption, text, QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
-  ExecAndReactivate(box);
+  ExecAndReactivate(box, window);
 }
 
 // A widget for a control of the form, named as the form names it.
@@ -66,6 +76,13 @@ QWidget *MakeControl(const form::Control &control, QWidget *parent) {
   case form::ControlKind::CheckBox:
     widget = new QCheckBox(text, parent);
     break;
+  case form::ControlKind::DropDown: {
+    auto *box = new QComboBox(parent);
+    for (const auto &choice : form::kFormatChoices)
+      box->addItem(QString::fromLatin1(choice.text));
+    widget = box;
+    break;
+  }
   }
   widget->setObjectName(QString::fromLatin1(control.name));
   return widget;
@@ -121,6 +138,28 @@ TForm1::TForm1(const QFont &font, QWidget *parent)
   Edit1 = static_cast<QLineEdit *>(Control("Edit1"));
   Edit2 = static_cast<QLineEdit *>(Control("Edit2"));
   Edit2->setMaxLength(form::kMaxCommentLength);
+  Edit3 = static_cast<QLineEdit *>(Control("Edit3"));
+  Edit3->setMaxLength(form::kMaxContestIdLength);
+  ComboBox1 = static_cast<QComboBox *>(Control("ComboBox1"));
+  // The format and the contest id as the last start left them; the rest of
+  // the window starts as designed.
+  {
+    const QSettings settings = Settings();
+    const form::StoredChoices stored = form::ReadStoredChoices(
+        settings.value(QString::fromLatin1(form::kFormatSetting)).toString().toStdString(),
+        settings.value(QString::fromLatin1(form::kContestIdSetting)).toString().toStdString());
+    ComboBox1->setCurrentIndex(static_cast<int>(stored.formatChoice));
+    Edit3->setText(QString::fromStdString(stored.contestId));
+  }
+  FormatChosen();
+  connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] {
+    FormatChosen();
+    Settings().setValue(QString::fromLatin1(form::kFormatSetting),
+                        QString::fromLatin1(form::kFormatChoices[FormatChoice()].stored));
+  });
+  connect(Edit3, &QLineEdit::textEdited, this, [this](const QString &text) {
+    Settings().setValue(QString::fromLatin1(form::kContestIdSetting), text);
+  });
 
   // Labels size themselves to their text, as the layout's widths assume; a
   // substitute font may be wider, so check boxes grow as far as their group box allows.
@@ -154,6 +193,7 @@ TForm1::TForm1(const QFont &font, QWidget *parent)
   // The text fields would paste a dropped file's URL into themselves.
   Edit1->setAcceptDrops(false);
   Edit2->setAcceptDrops(false);
+  Edit3->setAcceptDrops(false);
   setAcceptDrops(true);
 
   Edit1->setFocus();
@@ -201,12 +241,60 @@ void TForm1::dropEvent(QDropEvent *event) {
   event->acceptProposedAction();
 }
 
+std::size_t TForm1::FormatChoice() const {
+  return static_cast<std::size_t>(std::max(ComboBox1->currentIndex(), 0));
+}
+
+void TForm1::FormatChosen() {
+  const bool applies = form::ContestIdApplies(FormatChoice());
+  Edit3->setEnabled(applies);
+  Control("Label5")->setEnabled(applies);
+}
+
 void TForm1::Button1Click() {
+  if (const char *problem = form::ContestIdProblem(FormatChoice(), Edit3->text().toStdString())) {
+    ShowErrorBox(problem);
+    Edit3->setFocus();
+    return;
+  }
   // The core takes paths as UTF-8 (Qt's file-name encoding on Unix, widened
   // again on Windows); the comment as UTF-8, so the COMMENT length counts bytes.
-  RunConversion(form::OptionsFrom(Edit1->text().toStdString(), Edit2->text().toStdString(),
-                                  [this](const char *name) { return IsChecked(name); }),
-                *this);
+  const auto options = [this] {
+    return form::OptionsFrom(Edit1->text().toStdString(), Edit2->text().toStdString(),
+                             [this](const char *name) { return IsChecked(name); }, FormatChoice(),
+                             Edit3->text().toStdString());
+  };
+  noBand_ = false;
+  RunConversion(options(), *this);
+  if (!noBand_)
+    return;
+  // After "No valid band!": what the core says may help.
+  const NoBandFollowUp followUp = FollowUpAfterNoBand(options());
+  if (followUp.What == NoBandFollowUp::Kind::NotAnEdiLog) {
+    ShowInformationBox(followUp.Text);
+  } else if (followUp.What == NoBandFollowUp::Kind::OfferAdif3 && AskYesNo(followUp.Text)) {
+    // The user sees the format the log is converted in.
+    for (std::size_t i = 0; i < form::kFormatChoices.size(); ++i) {
+      if (form::kFormatChoices[i].format == OutputFormat::Adif3)
+        ComboBox1->setCurrentIndex(static_cast<int>(i));
+    }
+    if (const char *problem =
+            form::ContestIdProblem(FormatChoice(), Edit3->text().toStdString())) {
+      ShowErrorBox(problem);
+      Edit3->setFocus();
+      return;
+    }
+    RunConversion(options(), *this);
+  }
+}
+
+bool TForm1::AskYesNo(const std::string &question) {
+  QMessageBox box(QMessageBox::Question, QString::fromLatin1(form::kApplicationTitle),
+                  FromCoreText(question), QMessageBox::Yes | QMessageBox::No);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::No);
+  return ExecAndReactivate(box, this) == QMessageBox::Yes;
 }
 
 void TForm1::Button2Click() { ShowInformationBox(form::InfoText()); }
@@ -262,16 +350,19 @@ void TForm1::HideProgress() {
 void TForm1::ProcessPendingEvents() { QCoreApplication::processEvents(); }
 
 void TForm1::ShowErrorBox(const std::string &text) {
-  ShowBox(QMessageBox::Critical, QString::fromLatin1(form::kErrorCaption), FromCoreText(text));
+  ShowBox(QMessageBox::Critical, QString::fromLatin1(form::kErrorCaption), FromCoreText(text),
+          this);
 }
 
 void TForm1::ShowInformationBox(const std::string &text) {
   ShowBox(QMessageBox::Information, QString::fromLatin1(form::kInformationCaption),
-          FromCoreText(text));
+          FromCoreText(text), this);
 }
 
 void TForm1::ShowPlainBox(const std::string &text) {
-  ShowBox(QMessageBox::NoIcon, QString::fromLatin1(form::kApplicationTitle), FromCoreText(text));
+  noBand_ = noBand_ || text == kNoValidBand;
+  ShowBox(QMessageBox::NoIcon, QString::fromLatin1(form::kApplicationTitle), FromCoreText(text),
+          this);
 }
 
 } // namespace velmora

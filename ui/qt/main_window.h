@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QLineEdit;
 class QProgressBar;
 
@@ -54,6 +55,11 @@ private:
   void Button2Click();
   void Button3Click();
   void Button4Click();
+  // The follow-up question after "No valid band!": Yes is the default,
+  // Escape means No.
+  bool AskYesNo(const std::string &question);
+  std::size_t FormatChoice() const;
+  void FormatChosen(); // Edit3 takes input only for ADIF 3
   QWidget *Control(const char *name) const;
   bool IsChecked(const char *name) const;
   int Scaled(int pixels) const;
@@ -62,6 +68,9 @@ private:
   QString lastBrowsed_; // what the file dialog kept from its last successful use
   QLineEdit *Edit1;
   QLineEdit *Edit2;
+  QLineEdit *Edit3;
+  QComboBox *ComboBox1;
+  bool noBand_ = false; // the run showed "No valid band!"
   QProgressBar *ProgressBar1 = nullptr; // exists only during a run
   form::ProgressSteps progressSteps_;
 };

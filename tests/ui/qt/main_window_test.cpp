@@ -4,18 +4,22 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyle>
 #include <QTimer>
 #include <QtTest>
 
+#include <deque>
 #include <functional>
 
 using velmora::TForm1;
@@ -23,6 +27,7 @@ using velmora::test::ReadFile;
 using velmora::test::SampleLog;
 using velmora::test::TempDir;
 using velmora::test::WriteFile;
+namespace test = velmora::test;
 
 namespace {
 
@@ -56,6 +61,7 @@ public:
   }
   std::vector<SeenBox> boxes;
   std::function<void(QFileDialog *)> onFileDialog;
+  std::deque<Qt::Key> keys; // the keys boxes are closed with; by turns when none
 
 private:
   void Poll() {
@@ -63,7 +69,13 @@ private:
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
       auto *bar = window_->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
       boxes.push_back({box->windowTitle(), box->icon(), box->text(), bar && bar->isVisible()});
-      QTest::keyClick(box, boxes.size() % 2 ? Qt::Key_Return : Qt::Key_Escape);
+      Qt::Key key = boxes.size() % 2 ? Qt::Key_Return : Qt::Key_Escape;
+      if (!keys.empty()) {
+        key = keys.front();
+        keys.pop_front();
+      }
+      // The key goes where the user's would: to the box's focused button.
+      QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
     } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
       if (onFileDialog)
         onFileDialog(dialog);
@@ -81,6 +93,7 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
 private:
+  TempDir config_;
   template <typename T> T *Control(TForm1 &window, const char *name) {
     auto *control = window.findChild<T *>(QString::fromLatin1(name));
     if (!control)
@@ -96,6 +109,10 @@ private:
   }
 
 private slots:
+  // Every window starts from settings of its own, in a folder of the test's.
+  void initTestCase() { qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config_.path().string())); }
+  void init() { QSettings(QStringLiteral("VELMORA"), QStringLiteral("VELMORA")).clear(); }
+
   void controls_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
@@ -124,6 +141,10 @@ private slots:
         {"CheckBox5", "Own QTH", {8, 32, 89, 17}, 1},
         {"CheckBox4", "Own WWL", {8, 48, 81, 17}, 1},
         {"CheckBox7", "QRB (points)", {8, 64, 81, 17}, 1},
+        {"Label4", "Output format", {24, 197, 65, 13}, -1},
+        {"ComboBox1", "DX4WIN (as designed)", {96, 193, 177, 21}, -1},
+        {"Label5", "Contest ID", {288, 197, 51, 13}, -1},
+        {"Edit3", "", {344, 193, 113, 21}, -1},
     };
     for (const auto &row : rows)
       QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.text)
@@ -160,6 +181,8 @@ private slots:
           shown = edit->text();
         else if (auto *group = qobject_cast<QGroupBox *>(control))
           shown = group->title();
+        else if (auto *choice = qobject_cast<QComboBox *>(control))
+          shown = choice->currentText();
       }
       QCOMPARE(shown, text);
     }
@@ -170,13 +193,18 @@ private slots:
       TForm1 window(FontWithLineHeight(lineHeight));
       const double scale = lineHeight / 13.0;
       QCOMPARE(window.windowTitle(), QStringLiteral("VELMORA (ADIF)"));
-      QCOMPARE(window.size(), QSize(qRound(479 * scale), qRound(208 * scale)));
+      QCOMPARE(window.size(), QSize(qRound(479 * scale), qRound(240 * scale)));
       QCOMPARE(window.minimumSize(), window.maximumSize());
       QCOMPARE(window.pos(), QPoint(303, 208));
       QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
       QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
       QVERIFY(!window.windowIcon().isNull());
       QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("Edit2"))->maxLength(), 40);
+      QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("Edit3"))->maxLength(), 40);
+      auto *format = window.findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+      QCOMPARE(format->count(), 2);
+      QCOMPARE(format->itemText(0), QStringLiteral("DX4WIN (as designed)"));
+      QCOMPARE(format->itemText(1), QStringLiteral("ADIF 3 for other logbooks"));
       QVERIFY(!window.findChild<QProgressBar *>());
     }
   }
@@ -189,7 +217,8 @@ private slots:
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Edit1"));
     const QStringList forward = {"Button1",   "Button4",   "Edit2",     "Button2", "Button3",
                                  "CheckBox2", "CheckBox3", "CheckBox1", "CheckBox6",
-                                 "CheckBox5", "CheckBox4", "CheckBox7", "Edit1"};
+                                 "CheckBox5", "CheckBox4", "CheckBox7", "ComboBox1",
+                                 "Edit1"}; // Edit3 takes no input while DX4WIN is chosen
     QStringList seen;
     for (int i = 0; i < forward.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -201,11 +230,18 @@ private slots:
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
       seen << QApplication::focusWidget()->objectName();
     }
-    QStringList backward = {"CheckBox7"};
+    QStringList backward = {"ComboBox1"};
     for (int i = forward.size() - 3; i >= 0; --i)
       backward << forward[i];
     backward << "Edit1";
     QCOMPARE(seen, backward);
+    // With ADIF 3 chosen, the contest id comes last.
+    Control<QComboBox>(window, "ComboBox1")->setCurrentIndex(1);
+    Control<QLineEdit>(window, "Edit1")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Edit3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ComboBox1"));
   }
 
   void edit2RefusesTheFortyFirstCharacter() {
@@ -267,7 +303,7 @@ private slots:
         {"application error box",
          dir.Write("bad.edi", SampleLog("144 MHz", "[QSORecords;x]", {kQso})), "Button1",
          Qt::Key_Return, 1},
-        {"plain box", dir.Write("noband.edi", SampleLog("24 GHz", "[QSORecords;1]", {kQso})),
+        {"plain box", dir.Write("noband.edi", SampleLog("160 MHz", "[QSORecords;1]", {kQso})),
          "Button1", Qt::Key_Return, 1},
         {"Info", good, "Button2", Qt::Key_Return, 1},
         {"file dialog cancelled", "", "Button4", Qt::Key_Space, 0},
@@ -355,7 +391,7 @@ private slots:
     QCOMPARE(boxes[0].text, "\"" + missing + "\" file not found.");
 
     // The plain box shows while the progress bar does, docked at the bottom.
-    const auto noBand = dir.Write("noband.edi", SampleLog("24 GHz", "[QSORecords;1]", {kQso}));
+    const auto noBand = dir.Write("noband.edi", SampleLog("160 MHz", "[QSORecords;1]", {kQso}));
     edit->setText(QString::fromStdString(noBand));
     QRect barGeometry;
     {
@@ -495,6 +531,175 @@ private slots:
     }
     // Nothing started: no output, no box.
     QVERIFY(!std::filesystem::exists(dir / "first_new.adi"));
+  }
+
+  // ADIF 3 with a contest id from the window writes what velmora-cli writes
+  // for the same log and choices.
+  void adif3WithAContestIdIsWhatTheCommandLineWrites() {
+    TempDir dir;
+    const auto source = dir.Write("cup.edi", ReadFile(VELMORA_SOURCE_DIR "/examples/cup.edi"));
+    const test::SourceDateEpoch epoch("1781222400");
+    TForm1 window;
+    window.show();
+    Control<QLineEdit>(window, "Edit1")->setText(QString::fromStdString(source));
+    Control<QLineEdit>(window, "Edit2")->setText(QStringLiteral("Grüße, tnx"));
+    Control<QCheckBox>(window, "CheckBox7")->setChecked(false);
+    Control<QComboBox>(window, "ComboBox1")->setCurrentIndex(1);
+    Control<QLineEdit>(window, "Edit3")->setText(QStringLiteral("IARU-R1-VHF"));
+    const auto boxes = Start(window);
+    QCOMPARE(boxes.size(), std::size_t{1});
+    QCOMPARE(boxes[0].caption, QStringLiteral("Information"));
+    const std::string fromWindow = ReadFile(dir / "cup_new.adi");
+    std::filesystem::remove(dir / "cup_new.adi");
+    QProcess cli;
+    cli.start(QStringLiteral(VELMORA_CLI_PATH),
+              {"--format", "adif3", "--contest-id", "IARU-R1-VHF", "--comment", "Grüße, tnx",
+               "--no-qrb", QString::fromStdString(source)});
+    QVERIFY(cli.waitForFinished());
+    QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(ReadFile(dir / "cup_new.adi"), fromWindow);
+    QVERIFY(fromWindow.find("<CONTEST_ID:11>IARU-R1-VHF <EOR>") != std::string::npos);
+  }
+
+  // The format and the contest id come back at the next start; the switches
+  // and the comment start as designed; values that are not valid are ignored.
+  void formatAndContestIdAreRemembered() {
+    {
+      TForm1 first;
+      QCOMPARE(Control<QComboBox>(first, "ComboBox1")->currentIndex(), 0);
+      QVERIFY(!Control<QLineEdit>(first, "Edit3")->isEnabled());
+      QVERIFY(!Control<QLabel>(first, "Label5")->isEnabled());
+      QCOMPARE(Control<QLineEdit>(first, "Edit3")->text(), QString());
+      Control<QComboBox>(first, "ComboBox1")->setCurrentIndex(1);
+      QVERIFY(Control<QLineEdit>(first, "Edit3")->isEnabled());
+      QTest::keyClicks(Control<QLineEdit>(first, "Edit3"), QStringLiteral("TEST-2M"));
+      Control<QCheckBox>(first, "CheckBox2")->setChecked(false);
+      Control<QLineEdit>(first, "Edit2")->setText(QStringLiteral("Tnx"));
+    }
+    QVERIFY(std::filesystem::exists(config_ / "VELMORA/VELMORA.conf"));
+    {
+      TForm1 again;
+      QCOMPARE(Control<QComboBox>(again, "ComboBox1")->currentIndex(), 1);
+      QVERIFY(Control<QLineEdit>(again, "Edit3")->isEnabled());
+      QCOMPARE(Control<QLineEdit>(again, "Edit3")->text(), QStringLiteral("TEST-2M"));
+      QVERIFY(Control<QCheckBox>(again, "CheckBox2")->isChecked());
+      QCOMPARE(Control<QLineEdit>(again, "Edit2")->text(), QString());
+    }
+    const struct {
+      QVariant format, contestId;
+      int index;
+      QString shown;
+    } stored[] = {
+        {QStringLiteral("adif4"), QStringLiteral("MY CONTEST"), 0, QString()},
+        {QStringLiteral("ADIF3"), QString(41, QLatin1Char('X')), 0, QString()},
+        {42, QStringLiteral("Gr\u00fc\u00dfe"), 0, QString()},
+        {QStringLiteral("adif3"), QStringLiteral("<b>"), 1, QStringLiteral("<b>")},
+        {QStringLiteral("dx4win"), QStringLiteral("OK"), 0, QStringLiteral("OK")},
+    };
+    for (const auto &c : stored) {
+      {
+        QSettings settings(QStringLiteral("VELMORA"), QStringLiteral("VELMORA"));
+        settings.setValue(QStringLiteral("Format"), c.format);
+        settings.setValue(QStringLiteral("ContestId"), c.contestId);
+      }
+      TForm1 window;
+      QCOMPARE(Control<QComboBox>(window, "ComboBox1")->currentIndex(), c.index);
+      QCOMPARE(Control<QLineEdit>(window, "Edit3")->text(), c.shown);
+    }
+  }
+
+  // A contest id against the rule: Start converts nothing, says the rule and
+  // leaves the focus in the field.
+  void aContestIdAgainstTheRuleIsRefused() {
+    TempDir dir;
+    const auto source = dir.Write("log.edi", SampleLog("144 MHz", "[QSORecords;1]", {kQso}));
+    TForm1 window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    Control<QLineEdit>(window, "Edit1")->setText(QString::fromStdString(source));
+    Control<QComboBox>(window, "ComboBox1")->setCurrentIndex(1);
+    for (const QString &id : {QStringLiteral("MY CONTEST"), QStringLiteral("Gr\u00fc\u00dfe")}) {
+      Control<QLineEdit>(window, "Edit3")->setText(id);
+      auto *start = Control<QPushButton>(window, "Button1");
+      start->setFocus();
+      Answerer answerer(&window);
+      QTest::keyClick(start, Qt::Key_Return);
+      QCOMPARE(answerer.boxes.size(), std::size_t{1});
+      QCOMPARE(answerer.boxes[0].caption, QStringLiteral("Error"));
+      QCOMPARE(answerer.boxes[0].text, QString::fromLatin1(velmora::kContestIdRule));
+      QTRY_COMPARE(QApplication::focusWidget(), Control<QLineEdit>(window, "Edit3"));
+      QVERIFY(!std::filesystem::exists(dir / "log_new.adi"));
+    }
+    // The same id with DX4WIN chosen is not looked at: that format writes none.
+    Control<QComboBox>(window, "ComboBox1")->setCurrentIndex(0);
+    QCOMPARE(Start(window).size(), std::size_t{1});
+    QVERIFY(std::filesystem::exists(dir / "log_new.adi"));
+  }
+
+  // After "No valid band!": Enter on the question converts the log as ADIF 3
+  // and shows it in the format's choice; Escape leaves everything; a file that
+  // is no EDI log gets a sentence instead.
+  void afterNoValidBandTheFollowUp() {
+    TempDir dir;
+    const auto log = dir.Write("band144.edi", SampleLog("144", "[QSORecords;1]", {kQso}));
+    TForm1 window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *format = Control<QComboBox>(window, "ComboBox1");
+    auto *start = Control<QPushButton>(window, "Button1");
+    Control<QLineEdit>(window, "Edit1")->setText(QString::fromStdString(log));
+    const QString question =
+        QStringLiteral("PBand=144 is read as 2m in standard ADIF 3.\nConvert this log as ADIF 3 now?");
+    {
+      start->setFocus();
+      Answerer answerer(&window);
+      answerer.keys = {Qt::Key_Return, Qt::Key_Escape};
+      QTest::keyClick(start, Qt::Key_Return);
+      QCOMPARE(answerer.boxes.size(), std::size_t{2});
+      QCOMPARE(answerer.boxes[0].text, QStringLiteral("No valid band!"));
+      QCOMPARE(answerer.boxes[1].caption, QStringLiteral("VELMORA"));
+      QCOMPARE(answerer.boxes[1].icon, QMessageBox::Question);
+      QCOMPARE(answerer.boxes[1].text, question);
+      QCOMPARE(format->currentIndex(), 0);
+      QCOMPARE(ReadFile(dir / "band144_new.adi"),
+               "Electronic Data Interchange to ADIF for DX4WIN data converter\r\n"
+               "Version 1.00 VELMORA EDI to ADIF converter\r\n<EOH>\r\n");
+      QTRY_COMPARE(QApplication::focusWidget(), start);
+    }
+    {
+      start->setFocus();
+      Answerer answerer(&window);
+      answerer.keys = {Qt::Key_Return, Qt::Key_Return, Qt::Key_Return};
+      QTest::keyClick(start, Qt::Key_Return);
+      QCOMPARE(answerer.boxes.size(), std::size_t{3});
+      QCOMPARE(answerer.boxes[1].text, question);
+      QCOMPARE(answerer.boxes[2].text, "Number of records: 1\nOutput file: " +
+                                           QString::fromStdString(dir / "band144_new.adi"));
+      QCOMPARE(format->currentIndex(), 1);
+      QVERIFY(ReadFile(dir / "band144_new.adi").find("<BAND:2>2m") != std::string::npos);
+      QTRY_COMPARE(QApplication::focusWidget(), start);
+    }
+    format->setCurrentIndex(0);
+    const struct {
+      const char *name;
+      std::string bytes;
+    } notLogs[] = {
+        {"photo.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)},
+        {"empty.edi", ""},
+        {"letter.txt", "Dear OM,\r\ntnx fer QSO.\r\n"},
+    };
+    for (const auto &c : notLogs) {
+      const auto path = dir.Write(c.name, c.bytes);
+      Control<QLineEdit>(window, "Edit1")->setText(QString::fromStdString(path));
+      const auto boxes = Start(window);
+      QCOMPARE(boxes.size(), std::size_t{2});
+      QCOMPARE(boxes[0].text, QStringLiteral("No valid band!"));
+      QCOMPARE(boxes[1].caption, QStringLiteral("Information"));
+      QCOMPARE(boxes[1].text, "\"" + QString::fromStdString(path) +
+                                  "\" is not an EDI log: it has no [REG1TEST line and no PBand line.");
+    }
   }
 
   void infoAndExit() {
