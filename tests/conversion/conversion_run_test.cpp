@@ -418,6 +418,52 @@ TEST_F(RunConversionTest, FailuresCloseEverythingAndTheNextRunSucceeds) {
   EXPECT_EQ(ReadFile(output), kHeaderLines + kRecord1 + "\r\n");
 }
 
+// What follows "No valid band!": ADIF 3 offered when it reads a band (for a
+// DX4WIN run), a sentence for a file that is no EDI log, else nothing.
+TEST_F(RunConversionTest, SaysWhatFollowsNoValidBand) {
+  using Kind = NoBandFollowUp::Kind;
+  const struct {
+    const char *name;
+    std::string bytes;
+    OutputFormat format;
+    Kind kind;
+    std::string text;
+  } cases[] = {
+      {"band144.edi", SampleLog("144", "[QSORecords;1]", {kQso1}), OutputFormat::Dx4win,
+       Kind::OfferAdif3,
+       "PBand=144 is read as 2m in standard ADIF 3.\nConvert this log as ADIF 3 now?"},
+      {"band430.edi", SampleLog(" 430 MHz ", "[QSORecords;1]", {kQso1}), OutputFormat::Dx4win,
+       Kind::OfferAdif3,
+       "PBand= 430 MHz is read as 70cm in standard ADIF 3.\nConvert this log as ADIF 3 now?"},
+      {"band144.edi", SampleLog("144", "[QSORecords;1]", {kQso1}), OutputFormat::Adif3,
+       Kind::None, ""},
+      {"band160.edi", SampleLog("160 MHz", "[QSORecords;1]", {kQso1}), OutputFormat::Dx4win,
+       Kind::None, ""},
+      {"header.edi", "[REG1TEST;1]\r\nTName=x\r\n", OutputFormat::Dx4win, Kind::None, ""},
+      {"photo.png", std::string("\x89PNG\r\n\x1A\n", 8), OutputFormat::Dx4win,
+       Kind::NotAnEdiLog, ""},
+      {"empty.edi", "", OutputFormat::Adif3, Kind::NotAnEdiLog, ""},
+      {"records.edi", "[QSORecords;1]\r\n" + kQso1 + "\r\nPBand=144\r\n", OutputFormat::Dx4win,
+       Kind::NotAnEdiLog, ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ConversionOptions options;
+    options.SourceFile = dir.Write(c.name, c.bytes);
+    options.Format = c.format;
+    const NoBandFollowUp followUp = FollowUpAfterNoBand(options);
+    EXPECT_EQ(followUp.What, c.kind);
+    if (c.kind == Kind::NotAnEdiLog)
+      EXPECT_EQ(followUp.Text, "\"" + options.SourceFile +
+                                   "\" is not an EDI log: it has no [REG1TEST line and no PBand line.");
+    else
+      EXPECT_EQ(followUp.Text, c.text);
+  }
+  ConversionOptions missing;
+  missing.SourceFile = dir / "missing.edi";
+  EXPECT_EQ(FollowUpAfterNoBand(missing).What, Kind::None);
+}
+
 TEST(ApplicationErrorTextTest, AddsAFullStopAfterBytesAboveIt) {
   const struct {
     const char *message;

@@ -14,7 +14,7 @@ TEST(FormTest, EveryFocusableControlIsInTheTabOrderOnce) {
   std::set<std::string> focusable;
   for (const auto &control : kControls) {
     if (control.kind == ControlKind::Edit || control.kind == ControlKind::Button ||
-        control.kind == ControlKind::CheckBox)
+        control.kind == ControlKind::CheckBox || control.kind == ControlKind::DropDown)
       focusable.insert(control.name);
     if (control.parent != nullptr) {
       const Control *parent = Find(control.parent);
@@ -55,6 +55,10 @@ TEST(FormTest, DescribesTheWindowAsDesigned) {
       {"CheckBox5", K::CheckBox, "Own QTH", 8, 32, 89, 17, "GroupBox2"},
       {"CheckBox4", K::CheckBox, "Own WWL", 8, 48, 81, 17, "GroupBox2"},
       {"CheckBox7", K::CheckBox, "QRB (points)", 8, 64, 81, 17, "GroupBox2"},
+      {"Label4", K::Label, "Output format", 24, 197, 65, 13, nullptr},
+      {"ComboBox1", K::DropDown, "", 96, 193, 177, 21, nullptr},
+      {"Label5", K::Label, "Contest ID", 288, 197, 51, 13, nullptr},
+      {"Edit3", K::Edit, "", 344, 193, 113, 21, nullptr},
   };
   ASSERT_EQ(std::size(expected), kControls.size());
   for (const auto &e : expected) {
@@ -73,14 +77,21 @@ TEST(FormTest, DescribesTheWindowAsDesigned) {
   EXPECT_EQ(tabOrder, (std::vector<std::string>{"Edit1", "Button1", "Button4", "Edit2",
                                                 "Button2", "Button3", "CheckBox2", "CheckBox3",
                                                 "CheckBox1", "CheckBox6", "CheckBox5",
-                                                "CheckBox4", "CheckBox7"}));
+                                                "CheckBox4", "CheckBox7", "ComboBox1",
+                                                "Edit3"}));
   EXPECT_EQ(kMaxCommentLength, 40);
   EXPECT_STREQ(kApplicationTitle, "VELMORA");
   EXPECT_STREQ(kWindowCaption, "VELMORA (ADIF)");
   EXPECT_STREQ(kErrorCaption, "Error");
   EXPECT_STREQ(kInformationCaption, "Information");
   EXPECT_EQ(kClientWidth, 479);
-  EXPECT_EQ(kClientHeight, 208);
+  EXPECT_EQ(kClientHeight, 240); // the designed 208 and a row for the output format
+  EXPECT_EQ(kMaxContestIdLength, 40);
+  ASSERT_EQ(kFormatChoices.size(), 2u);
+  EXPECT_STREQ(kFormatChoices[0].text, "DX4WIN (as designed)");
+  EXPECT_EQ(kFormatChoices[0].format, OutputFormat::Dx4win);
+  EXPECT_STREQ(kFormatChoices[1].text, "ADIF 3 for other logbooks");
+  EXPECT_EQ(kFormatChoices[1].format, OutputFormat::Adif3);
   EXPECT_EQ(kWindowLeft, 303);
   EXPECT_EQ(kWindowTop, 208);
   EXPECT_STREQ(kFontFamily, "MS Sans Serif");
@@ -115,6 +126,42 @@ TEST(FormTest, EachCheckBoxSwitchesItsOwnOption) {
 
 // Where each control lands in the window, place and size: every toolkit
 // draws from these.
+// The format's choice and the contest id as Start takes them, as a window
+// starts with them, and when Start refuses them.
+TEST(FormTest, FormatChoiceAndContestId) {
+  const auto none = [](const char *) { return false; };
+  EXPECT_EQ(OptionsFrom("a.edi", "", none).Format, OutputFormat::Dx4win);
+  const ConversionOptions adif3 = OptionsFrom("a.edi", "", none, 1, "TEST-2M");
+  EXPECT_EQ(adif3.Format, OutputFormat::Adif3);
+  EXPECT_EQ(adif3.ContestId, "TEST-2M");
+  EXPECT_EQ(OptionsFrom("a.edi", "", none, 0, "TEST-2M").ContestId, "") << "DX4WIN writes none";
+
+  const struct {
+    const char *format, *contestId;
+    std::size_t choice;
+    const char *kept;
+  } stored[] = {
+      {"", "", 0, ""},                  {"dx4win", "TEST", 0, "TEST"},
+      {"adif3", "IARU-R1-VHF", 1, "IARU-R1-VHF"}, {"ADIF3", "", 0, ""},
+      {"adif4", "MY CONTEST", 0, ""},   {"adif3", "Gr\xC3\xBC\xC3\x9F" "e", 1, ""},
+      {"adif3 ", "x", 0, "x"},          {"adif3", "0123456789012345678901234567890123456789X", 1, ""},
+  };
+  for (const auto &c : stored) {
+    SCOPED_TRACE(std::string(c.format) + "/" + c.contestId);
+    const StoredChoices choices = ReadStoredChoices(c.format, c.contestId);
+    EXPECT_EQ(choices.formatChoice, c.choice);
+    EXPECT_EQ(choices.contestId, c.kept);
+  }
+
+  EXPECT_EQ(ContestIdProblem(1, ""), nullptr) << "no contest id: none is written";
+  EXPECT_EQ(ContestIdProblem(1, "IARU-R1-VHF"), nullptr);
+  EXPECT_STREQ(ContestIdProblem(1, "MY CONTEST"), kContestIdRule);
+  EXPECT_STREQ(ContestIdProblem(1, "Gr\xC3\xBC\xC3\x9F" "e"), kContestIdRule);
+  EXPECT_EQ(ContestIdProblem(0, "MY CONTEST"), nullptr) << "DX4WIN does not look at it";
+  EXPECT_FALSE(ContestIdApplies(0));
+  EXPECT_TRUE(ContestIdApplies(1));
+}
+
 TEST(FormTest, PlacesChildrenWithinTheirGroupBox) {
   const struct {
     const char *name;
@@ -126,7 +173,9 @@ TEST(FormTest, PlacesChildrenWithinTheirGroupBox) {
       {"CheckBox2", 32, 112, 73, 17}, {"CheckBox3", 32, 128, 89, 17}, {"CheckBox1", 32, 144, 81, 17},
       {"GroupBox2", 152, 96, 121, 89}, {"CheckBox6", 160, 112, 81, 17},
       {"CheckBox5", 160, 128, 89, 17}, {"CheckBox4", 160, 144, 81, 17},
-      {"CheckBox7", 160, 160, 81, 17},
+      {"CheckBox7", 160, 160, 81, 17}, {"Label4", 24, 197, 65, 13},
+      {"ComboBox1", 96, 193, 177, 21}, {"Label5", 288, 197, 51, 13},
+      {"Edit3", 344, 193, 113, 21},
   };
   ASSERT_EQ(std::size(expected), kControls.size());
   for (const auto &e : expected) {
