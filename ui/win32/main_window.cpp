@@ -32,6 +32,8 @@ const wchar_t *ClassFor(form::ControlKind kind) {
     return L"STATIC";
   case form::ControlKind::Edit:
     return L"EDIT";
+  case form::ControlKind::DropDown:
+    return L"COMBOBOX";
   default:
     return L"BUTTON";
   }
@@ -51,6 +53,8 @@ DWORD StyleFor(form::ControlKind kind) {
     return child | BS_GROUPBOX;
   case form::ControlKind::CheckBox:
     return child | WS_TABSTOP | BS_AUTOCHECKBOX;
+  case form::ControlKind::DropDown:
+    return child | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
   }
   return child;
 }
@@ -137,6 +141,72 @@ LRESULT CALLBACK CentreBox(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// A Yes/No box has no Cancel button, so Windows ignores Escape in it; here
+// Escape answers No, as in every other box of the program Escape closes it.
+LRESULT CALLBACK EscapeMeansNo(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR) {
+  if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+    EndDialog(box, IDNO);
+    return 0;
+  }
+  if (message == WM_NCDESTROY)
+    RemoveWindowSubclass(box, EscapeMeansNo, 1);
+  return DefSubclassProc(box, message, wParam, lParam);
+}
+thread_local bool escapeMeansNo = false;
+
+LRESULT CALLBACK PrepareQuestion(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE && escapeMeansNo) {
+    HWND box = reinterpret_cast<HWND>(wParam);
+    wchar_t className[8] = {};
+    GetClassNameW(box, className, 8);
+    if (wcscmp(className, L"#32770") == 0) {
+      SetWindowSubclass(box, EscapeMeansNo, 1, 0);
+      escapeMeansNo = false;
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+bool AskMessageBox(HWND owner, const std::wstring &caption, const std::wstring &text) {
+  escapeMeansNo = true;
+  HHOOK question = SetWindowsHookExW(WH_CBT, PrepareQuestion, nullptr, GetCurrentThreadId());
+  centring = SetWindowsHookExW(WH_CBT, CentreBox, nullptr, GetCurrentThreadId());
+  const int answer = MessageBoxW(owner, text.c_str(), caption.c_str(),
+                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1 | MB_APPLMODAL);
+  if (centring != nullptr) {
+    UnhookWindowsHookEx(centring);
+    centring = nullptr;
+  }
+  UnhookWindowsHookEx(question);
+  escapeMeansNo = false;
+  return answer == IDYES;
+}
+
+// The format and the contest id as the last start left them, from the
+// registry; empty when there are none.
+std::wstring StoredSetting(const char *name) {
+  const std::wstring value = Wide(name);
+  DWORD size = 0;
+  if (RegGetValueW(HKEY_CURRENT_USER, form::kRegistryKey, value.c_str(), RRF_RT_REG_SZ, nullptr,
+                   nullptr, &size) != ERROR_SUCCESS ||
+      size < sizeof(wchar_t))
+    return {};
+  std::wstring text(size / sizeof(wchar_t), L'\0');
+  if (RegGetValueW(HKEY_CURRENT_USER, form::kRegistryKey, value.c_str(), RRF_RT_REG_SZ, nullptr,
+                   text.data(), &size) != ERROR_SUCCESS)
+    return {};
+  text.resize(wcsnlen(text.c_str(), text.size()));
+  return text;
+}
+
+// A setting that cannot be written is not worth a box: the next start
+// begins as the first.
+void StoreSetting(const char *name, const std::wstring &text) {
+  RegSetKeyValueW(HKEY_CURRENT_USER, form::kRegistryKey, Wide(name).c_str(), REG_SZ, text.c_str(),
+                  static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+}
+
 void ShowMessageBox(HWND owner, const std::wstring &caption, UINT icon, const std::wstring &text) {
   // Owned and application-modal: when the box closes, Windows activates the
   // window again, and its focus comes back (WM_ACTIVATE).
@@ -171,6 +241,9 @@ TForm1::TForm1(HINSTANCE instance, int dpi)
       showBox_([this](const std::wstring &caption, UINT icon, const std::wstring &text) {
         ShowMessageBox(window_, caption, icon, text);
       }),
+      askYesNo_([this](const std::wstring &caption, const std::wstring &text) {
+        return AskMessageBox(window_, caption, text);
+      }),
       fileDialog_(ShowOpenDialog) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
@@ -204,9 +277,13 @@ void TForm1::CreateControls(HINSTANCE instance) {
     // that their clicks and the Tab key reach the window.
     const form::Rect place = form::WindowPlace(control);
     const DWORD extended = control.kind == form::ControlKind::Edit ? WS_EX_CLIENTEDGE : 0;
+    // A drop-down's height is that of its open list: room for its choices.
+    const int height = control.kind == form::ControlKind::DropDown
+                           ? Scaled(place.height) * static_cast<int>(form::kFormatChoices.size() + 2)
+                           : Scaled(place.height);
     HWND handle = CreateWindowExW(
         extended, ClassFor(control.kind), Wide(control.text).c_str(), StyleFor(control.kind),
-        Scaled(place.left), Scaled(place.top), Scaled(place.width), Scaled(place.height), window_,
+        Scaled(place.left), Scaled(place.top), Scaled(place.width), height, window_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + index)), instance,
         nullptr);
     SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -215,6 +292,17 @@ void TForm1::CreateControls(HINSTANCE instance) {
     controls_[index] = handle;
   }
   SendMessageW(Control("Edit2"), EM_SETLIMITTEXT, form::kMaxCommentLength, 0);
+  SendMessageW(Control("Edit3"), EM_SETLIMITTEXT, form::kMaxContestIdLength, 0);
+  for (const auto &choice : form::kFormatChoices)
+    SendMessageW(Control("ComboBox1"), CB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(Wide(choice.text).c_str()));
+  // The format and the contest id as the last start left them; the rest of
+  // the window starts as designed.
+  const form::StoredChoices stored = form::ReadStoredChoices(
+      Utf8(StoredSetting(form::kFormatSetting)), Utf8(StoredSetting(form::kContestIdSetting)));
+  SendMessageW(Control("ComboBox1"), CB_SETCURSEL, stored.formatChoice, 0);
+  SetWindowTextW(Control("Edit3"), Wide(stored.contestId).c_str());
+  FormatChosen();
   FitCaptions();
   SetWindowSubclass(Control("Edit1"), Edit1Proc, 1, reinterpret_cast<DWORD_PTR>(this));
 }
@@ -321,9 +409,20 @@ LRESULT CALLBACK TForm1::Edit1Proc(HWND edit, UINT message, WPARAM wParam, LPARA
 
 void TForm1::OnCommand(int id, int code) {
   // IDOK and IDCANCEL (Enter and Escape through the dialog manager) start nothing.
-  if (code != BN_CLICKED || id < kFirstControlId)
+  if (id < kFirstControlId || id >= kFirstControlId + static_cast<int>(form::kControls.size()))
     return;
   const std::string_view name = form::kControls[static_cast<std::size_t>(id - kFirstControlId)].name;
+  if (name == "ComboBox1" && code == CBN_SELCHANGE) {
+    FormatChosen();
+    StoreSetting(form::kFormatSetting, Wide(form::kFormatChoices[FormatChoice()].stored));
+    return;
+  }
+  if (name == "Edit3" && code == EN_CHANGE) {
+    StoreSetting(form::kContestIdSetting, Text("Edit3"));
+    return;
+  }
+  if (code != BN_CLICKED)
+    return;
   if (name == "Button1")
     Guarded(&TForm1::Button1Click);
   else if (name == "Button2")
@@ -382,15 +481,61 @@ void TForm1::Guarded(void (TForm1::*command)()) {
   }
 }
 
+std::size_t TForm1::FormatChoice() const {
+  const LRESULT choice = SendMessageW(Control("ComboBox1"), CB_GETCURSEL, 0, 0);
+  return choice < 0 ? 0 : static_cast<std::size_t>(choice);
+}
+
+void TForm1::FormatChosen() {
+  const BOOL applies = form::ContestIdApplies(FormatChoice()) ? TRUE : FALSE;
+  EnableWindow(Control("Edit3"), applies);
+  EnableWindow(Control("Label5"), applies);
+}
+
+// A contest id against the rule: the rule in the error box, the focus in the field.
+bool TForm1::RefusedContestId() {
+  const char *problem = form::ContestIdProblem(FormatChoice(), Utf8(Text("Edit3")));
+  if (problem == nullptr)
+    return false;
+  ShowErrorBox(problem);
+  SetFocus(Control("Edit3"));
+  return true;
+}
+
 void TForm1::Button1Click() {
+  if (RefusedContestId())
+    return;
   // The core takes paths as UTF-8 and widens them again for the file calls;
   // the comment as UTF-8, so the COMMENT length counts bytes.
-  RunConversion(form::OptionsFrom(Utf8(Text("Edit1")), Utf8(Text("Edit2")),
-                                  [this](const char *name) {
-                                    return SendMessageW(Control(name), BM_GETCHECK, 0, 0) ==
-                                           BST_CHECKED;
-                                  }),
-                *this);
+  const auto options = [this] {
+    return form::OptionsFrom(Utf8(Text("Edit1")), Utf8(Text("Edit2")),
+                             [this](const char *name) {
+                               return SendMessageW(Control(name), BM_GETCHECK, 0, 0) ==
+                                      BST_CHECKED;
+                             },
+                             FormatChoice(), Utf8(Text("Edit3")));
+  };
+  noBand_ = false;
+  RunConversion(options(), *this);
+  if (!noBand_)
+    return;
+  // After "No valid band!": what the core says may help.
+  const NoBandFollowUp followUp = FollowUpAfterNoBand(options());
+  if (followUp.What == NoBandFollowUp::Kind::NotAnEdiLog) {
+    ShowInformationBox(followUp.Text);
+  } else if (followUp.What == NoBandFollowUp::Kind::OfferAdif3 &&
+             askYesNo_(Wide(form::kApplicationTitle), Wide(followUp.Text))) {
+    // The user sees the format the log is converted in.
+    for (std::size_t i = 0; i < form::kFormatChoices.size(); ++i) {
+      if (form::kFormatChoices[i].format == OutputFormat::Adif3)
+        SendMessageW(Control("ComboBox1"), CB_SETCURSEL, i, 0);
+    }
+    FormatChosen();
+    StoreSetting(form::kFormatSetting, Wide(form::kFormatChoices[FormatChoice()].stored));
+    if (RefusedContestId())
+      return;
+    RunConversion(options(), *this);
+  }
 }
 
 void TForm1::Button2Click() { ShowInformationBox(form::InfoText()); }
@@ -473,6 +618,7 @@ void TForm1::ShowInformationBox(const std::string &text) {
 }
 
 void TForm1::ShowPlainBox(const std::string &text) {
+  noBand_ = noBand_ || text == kNoValidBand;
   showBox_(Wide(form::kApplicationTitle), 0, Wide(text));
 }
 

@@ -33,6 +33,8 @@ public:
   /// MB_ICONINFORMATION or 0.
   using BoxShower =
       std::function<void(const std::wstring &caption, UINT icon, const std::wstring &text)>;
+  /// Asks a question with Yes (the default) and No (also Escape); true for Yes.
+  using QuestionAsker = std::function<bool(const std::wstring &caption, const std::wstring &text)>;
   /// Shows the file-open dialog prepared in dialog; true when a file was chosen.
   using FileDialog = std::function<bool(OPENFILENAMEW &dialog)>;
 
@@ -48,6 +50,7 @@ public:
   int Dpi() const { return dpi_; }
   void SetBoxShower(BoxShower shower) { showBox_ = std::move(shower); }
   void SetFileDialog(FileDialog dialog) { fileDialog_ = std::move(dialog); }
+  void SetQuestionAsker(QuestionAsker asker) { askYesNo_ = std::move(asker); }
 
   /// Handles one message taken from the queue, as the event loop does: Enter
   /// presses only a focused button, Escape does nothing, Tab moves the focus.
@@ -80,6 +83,9 @@ private:
   void Button3Click();
   void Button4Click();
   std::wstring Text(const char *name) const;
+  std::size_t FormatChoice() const;
+  void FormatChosen(); // Edit3 takes input only for ADIF 3
+  bool RefusedContestId();
   int Scaled(int pixels) const { return MulDiv(pixels, dpi_, form::kLayoutDpi); }
 
   int dpi_;
@@ -91,7 +97,9 @@ private:
   HWND lastFocus_ = nullptr; // the control that had the focus when the window went inactive
   std::wstring lastBrowsed_; // what the file dialog kept from its last successful use
   bool quitWhenDestroyed_ = true;
+  bool noBand_ = false; // the run showed "No valid band!"
   BoxShower showBox_;
+  QuestionAsker askYesNo_;
   FileDialog fileDialog_;
 };
 

@@ -2,6 +2,7 @@
 // its null graphics driver: no X server).
 #include "ui/win32/main_window.h"
 
+#include "conversion/formats/contest_id.h"
 #include "tests/support/test_support.h"
 
 #include <commctrl.h>
@@ -91,6 +92,9 @@ public:
 
 class Win32WindowTest : public ::testing::Test {
 protected:
+  // Every window starts as on its first start: nothing stored.
+  Win32WindowTest() { RegDeleteTreeW(HKEY_CURRENT_USER, form::kRegistryKey); }
+  ~Win32WindowTest() override { RegDeleteTreeW(HKEY_CURRENT_USER, form::kRegistryKey); }
   // The window under test is shown (to nobody, under the null driver), so
   // that it can have the focus.
   void Show(Window &window) {
@@ -109,7 +113,7 @@ TEST_F(Win32WindowTest, ControlsFollowTheFormAtEveryDpi) {
     RECT client;
     GetClientRect(window.Handle(), &client);
     EXPECT_EQ(client.right, scaled(479));
-    EXPECT_EQ(client.bottom, scaled(208));
+    EXPECT_EQ(client.bottom, scaled(240));
     RECT frame;
     GetWindowRect(window.Handle(), &frame);
     EXPECT_EQ(frame.left, 303);
@@ -133,14 +137,18 @@ TEST_F(Win32WindowTest, ControlsFollowTheFormAtEveryDpi) {
       const form::Rect expected = form::WindowPlace(control);
       EXPECT_EQ(place.left, scaled(expected.left));
       EXPECT_EQ(place.top, scaled(expected.top));
-      // Labels and check boxes are sized to their captions (CaptionsFit).
-      if (control.kind != form::ControlKind::Label) {
+      // Labels and check boxes are sized to their captions (CaptionsFit); a
+      // closed drop-down is as high as its font makes it.
+      if (control.kind != form::ControlKind::Label && control.kind != form::ControlKind::DropDown) {
         EXPECT_GE(place.right - place.left, scaled(expected.width));
         EXPECT_EQ(place.bottom - place.top, scaled(expected.height));
       }
-      if (control.kind != form::ControlKind::Label && control.kind != form::ControlKind::CheckBox)
+      if (control.kind != form::ControlKind::Label && control.kind != form::ControlKind::CheckBox) {
         EXPECT_EQ(place.right - place.left, scaled(expected.width));
-      EXPECT_EQ(window.Text(control.name), Wide(control.text));
+      }
+      if (control.kind != form::ControlKind::DropDown) {
+        EXPECT_EQ(window.Text(control.name), Wide(control.text));
+      }
       wchar_t className[32];
       GetClassNameW(handle, className, 32);
       const LONG controlStyle = GetWindowLongW(handle, GWL_STYLE);
@@ -163,6 +171,13 @@ TEST_F(Win32WindowTest, ControlsFollowTheFormAtEveryDpi) {
         EXPECT_EQ(controlStyle & BS_TYPEMASK, BS_AUTOCHECKBOX);
         EXPECT_EQ(SendMessageW(handle, BM_GETCHECK, 0, 0), BST_CHECKED);
         break;
+      case form::ControlKind::DropDown:
+        EXPECT_EQ(_wcsicmp(className, L"ComboBox"), 0);
+        EXPECT_EQ(controlStyle & 3, CBS_DROPDOWNLIST);
+        EXPECT_EQ(SendMessageW(handle, CB_GETCOUNT, 0, 0), 2);
+        EXPECT_EQ(window.Text(control.name), L"DX4WIN (as designed)");
+        EXPECT_LE(place.bottom - place.top, scaled(expected.height + 4));
+        break;
       }
       // MS Sans Serif at 8 points.
       LOGFONTW font{};
@@ -172,6 +187,8 @@ TEST_F(Win32WindowTest, ControlsFollowTheFormAtEveryDpi) {
       EXPECT_EQ(font.lfHeight, -MulDiv(8, dpi, 72));
     }
     EXPECT_EQ(SendMessageW(window.Control("Edit2"), EM_GETLIMITTEXT, 0, 0), 40);
+    EXPECT_EQ(SendMessageW(window.Control("Edit3"), EM_GETLIMITTEXT, 0, 0), 40);
+    EXPECT_FALSE(IsWindowEnabled(window.Control("Edit3"))) << "DX4WIN writes no contest id";
     EXPECT_NE(GetClassLongPtrW(window.Handle(), GCLP_HICON), 0u) << "the program's own icon";
     EXPECT_EQ(ProgressBar(window.Handle()), nullptr);
     EXPECT_EQ(window.FocusName(), "Edit1");
@@ -233,21 +250,34 @@ TEST_F(Win32WindowTest, TabOrderWrapsBothWays) {
   Window window;
   Show(window);
   ASSERT_EQ(window.FocusName(), "Edit1");
-  std::vector<std::string> seen, expected;
-  for (std::size_t i = 1; i <= form::kTabOrder.size(); ++i) {
-    window.Key(GetFocus(), VK_TAB);
-    seen.push_back(window.FocusName());
-    expected.push_back(form::kTabOrder[i % form::kTabOrder.size()]);
+  // Edit3 takes input only while ADIF 3 is chosen; then it is the last stop.
+  for (const bool adif3 : {false, true}) {
+    SCOPED_TRACE(adif3);
+    if (adif3) {
+      SetFocus(window.Control("ComboBox1"));
+      window.Key(GetFocus(), VK_DOWN);
+      SetFocus(window.Control("Edit1"));
+    }
+    std::vector<const char *> order(form::kTabOrder.begin(), form::kTabOrder.end());
+    if (!adif3)
+      order.pop_back();
+    ASSERT_STREQ(form::kTabOrder.back(), "Edit3");
+    std::vector<std::string> seen, expected;
+    for (std::size_t i = 1; i <= order.size(); ++i) {
+      window.Key(GetFocus(), VK_TAB);
+      seen.push_back(window.FocusName());
+      expected.push_back(order[i % order.size()]);
+    }
+    EXPECT_EQ(seen, expected);
+    seen.clear();
+    expected.clear();
+    for (std::size_t i = order.size(); i-- > 0;) {
+      window.Key(GetFocus(), VK_TAB, true);
+      seen.push_back(window.FocusName());
+      expected.push_back(order[i]);
+    }
+    EXPECT_EQ(seen, expected);
   }
-  EXPECT_EQ(seen, expected);
-  seen.clear();
-  expected.clear();
-  for (std::size_t i = form::kTabOrder.size(); i-- > 0;) {
-    window.Key(GetFocus(), VK_TAB, true);
-    seen.push_back(window.FocusName());
-    expected.push_back(form::kTabOrder[i]);
-  }
-  EXPECT_EQ(seen, expected);
 }
 
 TEST_F(Win32WindowTest, EnterAndSpacePressOnlyTheFocusedButton) {
@@ -379,7 +409,7 @@ TEST_F(Win32WindowTest, StartConvertsThroughTheCoreAndShowsEveryOutcome) {
   EXPECT_EQ(ProgressBar(window.Handle()), nullptr);
 
   // The plain box shows while the bar does, docked along the bottom edge.
-  window.SetText("Edit1", Wide(dir.Write("noband.edi", SampleLog("24 GHz", "[QSORecords;1]", {kQso}))));
+  window.SetText("Edit1", Wide(dir.Write("noband.edi", SampleLog("160 MHz", "[QSORecords;1]", {kQso}))));
   RECT bar{};
   window.SetBoxShower([&](const std::wstring &caption, UINT icon, const std::wstring &text) {
     GetWindowRect(ProgressBar(window.Handle()), &bar);
@@ -396,8 +426,8 @@ TEST_F(Win32WindowTest, StartConvertsThroughTheCoreAndShowsEveryOutcome) {
   const int height = GetSystemMetrics(SM_CYVSCROLL);
   EXPECT_EQ(bar.left, 0);
   EXPECT_EQ(bar.right, 479);
-  EXPECT_EQ(bar.top, 208 - height);
-  EXPECT_EQ(bar.bottom, 208);
+  EXPECT_EQ(bar.top, 240 - height);
+  EXPECT_EQ(bar.bottom, 240);
   EXPECT_EQ(ProgressBar(window.Handle()), nullptr);
 
   // Every check box cleared: the comment is the common comment alone.
@@ -613,7 +643,7 @@ TEST_F(Win32WindowTest, FocusComesBackAfterEveryBox) {
       {"application error box",
        dir.Write("bad.edi", SampleLog("144 MHz", "[QSORecords;x]", {kQso})), "Button1", VK_RETURN,
        VK_RETURN, L"VELMORA"},
-      {"plain box", dir.Write("noband.edi", SampleLog("24 GHz", "[QSORecords;1]", {kQso})),
+      {"plain box", dir.Write("noband.edi", SampleLog("160 MHz", "[QSORecords;1]", {kQso})),
        "Button1", VK_RETURN, VK_ESCAPE, L"VELMORA"},
       {"Info", good, "Button2", VK_RETURN, VK_RETURN, L"Information"},
       {"file dialog cancelled", "", "Button4", VK_SPACE, VK_ESCAPE, nullptr},
@@ -655,11 +685,199 @@ TEST_F(Win32WindowTest, FocusComesBackAfterEveryBox) {
     window.Key(GetFocus(), VK_SPACE);
     EXPECT_NE(SendMessageW(window.Control("CheckBox7"), BM_GETCHECK, 0, 0), before);
     window.Key(GetFocus(), VK_TAB);
+    ASSERT_EQ(window.FocusName(), "ComboBox1");
+    window.Key(GetFocus(), VK_TAB);
     ASSERT_EQ(window.FocusName(), "Edit1");
     window.SetText("Edit1", L"");
     for (const wchar_t c : std::wstring(L"ab"))
       SendMessageW(GetFocus(), WM_CHAR, c, 1);
     EXPECT_EQ(window.Text("Edit1"), L"ab");
+  }
+}
+
+// The format and the contest id come back at the next start (from the
+// registry, as the user left them with the keyboard); the switches and the
+// comment start as designed; values that are not valid are ignored.
+TEST_F(Win32WindowTest, RemembersTheFormatAndTheContestId) {
+  {
+    Window first;
+    Show(first);
+    EXPECT_EQ(first.Text("ComboBox1"), L"DX4WIN (as designed)");
+    EXPECT_EQ(first.Text("Edit3"), L"");
+    SetFocus(first.Control("ComboBox1"));
+    first.Key(GetFocus(), VK_DOWN);
+    EXPECT_EQ(first.Text("ComboBox1"), L"ADIF 3 for other logbooks");
+    EXPECT_TRUE(IsWindowEnabled(first.Control("Edit3")));
+    EXPECT_TRUE(IsWindowEnabled(first.Control("Label5")));
+    first.Key(GetFocus(), VK_TAB);
+    ASSERT_EQ(first.FocusName(), "Edit3");
+    for (const wchar_t c : std::wstring(L"TEST-2M"))
+      SendMessageW(GetFocus(), WM_CHAR, c, 1);
+    first.Click("CheckBox2");
+    first.SetText("Edit2", L"Tnx");
+  }
+  {
+    Window again;
+    EXPECT_EQ(again.Text("ComboBox1"), L"ADIF 3 for other logbooks");
+    EXPECT_EQ(again.Text("Edit3"), L"TEST-2M");
+    EXPECT_TRUE(IsWindowEnabled(again.Control("Edit3")));
+    EXPECT_EQ(SendMessageW(again.Control("CheckBox2"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(again.Text("Edit2"), L"");
+  }
+  const struct {
+    const wchar_t *format, *contestId;
+    const wchar_t *shownFormat, *shownId;
+  } stored[] = {
+      {L"adif4", L"MY CONTEST", L"DX4WIN (as designed)", L""},
+      {L"ADIF3", L"Gr\u00fc\u00dfe", L"DX4WIN (as designed)", L""},
+      {L"adif3", L"0123456789012345678901234567890123456789X", L"ADIF 3 for other logbooks", L""},
+      {L"dx4win", L"OK", L"DX4WIN (as designed)", L"OK"},
+  };
+  for (const auto &c : stored) {
+    SCOPED_TRACE(c.format);
+    for (const auto &[name, value] : {std::pair{L"Format", c.format}, {L"ContestId", c.contestId}})
+      RegSetKeyValueW(HKEY_CURRENT_USER, form::kRegistryKey, name, REG_SZ, value,
+                      static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t)));
+    Window window;
+    EXPECT_EQ(window.Text("ComboBox1"), c.shownFormat);
+    EXPECT_EQ(window.Text("Edit3"), c.shownId);
+  }
+  // A value of another type is no value.
+  const DWORD number = 1;
+  RegSetKeyValueW(HKEY_CURRENT_USER, form::kRegistryKey, L"Format", REG_DWORD, &number,
+                  sizeof number);
+  Window window;
+  EXPECT_EQ(window.Text("ComboBox1"), L"DX4WIN (as designed)");
+}
+
+// ADIF 3 with a contest id: the example's ADIF 3 output (made by velmora-cli
+// with the same time) with the contest id in every record.
+TEST_F(Win32WindowTest, WritesAdif3WithAContestId) {
+  const std::string source = dir.Write("cup.edi", ReadFile(VELMORA_SOURCE_DIR "/examples/cup.edi"));
+  std::string expected = ReadFile(VELMORA_SOURCE_DIR "/examples/cup-expected-adif3.adi");
+  for (std::size_t at = expected.find(" <EOR>"); at != std::string::npos;
+       at = expected.find(" <EOR>", at + 30))
+    expected.insert(at + 1, "<CONTEST_ID:11>IARU-R1-VHF ");
+  _putenv_s("SOURCE_DATE_EPOCH", "1781222400");
+  Window window;
+  Show(window);
+  window.SetText("Edit1", Wide(source));
+  SetFocus(window.Control("ComboBox1"));
+  window.Key(GetFocus(), VK_DOWN);
+  window.SetText("Edit3", L"IARU-R1-VHF");
+  window.Click("Button1");
+  _putenv_s("SOURCE_DATE_EPOCH", "");
+  ASSERT_EQ(window.boxes.size(), 1u);
+  EXPECT_EQ(window.boxes[0].caption, L"Information");
+  EXPECT_EQ(ReadFile(dir / "cup_new.adi"), expected);
+}
+
+// A contest id against the rule: nothing converts, the error box says the
+// rule, and the focus is in the field.
+TEST_F(Win32WindowTest, RefusesAContestIdAgainstTheRule) {
+  const auto source = dir.Write("log.edi", SampleLog("144 MHz", "[QSORecords;1]", {kQso}));
+  Window window;
+  Show(window);
+  window.SetText("Edit1", Wide(source));
+  SetFocus(window.Control("ComboBox1"));
+  window.Key(GetFocus(), VK_DOWN);
+  for (const wchar_t *id : {L"MY CONTEST", L"Gr\u00fc\u00dfe"}) {
+    SCOPED_TRACE(Utf8(id));
+    window.boxes.clear();
+    window.SetText("Edit3", id);
+    SetFocus(window.Control("Button1"));
+    window.Key(GetFocus(), VK_RETURN);
+    ASSERT_EQ(window.boxes.size(), 1u);
+    EXPECT_EQ(window.boxes[0].caption, L"Error");
+    EXPECT_EQ(window.boxes[0].icon, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(window.boxes[0].text, Wide(kContestIdRule));
+    EXPECT_EQ(window.FocusName(), "Edit3");
+    EXPECT_FALSE(std::filesystem::exists(dir / "log_new.adi"));
+  }
+}
+
+// After "No valid band!": the question, answered Yes, converts the log as
+// ADIF 3 and shows ADIF 3 chosen; No leaves everything; a file that is no EDI
+// log gets a sentence instead.
+TEST_F(Win32WindowTest, AfterNoValidBandTheFollowUp) {
+  const auto log = dir.Write("band144.edi", SampleLog("144", "[QSORecords;1]", {kQso}));
+  const std::wstring question =
+      L"PBand=144 is read as 2m in standard ADIF 3.\nConvert this log as ADIF 3 now?";
+  Window window;
+  Show(window);
+  window.SetText("Edit1", Wide(log));
+  std::vector<std::wstring> asked;
+  bool answer = false;
+  window.SetQuestionAsker([&](const std::wstring &caption, const std::wstring &text) {
+    asked.push_back(caption + L": " + text);
+    return answer;
+  });
+  window.Click("Button1");
+  ASSERT_EQ(window.boxes.size(), 1u);
+  EXPECT_EQ(window.boxes[0].text, L"No valid band!");
+  EXPECT_EQ(asked, std::vector<std::wstring>{L"VELMORA: " + question});
+  EXPECT_EQ(window.Text("ComboBox1"), L"DX4WIN (as designed)");
+  EXPECT_EQ(ReadFile(dir / "band144_new.adi"),
+            "Electronic Data Interchange to ADIF for DX4WIN data converter\r\n"
+            "Version 1.00 VELMORA EDI to ADIF converter\r\n<EOH>\r\n");
+
+  answer = true;
+  window.boxes.clear();
+  window.Click("Button1");
+  ASSERT_EQ(window.boxes.size(), 2u);
+  EXPECT_EQ(window.boxes[1].text,
+            L"Number of records: 1\nOutput file: " + Wide(dir / "band144_new.adi"));
+  EXPECT_EQ(window.Text("ComboBox1"), L"ADIF 3 for other logbooks");
+  EXPECT_NE(ReadFile(dir / "band144_new.adi").find("<BAND:2>2m"), std::string::npos);
+  EXPECT_EQ(asked.size(), 2u);
+
+  SetFocus(window.Control("ComboBox1"));
+  window.Key(GetFocus(), VK_UP);
+  const struct {
+    const char *name;
+    std::string bytes;
+  } notLogs[] = {
+      {"photo.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)},
+      {"empty.edi", ""},
+      {"letter.txt", "Dear OM,\r\ntnx fer QSO.\r\n"},
+  };
+  for (const auto &c : notLogs) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.Write(c.name, c.bytes);
+    window.SetText("Edit1", Wide(path));
+    window.boxes.clear();
+    window.Click("Button1");
+    ASSERT_EQ(window.boxes.size(), 2u);
+    EXPECT_EQ(window.boxes[0].text, L"No valid band!");
+    EXPECT_EQ(window.boxes[1].caption, L"Information");
+    EXPECT_EQ(window.boxes[1].text,
+              L"\"" + Wide(path) + L"\" is not an EDI log: it has no [REG1TEST line and no PBand line.");
+  }
+  EXPECT_EQ(asked.size(), 2u) << "no question for a file that is no EDI log";
+}
+
+// The system's question box, with the keyboard alone: Enter answers Yes (the
+// default), Escape No; the focus is back on Start after it.
+TEST_F(Win32WindowTest, TheQuestionBoxTakesEnterForYesAndEscapeForNo) {
+  const auto log = dir.Write("band144.edi", SampleLog("144", "[QSORecords;1]", {kQso}));
+  Window window; // recorded boxes, the real question box
+  Show(window);
+  window.SetText("Edit1", Wide(log));
+  for (const WPARAM key : {VK_ESCAPE, VK_RETURN}) {
+    SCOPED_TRACE(key);
+    window.boxes.clear();
+    SetFocus(window.Control("Button1"));
+    const RealBox seen = Answered([&] { window.Key(GetFocus(), VK_RETURN); }, key);
+    EXPECT_EQ(seen.caption, L"VELMORA");
+    EXPECT_EQ(seen.text,
+              L"PBand=144 is read as 2m in standard ADIF 3.\nConvert this log as ADIF 3 now?");
+    EXPECT_EQ(window.Text("ComboBox1"),
+              key == VK_RETURN ? L"ADIF 3 for other logbooks" : L"DX4WIN (as designed)");
+    EXPECT_EQ(window.boxes.size(), key == VK_RETURN ? 2u : 1u);
+    EXPECT_EQ(ReadFile(dir / "band144_new.adi").find("<BAND:2>2m") != std::string::npos,
+              key == VK_RETURN);
+    EXPECT_EQ(GetForegroundWindow(), window.Handle());
+    EXPECT_EQ(window.FocusName(), "Button1");
   }
 }
 
