@@ -99,6 +99,15 @@ run_arch() {
       "$PWD/$dir/artefacts" "$name"
     WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
   done
+  # The window with its row of the output format, at 96 and at 192 DPI.
+  local dpi
+  for dpi in 96 192; do
+    prefix=$(new_prefix fonts "shot-$arch-$dpi")
+    WINEPREFIX=$prefix xvfb-run -a -s "-screen 0 1280x1024x24" \
+      bash tests/ui/win32/screenshot.sh "$(wine_loader "$arch")" "$PWD/$dir/app/win32/velmora.exe" \
+      "$dpi" "$PWD/$dir/artefacts/window-$dpi-dpi.png"
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  done
 }
 
 # Same logs, same arguments: same ADIF bytes, same messages, same exit status.

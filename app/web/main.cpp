@@ -49,8 +49,13 @@ public:
   void ProcessPendingEvents() override {}
   void ShowErrorBox(const std::string &text) override { Post("error-box", text); }
   void ShowInformationBox(const std::string &text) override { Post("information-box", text); }
-  void ShowPlainBox(const std::string &text) override { Post("plain-box", text); }
+  void ShowPlainBox(const std::string &text) override {
+    noBand = noBand || text == velmora::kNoValidBand;
+    Post("plain-box", text);
+  }
   void ShowNote(const std::string &text) override { Post("note", text); }
+
+  bool noBand = false; // the run showed "No valid band!"
 
 private:
   static constexpr double kInterval = 250; // milliseconds
@@ -63,22 +68,44 @@ private:
 
 /// One run: the source path as typed (it names the picked file), the comment,
 /// the names of the checked check boxes (",CheckBox2,CheckBox7,"), the format
-/// (0 DX4WIN, 1 ADIF 3) and the contest id. A failure shows the application
-/// error box; the worker stays usable.
+/// (an index into the form's choices) and the contest id. A failure shows the
+/// application error box; the worker stays usable. After "No valid band!"
+/// the follow-up the core decides on is posted.
 extern "C" EMSCRIPTEN_KEEPALIVE void velmora_run(const char *sourceFile, const char *comment,
                                                  const char *checked, int format,
                                                  const char *contestId) {
+  const auto choice = static_cast<std::size_t>(format < 0 ? 0 : format);
+  if (const char *problem = velmora::form::ContestIdProblem(choice, contestId)) {
+    Post("error-box", problem);
+    Post("contest-id-refused");
+    Post("done");
+    return;
+  }
   const std::string names = checked;
-  auto options = velmora::form::OptionsFrom(sourceFile, comment, [&](const char *name) {
-    return names.find("," + std::string(name) + ",") != std::string::npos;
-  });
-  options.Format = format == 1 ? velmora::OutputFormat::Adif3 : velmora::OutputFormat::Dx4win;
-  options.ContestId = format == 1 ? contestId : "";
+  const auto options = velmora::form::OptionsFrom(
+      sourceFile, comment,
+      [&](const char *name) { return names.find("," + std::string(name) + ",") != std::string::npos; },
+      choice, contestId);
   PageHost host;
   try {
     velmora::RunConversion(options, host);
+    if (host.noBand) {
+      const velmora::NoBandFollowUp followUp = velmora::FollowUpAfterNoBand(options);
+      if (followUp.What == velmora::NoBandFollowUp::Kind::NotAnEdiLog)
+        Post("follow-up-box", followUp.Text);
+      else if (followUp.What == velmora::NoBandFollowUp::Kind::OfferAdif3)
+        Post("follow-up-question", followUp.Text);
+    }
   } catch (const std::exception &error) {
     Post("application-error-box", velmora::ApplicationErrorText(error));
   }
   Post("done");
+}
+
+/// The page's stored format (a choice's stored name) and contest id, as the
+/// window takes them: what is not valid is ignored. Posts "stored" with the
+/// choice's index and the contest id.
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_stored(const char *format, const char *contestId) {
+  const velmora::form::StoredChoices choices = velmora::form::ReadStoredChoices(format, contestId);
+  Post("stored", choices.contestId, static_cast<double>(choices.formatChoice));
 }

@@ -3,13 +3,15 @@
 // window's description.
 const $ = (id) => document.getElementById(id);
 const edit1 = $("Edit1"), edit2 = $("Edit2"), fileInput = $("file"), progress = $("progress");
-const format = $("format"), contestId = $("contest-id"), statusLine = $("status"), notes = $("notes");
+const format = $("ComboBox1"), contestId = $("Edit3"), statusLine = $("status"), notes = $("notes");
 
 let pickedFile = null;  // the log the user picked or dropped
 let lastBrowsed = "";   // the name the file chooser kept from its last successful use
 let running = false;
 let output = null;      // {name, blob} of the run's output
 let download = null;    // {name, url} of the last converted log
+let again = false;      // convert the same log once more when this run is done
+let chosen = false;     // the user set the format or the contest id before the stored ones came
 
 // The designed boxes as modal dialogs: Enter or Escape closes them, and the
 // focus goes back where it was.
@@ -31,6 +33,28 @@ function showBox(caption, icon, text) {
   });
 }
 $("box-ok").addEventListener("click", () => box.close());
+
+// A question with Yes (the default, where the focus starts) and No; Escape
+// answers No. Resolves true for Yes.
+const question = $("question");
+function askYesNo(caption, text) {
+  return new Promise((resolve) => {
+    const before = document.activeElement;
+    let answer = false;
+    $("question-caption").textContent = caption;
+    $("question-text").textContent = text;
+    const answered = (yes) => () => { answer = yes; question.close(); };
+    $("question-yes").onclick = answered(true);
+    $("question-no").onclick = answered(false);
+    question.addEventListener("close", () => {
+      if (before && before.focus)
+        before.focus();
+      resolve(answer);
+    }, { once: true });
+    question.showModal();
+    $("question-yes").focus();
+  });
+}
 
 // The worker, made once from the core's script; a new one after a crash.
 let worker = null;
@@ -108,9 +132,31 @@ async function handleHost(kind, text, value) {
     // The summary: the output is ready to be saved.
     offerDownload();
     return showBox(texts.informationCaption, "information", text);
+  case "follow-up-box": // the file is no EDI log
+    return showBox(texts.informationCaption, "information", text);
+  case "follow-up-question": // ADIF 3 reads a band the designed format does not
+    if (await askYesNo(texts.applicationTitle, text)) {
+      chooseFormat(texts.formatChoices.findIndex((choice) => choice.contestId));
+      again = true;
+    }
+    return;
+  case "contest-id-refused":
+    contestId.focus();
+    return;
+  case "stored": // what the core keeps of the stored choices
+    if (chosen)
+      return;
+    format.selectedIndex = value;
+    contestId.value = text;
+    formatChosen();
+    return;
   case "done":
     running = false;
     output = null;
+    if (again) {
+      again = false;
+      start();
+    }
     return;
   }
 }
@@ -145,9 +191,34 @@ function start() {
     sourceFile: edit1.value,
     comment: edit2.value,
     checked: checkedBoxes(),
-    format: format.value === "adif3" ? 1 : 0,
+    format: format.selectedIndex,
     contestId: contestId.value,
   });
+}
+
+// The format and the contest id are kept between visits; the core decides
+// what of the stored values holds.
+function store(key, value) {
+  try {
+    localStorage.setItem(key, value);
+  } catch { /* storage refused: the next visit starts as the first */ }
+}
+function stored(key) {
+  try {
+    return localStorage.getItem(key) || "";
+  } catch {
+    return "";
+  }
+}
+function formatChosen() {
+  const applies = texts.formatChoices[format.selectedIndex].contestId;
+  contestId.disabled = !applies;
+  $("Label5").classList.toggle("disabled", !applies);
+}
+function chooseFormat(index) {
+  format.selectedIndex = index;
+  formatChosen();
+  store(texts.storageKeys.format, texts.formatChoices[index].stored);
 }
 
 // Browse: the browser's file chooser. A cancel puts back the last file
@@ -215,8 +286,16 @@ for (const field of [edit1, edit2, contestId])
       event.preventDefault();
   });
 format.addEventListener("change", () => {
-  $("contest-id-label").hidden = format.value !== "adif3";
+  chosen = true;
+  chooseFormat(format.selectedIndex);
 });
+contestId.addEventListener("input", () => {
+  chosen = true;
+  store(texts.storageKeys.contestId, contestId.value);
+});
+formatChosen();
 edit1.focus();
 // The core compiles while the user picks a log, not after Start.
 startWorker();
+worker.postMessage({ stored: true, format: stored(texts.storageKeys.format),
+                     contestId: stored(texts.storageKeys.contestId) });

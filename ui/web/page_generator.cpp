@@ -89,7 +89,8 @@ std::string FormMarkup() {
     if (control.kind != ControlKind::CheckBox)
       closeGroup();
     switch (control.kind) {
-    case ControlKind::Edit: {
+    case ControlKind::Edit:
+    case ControlKind::DropDown: {
       // Its label is the label just before it in the description.
       const Control *label = nullptr;
       for (const auto &other : velmora::form::kControls) {
@@ -103,9 +104,19 @@ std::string FormMarkup() {
       html << "<label id=\"" << label->name << "\" for=\"" << name << "\">" << Html(label->text)
            << "</label>\n";
       placed.insert(label->name);
+      if (control.kind == ControlKind::DropDown) {
+        html << "<select id=\"" << name << "\">\n";
+        for (const auto &choice : velmora::form::kFormatChoices)
+          html << "<option value=\"" << choice.stored << "\">" << Html(choice.text)
+               << "</option>\n";
+        html << "</select>\n";
+        break;
+      }
       html << "<input id=\"" << name << "\" type=\"text\" autocomplete=\"off\" spellcheck=\"false\"";
       if (std::string_view(name) == "Edit2")
         html << " maxlength=\"" << velmora::form::kMaxCommentLength << "\"";
+      if (std::string_view(name) == "Edit3")
+        html << " maxlength=\"" << velmora::form::kMaxContestIdLength << "\"";
       html << ">\n";
       break;
     }
@@ -146,7 +157,19 @@ std::string Texts() {
      << ", windowCaption: " << Js(velmora::form::kWindowCaption)
      << ", errorCaption: " << Js(velmora::form::kErrorCaption)
      << ", informationCaption: " << Js(velmora::form::kInformationCaption)
-     << ", infoText: " << Js(velmora::form::InfoText()) << ", checkBoxes: [";
+     << ", infoText: " << Js(velmora::form::InfoText())
+     << ", storageKeys: {format: " << Js(std::string(velmora::form::kSettingsApplication) + "." +
+                                          velmora::form::kFormatSetting)
+     << ", contestId: " << Js(std::string(velmora::form::kSettingsApplication) + "." +
+                              velmora::form::kContestIdSetting)
+     << "}, formatChoices: [";
+  const char *comma = "";
+  for (const auto &choice : velmora::form::kFormatChoices) {
+    js << comma << "{stored: " << Js(choice.stored) << ", contestId: "
+       << (choice.format == velmora::OutputFormat::Adif3 ? "true" : "false") << "}";
+    comma = ", ";
+  }
+  js << "], checkBoxes: [";
   const char *separator = "";
   for (const auto &control : velmora::form::kControls) {
     if (control.kind == ControlKind::CheckBox) {

@@ -25,6 +25,10 @@ const core = VelmoraCore({
 onmessage = async (event) => {
   const module = await core;
   const run = event.data;
+  if (run.stored) { // the page's stored choices, for the core to check
+    module.ccall("velmora_stored", null, ["string", "string"], [run.format, run.contestId]);
+    return;
+  }
   module.sourceFile = run.file;
   module.sourceName = run.file ? run.file.name : null;
   module.ccall("velmora_run", null, ["string", "string", "string", "number", "string"],

@@ -1,7 +1,9 @@
 // Reads another process's window for the end-to-end run, in the same Wine
 // prefix: window_text CAPTION prints the text of the box with that caption;
 // window_text --font CAPTION prints the window's client size and how its
-// controls' font is drawn. Exit status 1 when no such window is found.
+// controls' font is drawn; window_text --control CAPTION ID prints the text of
+// the window's control with that identifier. Exit status 1 when no such
+// window is found.
 #include <windows.h>
 
 #include <cstdio>
@@ -23,13 +25,24 @@ int main() {
   int count = 0;
   wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &count);
   const bool font = count == 3 && std::wstring(arguments[1]) == L"--font";
-  if (count != 2 && !font) {
-    std::fputs("usage: window_text [--font] CAPTION\n", stderr);
+  const bool control = count == 4 && std::wstring(arguments[1]) == L"--control";
+  if (count != 2 && !font && !control) {
+    std::fputs("usage: window_text [--font] CAPTION | --control CAPTION ID\n", stderr);
     return 2;
   }
-  HWND window = FindWindowW(nullptr, arguments[count - 1]);
+  HWND window = FindWindowW(nullptr, arguments[control ? 2 : count - 1]);
   if (window == nullptr)
     return 1;
+  if (control) {
+    HWND child = GetDlgItem(window, _wtoi(arguments[3]));
+    if (child == nullptr)
+      return 1;
+    // GetWindowText would give another process's control its creation text.
+    wchar_t text[1024] = {};
+    SendMessageW(child, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+    std::fputs(Utf8(text).c_str(), stdout);
+    return 0;
+  }
   if (!font) {
     wchar_t text[1024] = {};
     GetDlgItemTextW(window, 0xFFFF, text, 1024); // a message box's text
