@@ -144,11 +144,14 @@ async function handleHost(kind, text, value) {
     contestId.focus();
     return;
   case "stored": // what the core keeps of the stored choices
-    if (chosen)
+    if (chosen) {
+      window.velmoraStoredApplied = true;
       return;
+    }
     format.selectedIndex = value;
     contestId.value = text;
     formatChosen();
+    window.velmoraStoredApplied = true; // for the page's tests
     return;
   case "done":
     running = false;

@@ -48,7 +48,10 @@ async function openPage() {
   const downloads = mkdtempSync(join(work, 'downloads-'));
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  // Every page starts as on a first visit: nothing stored.
   await page.goto(pathToFileURL(pagePath).href);
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
   await page.bringToFront(); // keys and user gestures go to this page
   page.downloads = downloads;
   return page;
@@ -79,7 +82,10 @@ async function answerBox(page, key = 'Enter') {
   }));
   assert.equal(seen.focus, 'box-ok', 'the box takes the focus');
   await page.keyboard.press(key);
-  await page.waitForSelector('#box:not([open])');
+  // Closed, or already showing the next box.
+  await page.waitForFunction((text) => !document.getElementById('box').open ||
+                             document.getElementById('box-text').textContent !== text, {},
+                             seen.text);
   return seen;
 }
 
@@ -151,7 +157,7 @@ describe('the web page', () => {
                                      'Exit', 'Browse']);
     assert.ok(form.checked);
     assert.deepEqual(form.legends, ['Place in ADIF fields', 'Place as COMMENT']);
-    // The window's Tab order, then what a browser adds: the output format.
+    // The window's Tab order; the contest id takes no input while DX4WIN is chosen.
     const order = [];
     for (let i = 0; i < 13; ++i) {
       await page.keyboard.press('Tab');
@@ -159,7 +165,14 @@ describe('the web page', () => {
     }
     assert.deepEqual(order, ['Button1', 'Button4', 'Edit2', 'Button2', 'Button3', 'CheckBox2',
                              'CheckBox3', 'CheckBox1', 'CheckBox6', 'CheckBox5', 'CheckBox4',
-                             'CheckBox7', 'format']);
+                             'CheckBox7', 'ComboBox1']);
+    assert.deepEqual(await page.evaluate(() => ({
+      choices: [...document.getElementById('ComboBox1').options].map((option) => option.text),
+      labels: ['Label4', 'Label5'].map((id) => document.getElementById(id).textContent),
+      contestId: document.getElementById('Edit3').disabled,
+      maxLength: document.getElementById('Edit3').maxLength,
+    })), { choices: ['DX4WIN (as designed)', 'ADIF 3 for other logbooks'],
+           labels: ['Output format', 'Contest ID'], contestId: true, maxLength: 40 });
     // Info shows the program's text, Enter closes it, the focus comes back.
     await page.focus('#Button2');
     await page.keyboard.press('Enter');
@@ -229,12 +242,12 @@ describe('the web page', () => {
       const path = writeLog(name, text);
       await pick(page, path);
       const adif3 = args.includes('adif3');
-      await page.select('#format', adif3 ? 'adif3' : 'dx4win');
+      await page.select('#ComboBox1', adif3 ? 'adif3' : 'dx4win');
       if (adif3) {
-        await page.$eval('#contest-id', (field) => { field.value = ''; });
+        await page.$eval('#Edit3', (field) => { field.value = ''; });
         const id = args[args.indexOf('--contest-id') + 1];
         if (args.includes('--contest-id'))
-          await page.type('#contest-id', id);
+          await page.type('#Edit3', id);
       }
       const summary = await start(page);
       assert.match(summary.text, /^Number of records: \d+\nOutput file: /, name);
@@ -307,6 +320,112 @@ describe('the web page', () => {
     await page.keyboard.press('Space');
     assert.equal(await page.$eval('#CheckBox7', (box) => box.checked), false);
     await downloaded(page, 'cup_new.adi');
+    await page.close();
+  });
+
+  test('remembers the format and the contest id, and ignores stored garbage', async () => {
+    const page = await openPage();
+    await page.select('#ComboBox1', 'adif3');
+    assert.equal(await page.$eval('#Edit3', (field) => field.disabled), false);
+    await page.type('#Edit3', 'TEST-2M');
+    await page.click('#CheckBox2');
+    await page.type('#Edit2', 'Tnx');
+    await page.reload();
+    await page.waitForFunction(() => document.getElementById('Edit3').value === 'TEST-2M');
+    assert.deepEqual(await page.evaluate(() => ({
+      format: document.getElementById('ComboBox1').value,
+      enabled: !document.getElementById('Edit3').disabled,
+      serialSent: document.getElementById('CheckBox2').checked,
+      comment: document.getElementById('Edit2').value,
+    })), { format: 'adif3', enabled: true, serialSent: true, comment: '' });
+    for (const [format, id] of [['adif4', 'MY CONTEST'], ['ADIF3', 'Gr\u00fc\u00dfe'],
+                                ['adif3', 'X'.repeat(41)]]) {
+      await page.evaluate((f, i) => {
+        localStorage.setItem('VELMORA.Format', f);
+        localStorage.setItem('VELMORA.ContestId', i);
+      }, format, id);
+      await page.reload();
+      // The core answers once it has started.
+      await page.waitForFunction(() => window.velmoraStoredApplied === true);
+      assert.deepEqual(await page.evaluate(() => [document.getElementById('ComboBox1').value,
+                                                  document.getElementById('Edit3').value]),
+                       [format === 'adif3' ? 'adif3' : 'dx4win', ''], `${format} ${id}`);
+    }
+    await page.close();
+  });
+
+  test('refuses a contest id against the rule, as velmora-cli does', async () => {
+    const page = await openPage();
+    await pick(page, example);
+    await page.select('#ComboBox1', 'adif3');
+    const rule = 'The contest ID must be printable ASCII without spaces, at most 40 characters, ' +
+                 'for example IARU-R1-VHF.';
+    for (const id of ['MY CONTEST', 'Gr\u00fc\u00dfe']) {
+      await page.$eval('#Edit3', (field) => { field.value = ''; });
+      await page.type('#Edit3', id);
+      await page.focus('#Button1');
+      await page.keyboard.press('Enter');
+      const seen = await answerBox(page);
+      assert.deepEqual([seen.caption, seen.text], ['Error', rule], id);
+      await page.waitForFunction(() => document.activeElement.id === 'Edit3');
+      let cli = '';
+      try {
+        execFileSync(process.env.VELMORA_CLI, ['--format', 'adif3', '--contest-id', id, example],
+                     { stdio: 'pipe' });
+      } catch (error) {
+        cli = error.stderr.toString();
+      }
+      assert.equal(cli, `velmora-cli: --contest-id: ${rule}\n` +
+                        'Run velmora-cli --help for more information.\n');
+    }
+    assert.deepEqual(readdirSync(page.downloads), []);
+    await page.close();
+  });
+
+  test('after "No valid band!": Enter on Yes converts as ADIF 3, Escape leaves it', async () => {
+    const page = await openPage();
+    const band144 = writeLog('band144.edi', log([qso(1), qso(2)], '144'));
+    await pick(page, band144);
+    const question = 'PBand=144 is read as 2m in standard ADIF 3.\nConvert this log as ADIF 3 now?';
+    const asked = async (key) => {
+      await page.focus('#Button1');
+      await page.keyboard.press('Enter');
+      assert.equal((await answerBox(page)).text, 'No valid band!');
+      await page.waitForSelector('#question[open]');
+      const seen = await page.evaluate(() => ({
+        caption: document.getElementById('question-caption').textContent,
+        text: document.getElementById('question-text').textContent,
+        focus: document.activeElement.id,
+      }));
+      assert.deepEqual(seen, { caption: 'VELMORA', text: question, focus: 'question-yes' });
+      await page.keyboard.press(key);
+      await page.waitForSelector('#question:not([open])');
+    };
+    await asked('Escape');
+    assert.equal(await page.$eval('#ComboBox1', (choice) => choice.value), 'dx4win');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'Button1');
+    await asked('Enter');
+    const summary = await answerBox(page);
+    assert.equal(summary.text, 'Number of records: 2\nOutput file: band144_new.adi');
+    assert.equal(await page.$eval('#ComboBox1', (choice) => choice.value), 'adif3');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'Button1');
+    const strip = (b) => b.toString('latin1').replace(/<CREATED_TIMESTAMP:15>[0-9 ]{15}/, '');
+    assert.equal(strip(await downloaded(page, 'band144_new.adi')),
+                 strip(cliOutput(band144, ['--format', 'adif3'])));
+    assert.deepEqual(readdirSync(page.downloads), ['band144_new.adi'], 'No saved nothing');
+
+    // A file that is no EDI log: a sentence, no question.
+    await page.select('#ComboBox1', 'dx4win');
+    for (const [name, bytes] of [['photo.png', Buffer.from('89504e470d0a1a0a0000000d49484452', 'hex')],
+                                 ['empty.edi', ''], ['letter.txt', 'Dear OM,\r\ntnx fer QSO.\r\n']]) {
+      await pick(page, writeLog(name, bytes));
+      assert.equal((await start(page)).text, 'No valid band!', name);
+      const sentence = await answerBox(page);
+      assert.deepEqual([sentence.caption, sentence.text],
+                       ['Information', `"${name}" is not an EDI log: it has no [REG1TEST line ` +
+                                       'and no PBand line.'], name);
+      assert.equal(await page.$('#question[open]'), null);
+    }
     await page.close();
   });
 
