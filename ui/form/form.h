@@ -75,9 +75,9 @@ inline constexpr std::array<Control, 21> kControls{{
     // A row below the designed ones: the output format, and the contest id
     // that only ADIF 3 writes.
     {"Label4", ControlKind::Label, "Output format", 24, 197, 65, 13, nullptr},
-    {"ComboBox1", ControlKind::DropDown, "", 96, 193, 177, 21, nullptr},
+    {"ComboBox1", ControlKind::DropDown, "", 104, 193, 169, 21, nullptr},
     {"Label5", ControlKind::Label, "Contest ID", 288, 197, 51, 13, nullptr},
-    {"Edit3", ControlKind::Edit, "", 344, 193, 113, 21, nullptr},
+    {"Edit3", ControlKind::Edit, "", 352, 193, 105, 21, nullptr},
 }};
 
 /// ComboBox1's choices, in order, and what each one writes.

@@ -56,9 +56,9 @@ TEST(FormTest, DescribesTheWindowAsDesigned) {
       {"CheckBox4", K::CheckBox, "Own WWL", 8, 48, 81, 17, "GroupBox2"},
       {"CheckBox7", K::CheckBox, "QRB (points)", 8, 64, 81, 17, "GroupBox2"},
       {"Label4", K::Label, "Output format", 24, 197, 65, 13, nullptr},
-      {"ComboBox1", K::DropDown, "", 96, 193, 177, 21, nullptr},
+      {"ComboBox1", K::DropDown, "", 104, 193, 169, 21, nullptr},
       {"Label5", K::Label, "Contest ID", 288, 197, 51, 13, nullptr},
-      {"Edit3", K::Edit, "", 344, 193, 113, 21, nullptr},
+      {"Edit3", K::Edit, "", 352, 193, 105, 21, nullptr},
   };
   ASSERT_EQ(std::size(expected), kControls.size());
   for (const auto &e : expected) {
@@ -174,8 +174,8 @@ TEST(FormTest, PlacesChildrenWithinTheirGroupBox) {
       {"GroupBox2", 152, 96, 121, 89}, {"CheckBox6", 160, 112, 81, 17},
       {"CheckBox5", 160, 128, 89, 17}, {"CheckBox4", 160, 144, 81, 17},
       {"CheckBox7", 160, 160, 81, 17}, {"Label4", 24, 197, 65, 13},
-      {"ComboBox1", 96, 193, 177, 21}, {"Label5", 288, 197, 51, 13},
-      {"Edit3", 344, 193, 113, 21},
+      {"ComboBox1", 104, 193, 169, 21}, {"Label5", 288, 197, 51, 13},
+      {"Edit3", 352, 193, 105, 21},
   };
   ASSERT_EQ(std::size(expected), kControls.size());
   for (const auto &e : expected) {

@@ -142,9 +142,9 @@ private slots:
         {"CheckBox4", "Own WWL", {8, 48, 81, 17}, 1},
         {"CheckBox7", "QRB (points)", {8, 64, 81, 17}, 1},
         {"Label4", "Output format", {24, 197, 65, 13}, -1},
-        {"ComboBox1", "DX4WIN (as designed)", {96, 193, 177, 21}, -1},
+        {"ComboBox1", "DX4WIN (as designed)", {104, 193, 169, 21}, -1},
         {"Label5", "Contest ID", {288, 197, 51, 13}, -1},
-        {"Edit3", "", {344, 193, 113, 21}, -1},
+        {"Edit3", "", {352, 193, 105, 21}, -1},
     };
     for (const auto &row : rows)
       QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.text)

@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Starts the real program without a display, then under Xvfb, finds its window
-# by title and presses Exit.
+# Starts the real program without a display, then under Xvfb: by the keyboard
+# alone it converts the example as ADIF 3 with a contest id (the same bytes as
+# velmora-cli's), answers the question that follows "No valid band!" with
+# Escape (No) and then Enter (Yes), and ends by Exit; started again it shows
+# the format and the contest id it was left with, and with garbage stored it
+# starts as on its first start. Screenshots of the window at 96 and 192 DPI
+# go to ARTEFACTS.
+# Usage: smoke_test.sh VELMORA VELMORA_CLI EXAMPLE_LOG ARTEFACTS
 set -euo pipefail
-program=$1
+program=$1 cli=$2 example=$3 artefacts=$4
+mkdir -p "$artefacts"
 
 # No display named, or one that cannot be reached: one line that says so, and a failure.
 expected="velmora: this program needs a graphical desktop and found none; velmora-cli converts logs without one (velmora-cli --help)"
@@ -17,33 +24,125 @@ done
 echo "without a desktop: one line and status $status"
 
 export QT_QPA_PLATFORM=xcb
+work=$(mktemp -d /tmp/velmora-smoke-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/window" "$work/cli" "$work/config"
+cp "$example" "$work/window/cup.edi"
+cp "$example" "$work/cli/cup.edi"
+printf '[REG1TEST;1]\r\nPCall=QY2XYZ\r\nPWWLo=JO91AB\r\nPBand=144\r\n[QSORecords;1]\r\n030524;1405;QX1ABC;1;59;001;59;002;;KO01AB;123;;;;\r\n' \
+  >"$work/window/band144.edi"
+cp "$work/window/band144.edi" "$work/cli/band144.edi"
+export SOURCE_DATE_EPOCH=1781222400 XDG_CONFIG_HOME=$work/config
+(cd "$work/cli" && "$cli" --format adif3 --contest-id IARU-R1-VHF cup.edi >/dev/null &&
+  "$cli" --format adif3 --contest-id IARU-R1-VHF band144.edi >/dev/null)
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash -s "$program" <<'SCRIPT'
+xvfb-run -a -s "-screen 0 1920x1200x24" bash -s "$program" "$work" "$artefacts" <<'SCRIPT'
 set -euo pipefail
-"$1" &
-pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^VELMORA \(ADIF\)$' | head -n 1) || true
-if [ -z "$window" ]; then
-  echo "no window titled 'VELMORA (ADIF)'"
-  kill "$pid" 2>/dev/null
+program=$1 work=$2 artefacts=$3
+fail() {
+  import -window root "$artefacts/qt-failed.png" 2>/dev/null || true
+  echo "FAILED: $*"
+  [ -z "${pid:-}" ] || kill "$pid" 2>/dev/null || true
   exit 1
-fi
-eval "$(xdotool getwindowgeometry --shell "$window")"
-echo "window $window at $X,$Y size ${WIDTH}x$HEIGHT"
-# Exit sits at (384, 136) size 73 x 49 in a 479-pixel-wide layout.
-scale=$(awk -v w="$WIDTH" 'BEGIN { print w / 479 }')
-x=$(awk -v s="$scale" 'BEGIN { printf "%d", (384 + 36) * s }')
-y=$(awk -v s="$scale" 'BEGIN { printf "%d", (136 + 24) * s }')
-xdotool mousemove --window "$window" "$x" "$y" click 1
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  echo "the program did not end after Exit"
+}
+keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+# A box is a window of its own with that title.
+box() {
+  for _ in $(seq 1 100); do
+    if xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; then
+      [ "${2:-}" != gone ] && return 0
+    else
+      [ "${2:-}" = gone ] && return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+start() {
+  "$program" &
+  pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^VELMORA \(ADIF\)$' | head -n 1) ||
+    true
+  [ -n "$window" ] || fail "no window titled 'VELMORA (ADIF)'"
+  xdotool windowfocus --sync "$window"
+  sleep 0.5
+}
+stop() { # Tabs from the focus to Exit, then Enter
+  keys "$@" Return
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    fail "the program did not end after Exit"
+  fi
+  wait "$pid" || true
+  pid=
+}
+conf=$XDG_CONFIG_HOME/VELMORA/VELMORA.conf
+
+# The window as it starts, at 96 and 192 DPI.
+for dpi in 96 192; do
+  QT_FONT_DPI=$dpi start
+  import -window "$window" "$artefacts/qt-window-$dpi-dpi.png"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  echo "at $dpi DPI: window ${WIDTH}x$HEIGHT"
   kill "$pid"
-  exit 1
-fi
-wait "$pid"
-echo "closed by Exit"
+  wait "$pid" 2>/dev/null || true
+done
+pid=
+
+start
+# From Edit1: the path, thirteen Tabs to the format, ADIF 3, the contest id.
+xdotool type --delay 5 "$work/window/cup.edi"
+keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Down Tab
+xdotool type --delay 5 "IARU-R1-VHF"
+keys Tab Tab Return
+box Information || fail "no summary for ADIF 3 with a contest id"
+import -window root "$artefacts/qt-adif3.png"
+keys Return
+box Information gone || fail "Enter left the summary open"
+cmp "$work/window/cup_new.adi" "$work/cli/cup_new.adi" || fail "ADIF 3: other bytes than velmora-cli's"
+echo "ADIF 3 with a contest id: the bytes of velmora-cli"
+
+# Back to DX4WIN (the format is the twelfth Tab from Start), then a log
+# whose band only ADIF 3 reads.
+keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Up
+keys Tab ctrl+a # the contest id takes no input now: Tab goes on to the path
+xdotool type --delay 5 "$work/window/band144.edi"
+keys Tab Return
+box VELMORA || fail "no 'No valid band!' box"
+keys Return
+sleep 0.5
+box VELMORA || fail "no question after 'No valid band!'"
+import -window root "$artefacts/qt-question.png"
+keys Escape
+box VELMORA gone || fail "Escape left the question open"
+[ "$(grep -c . "$work/window/band144_new.adi")" = 3 ] || fail "No wrote more than the header"
+keys Return
+box VELMORA || fail "no 'No valid band!' box the second time"
+keys Return
+sleep 0.5
+box VELMORA || fail "no question the second time"
+keys Return
+box Information || fail "no summary after Yes"
+keys Return
+box Information gone || fail "Enter left the summary open"
+cmp "$work/window/band144_new.adi" "$work/cli/band144_new.adi" ||
+  fail "Yes: other bytes than velmora-cli --format adif3 (the contest id still set)"
+echo "after 'No valid band!': Escape left it, Enter on Yes converted as ADIF 3"
+stop Tab Tab Tab Tab
+
+# Started again: the choices as they were left; garbage: the first start's.
+grep -q '^Format=adif3$' "$conf" && grep -q '^ContestId=IARU-R1-VHF$' "$conf" ||
+  fail "the choices were not kept: $(cat "$conf")"
+start
+import -window root "$artefacts/qt-restarted.png"
+stop Tab Tab Tab Tab Tab
+printf '[General]\nFormat=adif9\nContestId=MY CONTEST\n' >"$conf"
+start
+stop Tab Tab Tab Tab Tab
+grep -q '^Format=adif9$' "$conf" || fail "garbage was overwritten without a change"
+echo "closed by Exit; screenshots in $artefacts/qt-*.png"
 SCRIPT
