@@ -95,27 +95,31 @@ void WriteRecords(LineReader &source, LineWriter &target, Translator &translator
   }
 }
 
-// Writes the output from an existing source; returns the declared record count,
-// or nothing when the run ended with a box. The files are closed (by their
-// destructors on a failure) before the progress is hidden.
+// Writes the output from an existing source, into a file of its own at output
+// or into shared; returns the declared record count, or nothing when the run
+// ended with a box. The files are closed (by their destructors on a failure)
+// before the progress is hidden.
 std::optional<std::int32_t> Convert(const ConversionOptions &options, const std::string &output,
-                                    ConversionHost &host) {
+                                    ConversionHost &host, SharedOutput *shared = nullptr) {
   const bool adif3 = options.Format == OutputFormat::Adif3;
   std::string decodingNote;
   const TextDecoding decoding = adif3 ? LogDecoding(options, decodingNote) : TextDecoding{};
   ProgressShown progress(host);
   LineReader source;
-  LineWriter target;
+  LineWriter own;
+  LineWriter &target = shared ? shared->Writer() : own;
   source.Open(options.SourceFile);
-  target.Create(output);
-  if (adif3) {
-    const std::string &path = options.SourceFile;
-    for (const auto &line :
-         Adif3HeaderLines(std::string_view(path).substr(FileNameStart(path)), CreationTime()))
-      target.WriteLine(line);
-  } else {
-    for (const auto line : OutputHeaderLines())
-      target.WriteLine(line);
+  if (!shared) {
+    own.Create(output);
+    if (adif3) {
+      const std::string &path = options.SourceFile;
+      for (const auto &line :
+           Adif3HeaderLines(std::string_view(path).substr(FileNameStart(path)), CreationTime()))
+        own.WriteLine(line);
+    } else {
+      for (const auto line : OutputHeaderLines())
+        own.WriteLine(line);
+    }
   }
 
   const HeaderInfo header = ScanHeader(source, options, adif3 ? BandTest(NamesAdif3Band) : nullptr);
@@ -128,7 +132,7 @@ std::optional<std::int32_t> Convert(const ConversionOptions &options, const std:
     else
       host.ShowErrorBox("No [QSORecords] line found!");
     source.Close();
-    target.Close();
+    own.Close();
     return std::nullopt;
   }
 
@@ -148,7 +152,7 @@ std::optional<std::int32_t> Convert(const ConversionOptions &options, const std:
     WriteRecords(source, target, translator, count, host);
   }
   source.Close();
-  target.Close();
+  own.Close();
   for (const auto &note : notes)
     host.ShowNote(note);
   return count;
@@ -187,13 +191,15 @@ NoBandFollowUp FollowUpAfterNoBand(const ConversionOptions &options) {
   return followUp;
 }
 
-void RunConversion(const ConversionOptions &options, ConversionHost &host) {
+namespace {
+
+void Run(const ConversionOptions &options, ConversionHost &host, SharedOutput *shared) {
   const std::string &source = options.SourceFile;
   if (source.empty()) {
     host.ShowErrorBox("No source file set!");
     return;
   }
-  const std::string output = OutputPathFor(source);
+  const std::string output = shared ? shared->Path() : OutputPathFor(source);
   if (!FileExists(source)) {
     host.ShowErrorBox("\"" + source + "\" file not found.");
     return;
@@ -206,17 +212,54 @@ void RunConversion(const ConversionOptions &options, ConversionHost &host) {
   }
   // The path rule can name the source itself (e.g. "./_new.adi"); creating the
   // output would then empty the user's log before it is read.
-  if (SameFile(output, source)) {
+  if ((!shared || !shared->IsStandardOutput()) && SameFile(output, source)) {
     host.ShowErrorBox("Output file \"" + output + "\" is the source file!");
     return;
   }
 
-  const auto count = Convert(options, output, host);
+  const auto count = Convert(options, output, host, shared);
   if (!count)
     return;
   host.ProcessPendingEvents();
   host.ShowInformationBox("Number of records: " + std::to_string(*count) + "\nOutput file: " +
-                          output);
+                          (shared ? shared->Name() : output));
 }
+
+} // namespace
+
+void RunConversion(const ConversionOptions &options, ConversionHost &host) {
+  Run(options, host, nullptr);
+}
+
+void RunConversion(const ConversionOptions &options, ConversionHost &host, SharedOutput &output) {
+  Run(options, host, &output);
+}
+
+SharedOutput::SharedOutput(const std::string &path, OutputFormat format,
+                           const std::vector<std::string> &logNames)
+    : path_(path), name_(path == "-" ? "standard output" : path),
+      writer_(std::make_unique<LineWriter>()) {
+  if (IsStandardOutput())
+    writer_->CreateStandardOutput();
+  else
+    writer_->Create(path);
+  if (format == OutputFormat::Adif3) {
+    std::string names;
+    for (const std::string &log : logNames) {
+      if (!names.empty())
+        names += ", ";
+      names += std::string_view(log).substr(FileNameStart(log));
+    }
+    for (const auto &line : Adif3HeaderLines(names, CreationTime(), logNames.size()))
+      writer_->WriteLine(line);
+  } else {
+    for (const auto line : OutputHeaderLines())
+      writer_->WriteLine(line);
+  }
+}
+
+SharedOutput::~SharedOutput() = default;
+
+void SharedOutput::Close() { writer_->Close(); }
 
 } // namespace velmora

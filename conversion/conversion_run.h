@@ -5,7 +5,9 @@
 #include "conversion/conversion_options.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -56,6 +58,36 @@ std::string OutputPathFor(const std::string &sourcePath);
 /// Converts one EDI file to ADIF. Expected outcomes are shown through the host;
 /// failures throw ConversionError after the files are closed and the progress is hidden.
 void RunConversion(const ConversionOptions &options, ConversionHost &host);
+
+class LineWriter;
+
+/// One output that several runs write into, for a command that puts many logs
+/// into one file: its header is written once, when it is opened, and each run
+/// adds its records. A run that ends before its records (no band, a count
+/// that is no number) adds nothing.
+class SharedOutput {
+public:
+  /// "-" is the standard output. The ADIF 3 header names every log.
+  SharedOutput(const std::string &path, OutputFormat format,
+               const std::vector<std::string> &logNames);
+  ~SharedOutput();
+  SharedOutput(const SharedOutput &) = delete;
+  SharedOutput &operator=(const SharedOutput &) = delete;
+
+  /// As the summaries name it.
+  const std::string &Name() const { return name_; }
+  bool IsStandardOutput() const { return path_ == "-"; }
+  const std::string &Path() const { return path_; }
+  LineWriter &Writer() { return *writer_; }
+  void Close();
+
+private:
+  std::string path_, name_;
+  std::unique_ptr<LineWriter> writer_;
+};
+
+/// The same with the records going into output, which stays open.
+void RunConversion(const ConversionOptions &options, ConversionHost &host, SharedOutput &output);
 
 } // namespace velmora
 

@@ -13,6 +13,11 @@ void LineWriter::Create(const std::string &path) {
   file_.CreateForWriting(path);
 }
 
+void LineWriter::CreateStandardOutput() {
+  used_ = 0;
+  file_.OpenStandardOutput();
+}
+
 void LineWriter::WriteLine(std::string_view text) {
   char *room = ReserveLine(text.size());
   if (!text.empty())

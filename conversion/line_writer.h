@@ -23,6 +23,8 @@ public:
   /// moves them to a buffer of the writer's own.
   explicit LineWriter(std::span<char> buffer = {});
   void Create(const std::string &path);
+  /// Writes to the process's standard output instead of a file.
+  void CreateStandardOutput();
   void WriteLine(std::string_view text);
   /// Room for a line of up to size bytes, to be built in place and then ended
   /// with CommitLine; saves a copy on the per-line path.

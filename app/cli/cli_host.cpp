@@ -12,11 +12,14 @@ void WriteLine(std::FILE *stream, const std::string &text) {
 
 } // namespace
 
-CliHost::Outcome CliHost::Convert(const ConversionOptions &options) {
+CliHost::Outcome CliHost::Convert(const ConversionOptions &options, SharedOutput *shared) {
   boxShown_ = false;
   noBand_ = false;
   try {
-    RunConversion(options, *this);
+    if (shared)
+      RunConversion(options, *this, *shared);
+    else
+      RunConversion(options, *this);
   } catch (const std::exception &error) { // out of memory on a giant line, too
     Complain(ApplicationErrorText(error));
     return Outcome::Failure;
@@ -42,7 +45,7 @@ void CliHost::ShowPlainBox(const std::string &text) {
 
 void CliHost::ShowNote(const std::string &text) { WriteLine(stderr, "velmora-cli: " + text); }
 
-void CliHost::ShowInformationBox(const std::string &text) { WriteLine(stdout, text); }
+void CliHost::ShowInformationBox(const std::string &text) { WriteLine(summaries_, text); }
 
 void CliHost::Complain(const std::string &text) {
   boxShown_ = true;

@@ -13,8 +13,11 @@ class CliHost : public ConversionHost {
 public:
   enum class Outcome { Summary, Box, Failure };
 
-  /// Runs one conversion and says how it ended; a failure is reported, not thrown.
-  Outcome Convert(const ConversionOptions &options);
+  /// Runs one conversion and says how it ended; a failure is reported, not
+  /// thrown. With shared, the records go into that output.
+  Outcome Convert(const ConversionOptions &options, SharedOutput *shared = nullptr);
+  /// Summaries go to standard error (standard output carries the ADIF).
+  void SummariesToStandardError() { summaries_ = stderr; }
 
   void ShowProgress() override {}
   void SetProgressMax(std::int32_t) override {}
@@ -30,6 +33,7 @@ private:
   void Complain(const std::string &text);
   bool boxShown_ = false;
   bool noBand_ = false;
+  std::FILE *summaries_ = stdout;
 };
 
 } // namespace velmora

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,8 @@ int main(int argc, char **argv) {
                "Each FILE is written beside it: its name up to the name's first \".\", plus\n"
                "\"_new.adi\" (logs.2003/cup.edi gives logs.2003/cup_new.adi). Logs whose\n"
                "outputs would be the same file (a.1.edi and a.2.edi both give a_new.adi) are\n"
-               "converted once: the first one; rename the others to convert them.",
+               "converted once: the first one; rename the others, or put every log into one\n"
+               "file with --output, to convert them.",
                "velmora-cli"};
   app.set_version_flag("--version", "velmora-cli " VELMORA_VERSION);
   app.add_option("-c,--comment", options.CommonComment,
@@ -115,6 +117,11 @@ int main(int argc, char **argv) {
       "windows-1250, windows-1251 or windows-1252; guessed from the log when not given");
   encodingOption->check(CLI::IsMember({"utf-8", "windows-1250", "windows-1251", "windows-1252"},
                                       CLI::ignore_case));
+  std::string output;
+  auto *outputOption = app.add_option(
+      "-o,--output", output,
+      "write every log's records into this one file (one header), instead of a file\n"
+      "beside each log; - is standard output, and the summaries then go to standard error");
   app.add_option("FILE", files, "EDI logs to convert, each by its own run")->required();
 
   try {
@@ -155,11 +162,31 @@ int main(int argc, char **argv) {
 
   velmora::CliHost host;
   int status = 0;
+  // Every log into one output: never one of the logs themselves.
+  std::unique_ptr<velmora::SharedOutput> shared;
+  if (outputOption->count() > 0) {
+    if (output.empty())
+      return UsageError("--output: a file name, or - for standard output");
+    if (output != "-") {
+      for (const auto &file : files) {
+        if (PlaceOf(file) == PlaceOf(output) || velmora::SameFile(file, output))
+          return UsageError("--output: \"" + output + "\" is one of the logs");
+      }
+    }
+    try {
+      shared = std::make_unique<velmora::SharedOutput>(output, options.Format, files);
+    } catch (const std::exception &error) {
+      std::cerr << "velmora-cli: " << velmora::ApplicationErrorText(error) << "\n";
+      return 2;
+    }
+    if (shared->IsStandardOutput())
+      host.SummariesToStandardError();
+  }
   std::map<std::string, std::string> converted; // output place -> the source that wrote it
   for (const auto &file : files) {
     // One command never overwrites what it wrote: a later log with the same
     // output is refused, and the first output stays.
-    if (velmora::FileExists(file)) {
+    if (!shared && velmora::FileExists(file)) {
       const std::string output = velmora::OutputPathFor(file);
       const auto [first, isNew] = converted.emplace(PlaceOf(output), file);
       if (!isNew && !velmora::SameFile(file, first->second)) {
@@ -170,7 +197,7 @@ int main(int argc, char **argv) {
       }
     }
     options.SourceFile = file;
-    switch (host.Convert(options)) {
+    switch (host.Convert(options, shared.get())) {
     case velmora::CliHost::Outcome::Summary:
       break;
     case velmora::CliHost::Outcome::Box:
@@ -179,6 +206,14 @@ int main(int argc, char **argv) {
     case velmora::CliHost::Outcome::Failure:
       status = 2;
       break;
+    }
+  }
+  if (shared) {
+    try {
+      shared->Close();
+    } catch (const std::exception &error) {
+      std::cerr << "velmora-cli: " << velmora::ApplicationErrorText(error) << "\n";
+      status = 2;
     }
   }
   return status;

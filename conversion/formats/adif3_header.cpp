@@ -10,7 +10,8 @@
 
 namespace velmora {
 
-std::vector<std::string> Adif3HeaderLines(std::string_view logName, std::int64_t createdAt) {
+std::vector<std::string> Adif3HeaderLines(std::string_view logName, std::int64_t createdAt,
+                                          std::size_t logCount) {
   // The free text must not read as a field, nor hold one.
   std::string name;
   AppendPrintableAscii(logName, name);
@@ -43,7 +44,8 @@ std::vector<std::string> Adif3HeaderLines(std::string_view logName, std::int64_t
     text.pop_back(); // one field a line, no space after it
     return text;
   };
-  return {"Converted by VELMORA " VELMORA_VERSION " from the EDI log " + name,
+  return {std::string("Converted by VELMORA " VELMORA_VERSION " from the EDI ") +
+              (logCount == 1 ? "log " : "logs ") + name,
           field("ADIF_VER", kAdif3Version),
           field("PROGRAMID", "VELMORA"),
           field("PROGRAMVERSION", VELMORA_VERSION),

@@ -29,6 +29,9 @@ public:
   void OpenForReading(const std::string &path);
   /// Creates the file, or empties it when it exists.
   void CreateForWriting(const std::string &path);
+  /// Writes to the process's standard output (a handle of its own, so that
+  /// closing it leaves the standard output open).
+  void OpenStandardOutput();
   /// Reads up to size bytes; 0 at the end of the file.
   std::size_t Read(char *data, std::size_t size);
   void Write(const char *data, std::size_t size);

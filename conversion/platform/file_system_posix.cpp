@@ -93,6 +93,14 @@ std::size_t FileHandle::Read(char *data, std::size_t size) {
   }
 }
 
+void FileHandle::OpenStandardOutput() {
+  Close();
+  const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0)
+    ThrowIoError(errno);
+  handle_ = fd;
+}
+
 void FileHandle::Write(const char *data, std::size_t size) {
   while (size > 0) {
     const ssize_t put = ::write(Descriptor(handle_), data, size);

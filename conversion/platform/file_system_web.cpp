@@ -107,6 +107,10 @@ void FileHandle::CreateForWriting(const std::string &path) {
   handle_ = kOutput;
 }
 
+void FileHandle::OpenStandardOutput() {
+  ThrowIoError(EACCES); // a page has none: its outputs are downloads
+}
+
 std::size_t FileHandle::Read(char *data, std::size_t size) {
   const int got = velmora_source_read(data, static_cast<int>(size));
   if (got < 0)

@@ -107,6 +107,15 @@ void FileHandle::CreateForWriting(const std::string &path) {
   handle_ = reinterpret_cast<std::intptr_t>(OpenOrThrow(path, GENERIC_WRITE, CREATE_ALWAYS));
 }
 
+void FileHandle::OpenStandardOutput() {
+  Close();
+  HANDLE duplicate = nullptr;
+  if (!::DuplicateHandle(::GetCurrentProcess(), ::GetStdHandle(STD_OUTPUT_HANDLE),
+                         ::GetCurrentProcess(), &duplicate, 0, FALSE, DUPLICATE_SAME_ACCESS))
+    ThrowIoError(::GetLastError());
+  handle_ = reinterpret_cast<std::intptr_t>(duplicate);
+}
+
 std::size_t FileHandle::Read(char *data, std::size_t size) {
   DWORD got = 0;
   const auto wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));

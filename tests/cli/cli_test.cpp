@@ -166,6 +166,78 @@ TEST(CliTest, SaysWhenAFileIsNoEdiLog) {
                        "and no PBand line.\n");
 }
 
+// --output: every log's records in one file with one header, in the order
+// of the logs; a log that fails adds nothing and the others still convert.
+TEST(CliTest, PutsSeveralLogsIntoOneOutput) {
+  TempDir dir;
+  const std::string second = "030524;1410;QX2DEF;2;599;002;579;010;;JO11CD;45;;;;";
+  dir.Write("a.144.edi", kGoodLog);
+  dir.Write("bad.edi", SampleLog("144 MHz", "[QSORecords;1x]", {kQso}));
+  dir.Write("noband.edi", SampleLog("160 MHz", "[QSORecords;1]", {kQso}));
+  dir.Write("b.432.edi", SampleLog("432 MHz", "[QSORecords;1]", {second}));
+  const std::vector<std::string> logs = {"a.144.edi", "bad.edi", "noband.edi", "b.432.edi"};
+
+  auto args = std::vector<std::string>{"--output", "all.adi"};
+  args.insert(args.end(), logs.begin(), logs.end());
+  const auto dx4win = RunCli(dir, args);
+  EXPECT_EQ(dx4win.status, 2);
+  EXPECT_EQ(dx4win.out, "Number of records: 1\nOutput file: all.adi\n"
+                        "Number of records: 1\nOutput file: all.adi\n");
+  EXPECT_EQ(dx4win.err, "velmora-cli: '1X' is not a valid integer value.\n"
+                        "velmora-cli: No valid band!\n");
+  // Each log on its own, for what its records look like.
+  TempDir single;
+  single.Write("a.edi", kGoodLog);
+  single.Write("b.edi", SampleLog("432 MHz", "[QSORecords;1]", {second}));
+  RunCli(single, {"a.edi", "b.edi"});
+  const auto records = [](const std::string &file) {
+    return file.substr(file.find("<EOH>\r\n") + 7);
+  };
+  const std::string a = records(ReadFile(single / "a_new.adi"));
+  const std::string b = records(ReadFile(single / "b_new.adi"));
+  EXPECT_EQ(ReadFile(dir / "all.adi"), kHeaderLines + a + b);
+  EXPECT_EQ(Files(dir), (std::vector<std::string>{"a.144.edi", "all.adi", "b.432.edi", "bad.edi",
+                                                  "noband.edi"}))
+      << "no output beside the logs";
+
+  // ADIF 3: one header naming every log.
+  ::setenv("SOURCE_DATE_EPOCH", "1781222400", 1);
+  args[1] = "all3.adi";
+  args.insert(args.begin(), {"--format", "adif3"});
+  const auto adif3 = RunCli(dir, args);
+  RunCli(single, {"--format", "adif3", "a.edi", "b.edi"});
+  ::unsetenv("SOURCE_DATE_EPOCH");
+  EXPECT_EQ(adif3.status, 2);
+  const std::string all3 = ReadFile(dir / "all3.adi");
+  EXPECT_TRUE(all3.starts_with("Converted by VELMORA " VELMORA_VERSION
+                               " from the EDI logs a.144.edi, bad.edi, noband.edi, b.432.edi\r\n"))
+      << all3;
+  EXPECT_EQ(all3.find("<EOH>"), all3.rfind("<EOH>")) << "one header";
+  EXPECT_TRUE(all3.ends_with(records(ReadFile(single / "a_new.adi")) +
+                             records(ReadFile(single / "b_new.adi"))));
+
+  // Standard output: the ADIF there, the summaries on standard error.
+  const auto out = RunCli(dir, {"--output", "-", "a.144.edi", "b.432.edi"});
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.out, kHeaderLines + a + b);
+  EXPECT_EQ(out.err, "Number of records: 1\nOutput file: standard output\n"
+                     "Number of records: 1\nOutput file: standard output\n");
+
+  // Never into one of the logs, however it is named.
+  const std::string before = ReadFile(dir / "b.432.edi");
+  for (const char *target : {"b.432.edi", "./b.432.edi", ""}) {
+    const auto refused = RunCli(dir, {"--output", target, "a.144.edi", "b.432.edi"});
+    EXPECT_EQ(refused.status, 64) << target;
+    EXPECT_EQ(refused.out, "");
+  }
+  EXPECT_EQ(ReadFile(dir / "b.432.edi"), before);
+  // A file that cannot be created: nothing converts.
+  std::filesystem::create_directory(dir / "folder.adi");
+  const auto folder = RunCli(dir, {"--output", "folder.adi", "a.144.edi"});
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_EQ(folder.out, "");
+}
+
 TEST(CliTest, OptionsClearTheirSwitches) {
   const std::string head = "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M "
                            "<MODE:3>SSB <RST_SENT:2>59 ";
@@ -315,7 +387,7 @@ TEST(CliTest, PrintsHelpAndVersion) {
   for (const char *option : {"--comment", "--no-serial-sent", "--no-serial-received", "--no-wwl",
                              "--no-used-call", "--no-own-qth", "--no-own-wwl", "--no-qrb",
                              "--format", "dx4win", "adif3", "--contest-id", "--encoding",
-                             "windows-1251", "rename"})
+                             "windows-1251", "rename", "--output"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   const auto version = RunCli(dir, {"--version"});
   EXPECT_EQ(version.status, 0);
