@@ -140,6 +140,15 @@ StoredChoices ReadStoredChoices(std::string_view format, std::string_view contes
 /// writes none; any other must follow the core's rule.
 const char *ContestIdProblem(std::size_t formatChoice, std::string_view contestId);
 
+/// ComboBox1's choice that writes format.
+inline std::size_t ChoiceFor(OutputFormat format) {
+  for (std::size_t i = 0; i < kFormatChoices.size(); ++i) {
+    if (kFormatChoices[i].format == format)
+      return i;
+  }
+  return 0;
+}
+
 /// Whether Edit3 (and its label) take input: only while ADIF 3 is chosen.
 inline bool ContestIdApplies(std::size_t formatChoice) {
   return formatChoice < kFormatChoices.size() &&

@@ -274,10 +274,7 @@ void TForm1::Button1Click() {
     ShowInformationBox(followUp.Text);
   } else if (followUp.What == NoBandFollowUp::Kind::OfferAdif3 && AskYesNo(followUp.Text)) {
     // The user sees the format the log is converted in.
-    for (std::size_t i = 0; i < form::kFormatChoices.size(); ++i) {
-      if (form::kFormatChoices[i].format == OutputFormat::Adif3)
-        ComboBox1->setCurrentIndex(static_cast<int>(i));
-    }
+    ComboBox1->setCurrentIndex(static_cast<int>(form::ChoiceFor(OutputFormat::Adif3)));
     if (const char *problem =
             form::ContestIdProblem(FormatChoice(), Edit3->text().toStdString())) {
       ShowErrorBox(problem);

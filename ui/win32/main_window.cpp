@@ -526,10 +526,7 @@ void TForm1::Button1Click() {
   } else if (followUp.What == NoBandFollowUp::Kind::OfferAdif3 &&
              askYesNo_(Wide(form::kApplicationTitle), Wide(followUp.Text))) {
     // The user sees the format the log is converted in.
-    for (std::size_t i = 0; i < form::kFormatChoices.size(); ++i) {
-      if (form::kFormatChoices[i].format == OutputFormat::Adif3)
-        SendMessageW(Control("ComboBox1"), CB_SETCURSEL, i, 0);
-    }
+    SendMessageW(Control("ComboBox1"), CB_SETCURSEL, form::ChoiceFor(OutputFormat::Adif3), 0);
     FormatChosen();
     StoreSetting(form::kFormatSetting, Wide(form::kFormatChoices[FormatChoice()].stored));
     if (RefusedContestId())

@@ -158,6 +158,8 @@ TEST(FormTest, FormatChoiceAndContestId) {
   EXPECT_STREQ(ContestIdProblem(1, "MY CONTEST"), kContestIdRule);
   EXPECT_STREQ(ContestIdProblem(1, "Gr\xC3\xBC\xC3\x9F" "e"), kContestIdRule);
   EXPECT_EQ(ContestIdProblem(0, "MY CONTEST"), nullptr) << "DX4WIN does not look at it";
+  EXPECT_EQ(ChoiceFor(OutputFormat::Dx4win), 0u);
+  EXPECT_EQ(ChoiceFor(OutputFormat::Adif3), 1u);
   EXPECT_FALSE(ContestIdApplies(0));
   EXPECT_TRUE(ContestIdApplies(1));
 }

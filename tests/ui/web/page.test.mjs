@@ -235,6 +235,7 @@ describe('the web page', () => {
       'adif3.edi': [log(Array.from({ length: 3000 }, (_, i) => qso(i)), '1,3 GHz', ' Süd'),
                     ['--format', 'adif3', '--contest-id', 'TEST-23CM']],
       'adif3band.edi': [log([qso(1), qso(2)], '145'), ['--format', 'adif3']],
+      'cup.edi': [readFileSync(example), ['--format', 'adif3', '--contest-id', 'IARU-R1-VHF']],
       'long.edi': [log([qso(1, 'L'.repeat(300000)), qso(2)]), []],
     };
     const page = await openPage();
