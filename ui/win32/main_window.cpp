@@ -296,6 +296,19 @@ void TForm1::CreateControls(HINSTANCE instance) {
   for (const auto &choice : form::kFormatChoices)
     SendMessageW(Control("ComboBox1"), CB_ADDSTRING, 0,
                  reinterpret_cast<LPARAM>(Wide(choice.text).c_str()));
+  // The closed drop-down as high as the text fields beside it: its field's
+  // height, without the frame, follows the font unless set (twice: the frame
+  // may change with it).
+  HWND combo = Control("ComboBox1");
+  for (int pass = 0; pass < 2; ++pass) {
+    RECT closed;
+    GetWindowRect(combo, &closed);
+    const LRESULT field = SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    const int wanted = static_cast<int>(field) + Scaled(form::Find("ComboBox1")->height) -
+                       (closed.bottom - closed.top);
+    if (field > 0 && wanted > 0 && wanted != field)
+      SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
+  }
   // The format and the contest id as the last start left them; the rest of
   // the window starts as designed.
   const form::StoredChoices stored = form::ReadStoredChoices(

@@ -176,7 +176,8 @@ TEST_F(Win32WindowTest, ControlsFollowTheFormAtEveryDpi) {
         EXPECT_EQ(controlStyle & 3, CBS_DROPDOWNLIST);
         EXPECT_EQ(SendMessageW(handle, CB_GETCOUNT, 0, 0), 2);
         EXPECT_EQ(window.Text(control.name), L"DX4WIN (as designed)");
-        EXPECT_LE(place.bottom - place.top, scaled(expected.height + 4));
+        // As high as the text fields beside it, as far as its font lets it.
+        EXPECT_NEAR(place.bottom - place.top, scaled(expected.height), scaled(1));
         break;
       }
       // MS Sans Serif at 8 points.
