@@ -176,8 +176,9 @@ TEST_F(Win32WindowTest, ControlsFollowTheFormAtEveryDpi) {
         EXPECT_EQ(controlStyle & 3, CBS_DROPDOWNLIST);
         EXPECT_EQ(SendMessageW(handle, CB_GETCOUNT, 0, 0), 2);
         EXPECT_EQ(window.Text(control.name), L"DX4WIN (as designed)");
-        // As high as the text fields beside it, as far as its font lets it.
-        EXPECT_NEAR(place.bottom - place.top, scaled(expected.height), scaled(1));
+        // As high as the text fields beside it, as far as its font lets it (a
+        // substitute face may need a pixel or two more).
+        EXPECT_NEAR(place.bottom - place.top, scaled(expected.height), scaled(2));
         break;
       }
       // MS Sans Serif at 8 points.
