@@ -8,6 +8,8 @@ const format = $("ComboBox1"), contestId = $("Edit3"), statusLine = $("status"),
 let pickedFile = null;  // the log the user picked or dropped
 let lastBrowsed = "";   // the name the file chooser kept from its last successful use
 let running = false;
+let converting = "";    // the name of the log being converted
+let converted = false;  // the run ended with its summary
 let output = null;      // {name, blob} of the run's output
 let download = null;    // {name, url} of the last converted log
 let again = false;      // convert the same log once more when this run is done
@@ -106,12 +108,15 @@ async function handleHost(kind, text, value) {
     progress.max = 100;
     progress.value = 0;
     progress.hidden = false;
+    showConverting();
     return;
   case "progress-max":
     progress.max = Math.max(value, 1);
+    showConverting();
     return;
   case "progress-position":
     progress.value = value;
+    showConverting();
     return;
   case "progress-hide":
     progress.hidden = true;
@@ -156,6 +161,10 @@ async function handleHost(kind, text, value) {
   case "done":
     running = false;
     output = null;
+    $("Button1").removeAttribute("aria-disabled");
+    // Only this run is spoken of: a run without its summary converted nothing.
+    if (!converted)
+      statusLine.textContent = converting ? converting + " was not converted." : "";
     if (again) {
       again = false;
       start();
@@ -174,6 +183,7 @@ function offerDownload() {
   link.download = download.name;
   link.textContent = "Save " + download.name + " again";
   statusLine.replaceChildren("Converted: ", link);
+  converted = true;
   link.click();
 }
 
@@ -182,10 +192,21 @@ function checkedBoxes() {
 }
 
 // Start: the path as typed names the picked file; the core does the rest.
+function showConverting() {
+  const percent = Math.floor(100 * progress.value / Math.max(progress.max, 1));
+  statusLine.textContent = `Converting ${converting}: ${percent} %`;
+}
+
 function start() {
   if (running)
     return;
   running = true;
+  converted = false;
+  converting = pickedFile && edit1.value === pickedFile.name ? pickedFile.name : edit1.value;
+  // Nothing of an earlier run stays in sight; Start takes no press until this
+  // run is done (it keeps the focus, so the keyboard user stays in place).
+  statusLine.textContent = "";
+  $("Button1").setAttribute("aria-disabled", "true");
   notes.replaceChildren();
   if (!worker)
     startWorker();

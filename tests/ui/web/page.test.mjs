@@ -275,10 +275,25 @@ describe('the web page', () => {
     // A name typed that is not the picked file.
     await page.type('#Edit1', 'other.edi');
     assert.equal((await start(page)).text, '"other.edi" file not found.');
+    // A good run first: its status must not outlive the next run.
+    await pick(page, example);
+    assert.equal((await start(page)).text, 'Number of records: 36\nOutput file: cup_new.adi');
+    assert.match(await page.$eval('#status', (line) => line.textContent), /^Converted: /);
     const noBand = writeLog('noband.edi', log([qso(1)], '24 MHz'));
     await pick(page, noBand);
-    assert.deepEqual(await start(page), { caption: 'VELMORA', icon: '', text: 'No valid band!',
-                                          focus: 'box-ok' });
+    await page.click('#Button1');
+    // The box shows while the run is on: Start takes no press, the status says so.
+    await page.waitForSelector('#box[open]');
+    assert.deepEqual(await page.evaluate(() => ({
+      start: document.getElementById('Button1').getAttribute('aria-disabled'),
+      status: document.getElementById('status').textContent,
+      bar: document.getElementById('progress').getAttribute('aria-label'),
+    })), { start: 'true', status: 'Converting noband.edi: 0 %', bar: 'Conversion progress' });
+    assert.deepEqual(await answerBox(page), { caption: 'VELMORA', icon: '', text: 'No valid band!',
+                                              focus: 'box-ok' });
+    await page.waitForFunction(() => !document.getElementById('Button1').hasAttribute('aria-disabled'));
+    assert.equal(await page.$eval('#status', (line) => line.textContent),
+                 'noband.edi was not converted.');
     const badCount = writeLog('badcount.edi', log([qso(1)]).replace('[QSORecords;1]',
                                                                      '[QSORecords;1x]'));
     await pick(page, badCount);
@@ -286,6 +301,7 @@ describe('the web page', () => {
                                           text: "'1X' is not a valid integer value.",
                                           focus: 'box-ok' });
     assert.equal(await page.$eval('#progress', (bar) => bar.hidden), true);
+    assert.doesNotMatch(await page.$eval('#status', (line) => line.textContent), /Converted/);
     // And a good log converts after all that.
     await pick(page, example);
     assert.equal((await start(page)).text, 'Number of records: 36\nOutput file: cup_new.adi');
