@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-need_packages "${BUILD_PACKAGES[@]}" xvfb xauth xdotool
+need_packages "${BUILD_PACKAGES[@]}" xvfb xauth xdotool imagemagick # the window test's screenshots
 # The strict ADIF 3 parser the ADIF 3 output is checked with, as its lock file pins it.
 command -v node >/dev/null || need_packages nodejs
 command -v npm >/dev/null || need_packages npm

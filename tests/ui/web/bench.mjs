@@ -37,7 +37,7 @@ for (const format of ['dx4win', 'adif3']) {
   await page.goto(pathToFileURL(pagePath).href);
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#Button4')]);
   await chooser.accept([log]);
-  await page.select('#format', format);
+  await page.select('#ComboBox1', format);
   const idle = browserMemoryKiB(pid);
   let peak = idle;
   const sampler = setInterval(() => { peak = Math.max(peak, browserMemoryKiB(pid)); }, 50);
