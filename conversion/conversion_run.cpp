@@ -160,11 +160,11 @@ std::optional<std::int32_t> Convert(const ConversionOptions &options, const std:
 
 } // namespace
 
-std::string OutputPathFor(const std::string &sourcePath) {
+std::string OutputPathFor(const std::string &sourcePath, std::string_view suffix) {
   // Beside the source: a "." in a folder name must not move the output.
   const std::size_t name = FileNameStart(sourcePath);
   const std::size_t dot = sourcePath.find('.', name);
-  return sourcePath.substr(0, dot) + "_new.adi";
+  return sourcePath.substr(0, dot).append(suffix);
 }
 
 NoBandFollowUp FollowUpAfterNoBand(const ConversionOptions &options) {

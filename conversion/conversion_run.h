@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -52,8 +53,8 @@ struct NoBandFollowUp {
 NoBandFollowUp FollowUpAfterNoBand(const ConversionOptions &options);
 
 /// The output path for a source path: the source's folder part as typed, then
-/// its file name up to the name's first ".", then "_new.adi".
-std::string OutputPathFor(const std::string &sourcePath);
+/// its file name up to the name's first ".", then suffix.
+std::string OutputPathFor(const std::string &sourcePath, std::string_view suffix = "_new.adi");
 
 /// Converts one EDI file to ADIF. Expected outcomes are shown through the host;
 /// failures throw ConversionError after the files are closed and the progress is hidden.

@@ -5,7 +5,11 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -66,20 +70,23 @@ private:
 
 } // namespace
 
+std::unique_ptr<velmora::SharedOutput> shared; // the page's one file for several logs
+
 /// One run: the source path as typed (it names the picked file), the comment,
 /// the names of the checked check boxes (",CheckBox2,CheckBox7,"), the format
-/// (an index into the form's choices) and the contest id. A failure shows the
-/// application error box; the worker stays usable. After "No valid band!"
-/// the follow-up the core decides on is posted.
-extern "C" EMSCRIPTEN_KEEPALIVE void velmora_run(const char *sourceFile, const char *comment,
-                                                 const char *checked, int format,
-                                                 const char *contestId) {
+/// (an index into the form's choices), the contest id, and whether the records
+/// go into the open shared output. A failure shows the application error box;
+/// the worker stays usable. After "No valid band!" the follow-up the core
+/// decides on is posted. Returns 1 when the contest id was refused (no log
+/// converts with it), else 0.
+extern "C" EMSCRIPTEN_KEEPALIVE int velmora_run(const char *sourceFile, const char *comment,
+                                                const char *checked, int format,
+                                                const char *contestId, int intoShared) {
   const auto choice = static_cast<std::size_t>(format < 0 ? 0 : format);
   if (const char *problem = velmora::form::ContestIdProblem(choice, contestId)) {
     Post("error-box", problem);
     Post("contest-id-refused");
-    Post("done");
-    return;
+    return 1;
   }
   const std::string names = checked;
   const auto options = velmora::form::OptionsFrom(
@@ -88,7 +95,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_run(const char *sourceFile, const c
       choice, contestId);
   PageHost host;
   try {
-    velmora::RunConversion(options, host);
+    if (intoShared != 0 && shared)
+      velmora::RunConversion(options, host, *shared);
+    else
+      velmora::RunConversion(options, host);
     if (host.noBand) {
       const velmora::NoBandFollowUp followUp = velmora::FollowUpAfterNoBand(options);
       if (followUp.What == velmora::NoBandFollowUp::Kind::NotAnEdiLog)
@@ -99,7 +109,55 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_run(const char *sourceFile, const c
   } catch (const std::exception &error) {
     Post("application-error-box", velmora::ApplicationErrorText(error));
   }
-  Post("done");
+  return 0;
+}
+
+/// The output a log's run writes; the page refuses a later log with the same
+/// one, as velmora-cli does.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *velmora_output_for(const char *sourceFile) {
+  static std::string path;
+  path = velmora::OutputPathFor(sourceFile);
+  return path.c_str();
+}
+
+/// Opens the one file for several logs, named after the first log as its own
+/// output is, with "_all.adi" ("cup.edi" gives "cup_all.adi"); logNames are
+/// every log's name, one a line, for the ADIF 3 header. Returns its name, or
+/// an empty text after showing why it could not be opened.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *velmora_shared_open(int format, const char *logNames) {
+  static std::string name;
+  std::vector<std::string> logs;
+  for (std::string_view rest = logNames; !rest.empty();) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    logs.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  name.clear();
+  try {
+    if (logs.empty())
+      throw velmora::ConversionError("no logs");
+    const auto &choices = velmora::form::kFormatChoices;
+    const auto choice = static_cast<std::size_t>(format);
+    const std::string path = velmora::OutputPathFor(logs.front(), "_all.adi");
+    shared = std::make_unique<velmora::SharedOutput>(
+        path, choice < choices.size() ? choices[choice].format : choices[0].format, logs);
+    name = path;
+  } catch (const std::exception &error) {
+    shared.reset();
+    Post("application-error-box", velmora::ApplicationErrorText(error));
+  }
+  return name.c_str();
+}
+
+/// Closes the one file; the page gets it as the output.
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_shared_close() {
+  try {
+    if (shared)
+      shared->Close();
+  } catch (const std::exception &error) {
+    Post("application-error-box", velmora::ApplicationErrorText(error));
+  }
+  shared.reset();
 }
 
 /// The page's stored format (a choice's stored name) and contest id, as the

@@ -129,6 +129,8 @@ TEST_F(RunConversionTest, DerivesTheOutputPathBesideTheSource) {
     SCOPED_TRACE(c.source);
     EXPECT_EQ(OutputPathFor(c.source), c.output);
   }
+  // The page's one file for several logs takes the same rule.
+  EXPECT_EQ(OutputPathFor("logs.2003/qy2xyz.144.edi", "_all.adi"), "logs.2003/qy2xyz_all.adi");
 }
 
 // Runs with the temporary folder as the current folder, for relative paths.

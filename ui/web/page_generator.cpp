@@ -72,82 +72,92 @@ std::string Base64(std::string_view bytes) {
   return out;
 }
 
-// The form's controls as HTML, in Tab order, so that the browser's Tab order
-// is the window's: each text field after its label, each check box inside
-// its group box. Labels and group boxes take no focus.
-std::string FormMarkup() {
-  std::ostringstream html;
-  std::set<std::string_view> placed;
-  const Control *openGroup = nullptr;
-  const auto closeGroup = [&] {
-    if (openGroup != nullptr)
-      html << "</fieldset>\n";
-    openGroup = nullptr;
-  };
-  for (const char *name : velmora::form::kTabOrder) {
-    const Control &control = *velmora::form::Find(name);
-    if (control.kind != ControlKind::CheckBox)
-      closeGroup();
-    switch (control.kind) {
-    case ControlKind::Edit:
-    case ControlKind::DropDown: {
-      // Its label is the label just before it in the description.
-      const Control *label = nullptr;
-      for (const auto &other : velmora::form::kControls) {
-        if (&other == &control)
-          break;
-        if (other.kind == ControlKind::Label)
-          label = &other;
-      }
-      if (label == nullptr || placed.contains(label->name))
-        throw std::runtime_error(std::string("no label for ") + name);
-      html << "<label id=\"" << label->name << "\" for=\"" << name << "\">" << Html(label->text)
-           << "</label>\n";
-      placed.insert(label->name);
-      if (control.kind == ControlKind::DropDown) {
-        html << "<select id=\"" << name << "\">\n";
-        for (const auto &choice : velmora::form::kFormatChoices)
-          html << "<option value=\"" << choice.stored << "\">" << Html(choice.text)
-               << "</option>\n";
-        html << "</select>\n";
-        break;
-      }
-      html << "<input id=\"" << name << "\" type=\"text\" autocomplete=\"off\" spellcheck=\"false\"";
-      if (std::string_view(name) == "Edit2")
-        html << " maxlength=\"" << velmora::form::kMaxCommentLength << "\"";
-      if (std::string_view(name) == "Edit3")
-        html << " maxlength=\"" << velmora::form::kMaxContestIdLength << "\"";
-      html << ">\n";
+// What the page leaves out of the window, and why: the page lays its
+// controls out in the order of the task (logs, options, Start) rather than
+// the window's Tab order, and has no use for these.
+constexpr std::string_view kLeftOut[] = {
+    "Label1", "Edit1", "Button4", // the drop zone, which is the file chooser too, takes several logs
+    "Button3",                    // Exit: the browser closes its tab
+};
+
+// The label just before a field in the description is its caption.
+const Control &LabelOf(const Control &field) {
+  const Control *label = nullptr;
+  for (const auto &other : velmora::form::kControls) {
+    if (&other == &field)
       break;
-    }
-    case ControlKind::Button:
-      html << "<button id=\"" << name << "\" type=\"button\">" << Html(control.text)
-           << "</button>\n";
-      break;
-    case ControlKind::CheckBox: {
-      const Control *group = velmora::form::Find(control.parent);
-      if (group != openGroup) {
-        closeGroup();
-        html << "<fieldset id=\"" << group->name << "\"><legend>" << Html(group->text)
-             << "</legend>\n";
-        placed.insert(group->name);
-        openGroup = group;
-      }
-      html << "<label class=\"check\"><input id=\"" << name << "\" type=\"checkbox\" checked> "
-           << Html(control.text) << "</label>\n";
-      break;
-    }
-    default:
-      throw std::runtime_error(std::string("no focusable control of this kind: ") + name);
-    }
-    placed.insert(name);
+    if (other.kind == ControlKind::Label)
+      label = &other;
   }
-  closeGroup();
+  if (label == nullptr)
+    throw std::runtime_error(std::string("no label for ") + field.name);
+  return *label;
+}
+
+// A control as HTML, with everything that belongs to it: a field with its
+// label, a group box with its check boxes in the window's Tab order. Adds
+// every control it writes to placed.
+std::string ControlMarkup(const Control &control, std::set<std::string_view> &placed) {
+  std::ostringstream html;
+  const std::string_view name = control.name;
+  switch (control.kind) {
+  case ControlKind::Edit:
+  case ControlKind::DropDown: {
+    const Control &label = LabelOf(control);
+    html << "<label id=\"" << label.name << "\" for=\"" << name << "\">" << Html(label.text)
+         << "</label>\n";
+    placed.insert(label.name);
+    if (control.kind == ControlKind::DropDown) {
+      html << "<select id=\"" << name << "\">\n";
+      for (const auto &choice : velmora::form::kFormatChoices)
+        html << "<option value=\"" << choice.stored << "\">" << Html(choice.text) << "</option>\n";
+      html << "</select>";
+      break;
+    }
+    html << "<input id=\"" << name << "\" type=\"text\" autocomplete=\"off\" spellcheck=\"false\"";
+    if (name == "Edit2")
+      html << " maxlength=\"" << velmora::form::kMaxCommentLength << "\"";
+    if (name == "Edit3")
+      html << " maxlength=\"" << velmora::form::kMaxContestIdLength << "\"";
+    html << ">";
+    break;
+  }
+  case ControlKind::Button:
+    html << "<button id=\"" << name << "\" type=\"button\">" << Html(control.text) << "</button>";
+    break;
+  case ControlKind::GroupBox:
+    html << "<fieldset id=\"" << name << "\"><legend>" << Html(control.text) << "</legend>\n";
+    for (const char *boxName : velmora::form::kTabOrder) {
+      const Control &box = *velmora::form::Find(boxName);
+      if (box.kind != ControlKind::CheckBox || box.parent == nullptr || box.parent != name)
+        continue;
+      html << "<label class=\"check\"><input id=\"" << box.name << "\" type=\"checkbox\" checked> "
+           << Html(box.text) << "</label>\n";
+      placed.insert(box.name);
+    }
+    html << "</fieldset>";
+    break;
+  default:
+    throw std::runtime_error("not placed on its own: " + std::string(name));
+  }
+  placed.insert(name);
+  return html.str();
+}
+
+// Puts each control where the template has @NAME@; every control of the
+// window is placed or left out on purpose.
+void PlaceControls(std::string &page) {
+  std::set<std::string_view> placed(std::begin(kLeftOut), std::end(kLeftOut));
+  for (const auto &control : velmora::form::kControls) {
+    std::string placeholder(1, '@');
+    placeholder.append(control.name).push_back('@');
+    if (page.find(placeholder) != std::string::npos)
+      page.replace(page.find(placeholder), placeholder.size(), ControlMarkup(control, placed));
+  }
   for (const auto &control : velmora::form::kControls) {
     if (!placed.contains(control.name))
       throw std::runtime_error(std::string("not placed: ") + control.name);
   }
-  return html.str();
 }
 
 // What the page's script takes from the description.
@@ -207,7 +217,7 @@ int main(int argc, char **argv) {
     }
     Replace(page, "@TITLE@", Html(velmora::form::kWindowCaption));
     Replace(page, "@ICON@", Base64(ReadAll(argv[5])));
-    Replace(page, "@FORM@", FormMarkup());
+    PlaceControls(page);
     Replace(page, "@VERSION@", Html(VELMORA_VERSION));
     Replace(page, "@TEXTS@", Texts());
     // The scripts last, the larger one at the end: nothing is looked for in them.
