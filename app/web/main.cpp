@@ -84,8 +84,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int velmora_run(const char *sourceFile, const ch
                                                 const char *contestId, int intoShared) {
   const auto choice = static_cast<std::size_t>(format < 0 ? 0 : format);
   if (const char *problem = velmora::form::ContestIdProblem(choice, contestId)) {
-    Post("error-box", problem);
-    Post("contest-id-refused");
+    Post("contest-id-refused", problem); // an error box, whatever the number of logs
     return 1;
   }
   const std::string names = checked;

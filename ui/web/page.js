@@ -138,7 +138,6 @@ async function handle(message) {
     for (const each of logs)
       setResult(each, sizeText(each.file.size));
     outcome = [];
-    contestId.focus();
     return;
   case "run-done":
     return runDone();
@@ -224,6 +223,10 @@ async function handleHost(log, kind, text, value) {
       chooseFormat(texts.formatChoices.findIndex((choice) => choice.contestId));
       again = true;
     }
+    return;
+  case "contest-id-refused":
+    await showBox(texts.errorCaption, "error", text);
+    contestId.focus();
     return;
   case "stored": // what the core keeps of the stored choices
     if (!chosen) {

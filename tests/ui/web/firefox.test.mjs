@@ -32,7 +32,7 @@ test('converts a picked log in Firefox as velmora-cli does', async () => {
   await page.goto(pathToFileURL(process.env.VELMORA_PAGE).href);
   const input = await page.$('#file');
   await input.uploadFile(join(sourceDir, 'examples', 'cup.edi'));
-  await page.waitForFunction(() => document.getElementById('Edit1').value === 'cup.edi');
+  await page.waitForFunction(() => document.querySelector('#rows .name')?.textContent === 'cup.edi');
   await page.click('#Button1');
   await page.waitForSelector('#box[open]');
   assert.equal(await page.$eval('#box-text', (box) => box.textContent),
@@ -46,8 +46,11 @@ test('converts a picked log in Firefox as velmora-cli does', async () => {
   const expected = readFileSync(join(sourceDir, 'examples', 'cup-expected.adi'));
   assert.equal(sha256, createHash('sha256').update(expected).digest('hex'));
 
-  // An empty path: the error box; the page goes on.
-  await page.$eval('#Edit1', (edit) => { edit.value = ''; });
+  await page.waitForFunction(() => !document.getElementById('Button1').hasAttribute('aria-disabled'));
+  assert.equal(await page.$eval('#rows .result', (result) => result.textContent), '36 records');
+
+  // No log: the error box; the page goes on.
+  await page.click('#rows .remove');
   await page.click('#Button1');
   await page.waitForSelector('#box[open]');
   assert.equal(await page.$eval('#box-text', (box) => box.textContent), 'No source file set!');

@@ -1,14 +1,17 @@
 // The web page (build-web/velmora.html) opened from file:// in Debian's
-// Chromium, driven as a user would through puppeteer-core: pick or drop a log,
-// set the switches, Start, read the boxes, save the download. Its outputs must
-// be velmora-cli's, byte for byte; it must make no network request.
+// Chromium, driven as a user would through puppeteer-core: pick or drop logs,
+// set the switches, Start, read the boxes and rows, save the downloads. Its
+// outputs must be velmora-cli's, byte for byte; it must make no network
+// request, and axe-core must find nothing to mend.
 // Environment: VELMORA_PAGE (the page), VELMORA_CLI (the Linux converter),
 // VELMORA_SOURCE_DIR (the project), CHROMIUM (the browser, default chromium).
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { createWriteStream, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync,
+         writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -19,6 +22,8 @@ const cli = process.env.VELMORA_CLI;
 const sourceDir = process.env.VELMORA_SOURCE_DIR;
 const example = join(sourceDir, 'examples', 'cup.edi');
 
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const artefacts = process.env.VELMORA_ARTEFACTS;
 const work = mkdtempSync(join(tmpdir(), 'velmora-web-'));
 let browser;
 const requests = []; // every request any page made
@@ -64,11 +69,62 @@ function writeLog(name, bytes) {
   return path;
 }
 
-async function pick(page, path) {
-  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#Button4')]);
-  await chooser.accept([path]);
-  await page.waitForFunction((name) => document.getElementById('Edit1').value === name, {},
-                             path.split('/').pop());
+// Picks logs through the drop zone's file chooser; waits for their rows.
+async function pick(page, ...paths) {
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#choose')]);
+  await chooser.accept(paths);
+  await page.waitForFunction((names) => names.every((name) => [...document.querySelectorAll(
+    '#rows .name')].some((row) => row.textContent === name)), {}, paths.map((p) => p.split('/').pop()));
+}
+
+// Drops files ({name: bytes}) onto the page at once, as a file manager does.
+async function drop(page, files) {
+  await page.evaluate((named) => {
+    const transfer = new DataTransfer();
+    for (const [name, latin1] of Object.entries(named))
+      transfer.items.add(new File([new Uint8Array([...latin1].map((c) => c.charCodeAt(0)))], name));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+  }, Object.fromEntries(Object.entries(files).map(([name, bytes]) =>
+    [name, Buffer.from(bytes).toString('latin1')])));
+}
+
+// Removes every row, as a user would with each row's Remove.
+async function clearRows(page) {
+  await page.evaluate(() => {
+    for (const button of document.querySelectorAll('#rows .remove'))
+      button.click();
+  });
+}
+
+// The rows as a user reads them.
+function rows(page) {
+  return page.$$eval('#rows > li', (items) => items.map((item) => ({
+    name: item.querySelector('.name').textContent,
+    result: item.querySelector('.result').textContent,
+    save: item.querySelector('a:not([hidden])')?.textContent ?? null,
+    notes: [...item.querySelectorAll('.notes li')].map((note) => note.textContent),
+  })));
+}
+
+const idle = (page) => page.waitForFunction(
+  () => !document.getElementById('Button1').hasAttribute('aria-disabled'), { timeout: 120000 });
+
+// Clicks a row's download link; the file it saves.
+async function save(page, name) {
+  await page.$$eval('#rows a, #all-in-one a', (links, wanted) => {
+    links.find((link) => link.download === wanted).click();
+  }, name);
+  return downloaded(page, name);
+}
+
+// axe-core's violations on the page as it is now.
+async function axeViolations(page) {
+  if (!await page.evaluate(() => 'axe' in window))
+    await page.evaluate(axeSource);
+  return page.evaluate(async () => {
+    const result = await window.axe.run(document, { resultTypes: ['violations'] });
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`);
+  });
 }
 
 // The open box: its caption, icon and text; then closed with key.
@@ -113,6 +169,23 @@ async function downloaded(page, name) {
   return readFileSync(path);
 }
 
+// velmora-cli --output FILE over copies of the logs, in that order.
+function cliAllInOne(logs, args, env = {}) {
+  const folder = mkdtempSync(join(work, 'cli-all-'));
+  const names = logs.map((log) => {
+    const name = log.split('/').pop();
+    writeFileSync(join(folder, name), readFileSync(log));
+    return name;
+  });
+  try {
+    execFileSync(cli, [...args, '--output', 'all.adi', ...names],
+                 { cwd: folder, env: { ...process.env, ...env }, stdio: 'ignore' });
+  } catch { /* a log that failed: the others are in the file */ }
+  return readFileSync(join(folder, 'all.adi'));
+}
+const stripTimestamp = (bytes) =>
+  Buffer.from(bytes).toString('latin1').replace(/<CREATED_TIMESTAMP:15>[0-9 ]{15}/, '');
+
 // velmora-cli's output for the same log and options.
 function cliOutput(log, args, env = {}) {
   const folder = mkdtempSync(join(work, 'cli-'));
@@ -136,36 +209,35 @@ function log(lines, band = '144 MHz', extra = '') {
 }
 
 describe('the web page', () => {
-  test('is the designed form: controls, labels, Tab order, limits, texts', async () => {
+  test('is the designed form, in the order of the task: logs, options, Start', async () => {
     const page = await openPage();
     const form = await page.evaluate(() => ({
       title: document.title,
-      focus: document.activeElement.id,
+      heading: document.querySelector('h1').textContent,
       unlabelled: [...document.querySelectorAll('input:not([type=file]), select')]
         .filter((control) => control.labels.length === 0).map((control) => control.id),
       maxLength: document.getElementById('Edit2').maxLength,
-      captions: ['Label1', 'Label3', 'Button1', 'Button2', 'Button3', 'Button4']
+      captions: ['Label3', 'Button1', 'Button2', 'choose']
         .map((id) => document.getElementById(id).textContent),
+      gone: ['Edit1', 'Button3', 'Button4'].filter((id) => document.getElementById(id)),
       checked: [...document.querySelectorAll('input[type=checkbox]')].every((box) => box.checked),
       legends: [...document.querySelectorAll('legend')].map((legend) => legend.textContent),
     }));
-    assert.equal(form.title, 'VELMORA (ADIF)');
-    assert.equal(form.focus, 'Edit1');
-    assert.deepEqual(form.unlabelled, []);
-    assert.equal(form.maxLength, 40);
-    assert.deepEqual(form.captions, ['Source file', 'Comments for all QSOs', 'Start', 'Info',
-                                     'Exit', 'Browse']);
-    assert.ok(form.checked);
-    assert.deepEqual(form.legends, ['Place in ADIF fields', 'Place as COMMENT']);
-    // The window's Tab order; the contest id takes no input while DX4WIN is chosen.
+    assert.deepEqual(form, {
+      title: 'VELMORA (ADIF)', heading: 'VELMORA (ADIF)', unlabelled: [], maxLength: 40,
+      captions: ['Comments for all QSOs', 'Start', 'Info', 'Drop EDI logs here, or choose files'],
+      gone: [], checked: true, legends: ['Place in ADIF fields', 'Place as COMMENT'],
+    });
+    // Tab goes through the page in the task's order; the contest id takes no
+    // input while DX4WIN is chosen.
     const order = [];
-    for (let i = 0; i < 13; ++i) {
+    for (let i = 0; i < 12; ++i) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => document.activeElement.id));
     }
-    assert.deepEqual(order, ['Button1', 'Button4', 'Edit2', 'Button2', 'Button3', 'CheckBox2',
-                             'CheckBox3', 'CheckBox1', 'CheckBox6', 'CheckBox5', 'CheckBox4',
-                             'CheckBox7', 'ComboBox1']);
+    assert.deepEqual(order, ['Button2', 'choose', 'Edit2', 'CheckBox2', 'CheckBox3', 'CheckBox1',
+                             'CheckBox6', 'CheckBox5', 'CheckBox4', 'CheckBox7', 'ComboBox1',
+                             'Button1']);
     assert.deepEqual(await page.evaluate(() => ({
       choices: [...document.getElementById('ComboBox1').options].map((option) => option.text),
       labels: ['Label4', 'Label5'].map((id) => document.getElementById(id).textContent),
@@ -173,17 +245,13 @@ describe('the web page', () => {
       maxLength: document.getElementById('Edit3').maxLength,
     })), { choices: ['DX4WIN (as designed)', 'ADIF 3 for other logbooks'],
            labels: ['Output format', 'Contest ID'], contestId: true, maxLength: 40 });
-    // Info shows the program's text, Enter closes it, the focus comes back.
+    // Info shows the program's text, Escape closes it, the focus comes back.
     await page.focus('#Button2');
     await page.keyboard.press('Enter');
     const info = await answerBox(page, 'Escape');
     assert.equal(info.caption, 'Information');
     assert.match(info.text, /^This program is designed to convert EDI file\nto ADIF file designed for DX4WIN\.\n Valid frequencies are from 6m to 3cm\. \n\n\nVELMORA /);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'Button2');
-    // Exit: a page cannot close its tab; its session ends and it says so.
-    await page.click('#Button3');
-    assert.match(await page.$eval('main', (main) => main.textContent), /^VELMORA has ended\./);
-    assert.equal(await page.$('#Button1'), null);
     await page.close();
   });
 
@@ -198,20 +266,21 @@ describe('the web page', () => {
     assert.equal(await page.evaluate(() => document.activeElement.id), 'Button1');
     assert.deepEqual(await downloaded(page, 'cup_new.adi'),
                      readFileSync(join(sourceDir, 'examples', 'cup-expected.adi')));
-    assert.equal(await page.$eval('#progress', (bar) => bar.hidden), true);
+    await idle(page);
+    assert.deepEqual(await rows(page), [{ name: 'cup.edi', result: '36 records',
+                                          save: 'Save cup_new.adi', notes: [] }]);
+    assert.deepEqual(await page.evaluate(() => ({
+      bar: document.getElementById('progress').hidden,
+      status: document.getElementById('status').textContent,
+      allInOne: document.getElementById('all-in-one').hidden,
+    })), { bar: true, status: 'cup.edi converted: 36 records.', allInOne: true });
     await page.close();
   });
 
   test('a dropped log, every switch cleared and a comment beyond ASCII', async () => {
     const page = await openPage();
     const bytes = readFileSync(example);
-    await page.evaluate((latin1) => {
-      const data = new Uint8Array([...latin1].map((c) => c.charCodeAt(0)));
-      const transfer = new DataTransfer();
-      transfer.items.add(new File([data], 'dropped.edi'));
-      document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
-    }, bytes.toString('latin1'));
-    assert.equal(await page.$eval('#Edit1', (edit) => edit.value), 'dropped.edi');
+    await drop(page, { 'dropped.edi': bytes });
     for (const id of ['CheckBox1', 'CheckBox2', 'CheckBox3', 'CheckBox4', 'CheckBox5',
                       'CheckBox6', 'CheckBox7'])
       await page.click(`#${id}`);
@@ -241,24 +310,24 @@ describe('the web page', () => {
     const page = await openPage();
     for (const [name, [text, args]] of Object.entries(logs)) {
       const path = writeLog(name, text);
+      await clearRows(page);
       await pick(page, path);
       const adif3 = args.includes('adif3');
       await page.select('#ComboBox1', adif3 ? 'adif3' : 'dx4win');
       if (adif3) {
         await page.$eval('#Edit3', (field) => { field.value = ''; });
-        const id = args[args.indexOf('--contest-id') + 1];
         if (args.includes('--contest-id'))
-          await page.type('#Edit3', id);
+          await page.type('#Edit3', args[args.indexOf('--contest-id') + 1]);
       }
       const summary = await start(page);
       assert.match(summary.text, /^Number of records: \d+\nOutput file: /, name);
+      await idle(page);
       const expected = cliOutput(path, args, { SOURCE_DATE_EPOCH: '0' });
       const shown = await lastOutput(page);
       if (adif3) {
         // The timestamp is the page's own time: compare the rest.
-        const bytes = await downloaded(page, shown.name);
-        const strip = (b) => b.toString('latin1').replace(/<CREATED_TIMESTAMP:15>[0-9 ]{15}/, '');
-        assert.equal(strip(bytes), strip(expected), name);
+        assert.equal(stripTimestamp(await downloaded(page, shown.name)), stripTimestamp(expected),
+                     name);
       } else {
         assert.equal(shown.size, expected.length, name);
         assert.equal(shown.sha256, sha256(expected), name);
@@ -267,76 +336,211 @@ describe('the web page', () => {
     await page.close();
   });
 
+  test('several logs at once: a row and a download each, and all in one file', async () => {
+    const page = await openPage();
+    const files = {
+      'qy2xyz.144.edi': log(Array.from({ length: 40 }, (_, i) => qso(i)), '144 MHz'),
+      'qy2xyz.432.edi': log(Array.from({ length: 25 }, (_, i) => qso(i + 100)), '432 MHz'),
+      'cup.edi': readFileSync(example),
+    };
+    const paths = Object.entries(files).map(([name, bytes]) => writeLog(name, bytes));
+    await drop(page, files);
+    await page.click('#Button1');
+    await idle(page);
+    assert.equal(await page.$('#box[open]'), null, 'no box for each of several logs');
+    // Both band logs give qy2xyz_new.adi: as velmora-cli, the later one is left.
+    assert.deepEqual(await rows(page), [
+      { name: 'qy2xyz.144.edi', result: '40 records', save: 'Save qy2xyz_new.adi', notes: [] },
+      { name: 'qy2xyz.432.edi', result: 'Not converted: its output qy2xyz_new.adi is that of ' +
+                                        'qy2xyz.144.edi; rename one of the logs.', save: null,
+        notes: [] },
+      { name: 'cup.edi', result: '36 records', save: 'Save cup_new.adi', notes: [] },
+    ]);
+    assert.equal(await page.$eval('#status', (line) => line.textContent),
+                 '2 of 3 logs converted; 1 failed.');
+    assert.deepEqual(await save(page, 'qy2xyz_new.adi'), cliOutput(paths[0], []));
+    assert.deepEqual(await save(page, 'cup_new.adi'),
+                     readFileSync(join(sourceDir, 'examples', 'cup-expected.adi')));
+    // All in one file holds every log, as velmora-cli --output writes it.
+    assert.equal(await page.$eval('#all-in-one a', (link) => link.textContent),
+                 'All in one file: qy2xyz_all.adi');
+    assert.deepEqual(await save(page, 'qy2xyz_all.adi'), cliAllInOne(paths, []));
+
+    // Three logs in ADIF 3, one of them failing in the middle: it says why
+    // and adds nothing; the others convert, alone and in the one file.
+    await clearRows(page);
+    const three = {
+      'a.edi': log([qso(1), qso(2), qso(3)], '145'),
+      'noband.edi': log([qso(4)], '24 MHz'),
+      'c.edi': log([qso(5, 'QX5ÄBC')], '1296', ' Köln'),
+    };
+    const threePaths = Object.entries(three).map(([name, bytes]) => writeLog(name, bytes));
+    await page.select('#ComboBox1', 'adif3');
+    await drop(page, three);
+    await page.click('#Button1');
+    await idle(page);
+    const seen = await rows(page);
+    assert.deepEqual(seen.map((row) => [row.name, row.result, row.save]), [
+      ['a.edi', '3 records', 'Save a_new.adi'],
+      ['noband.edi', 'No valid band!', null],
+      ['c.edi', '1 record', 'Save c_new.adi'],
+    ]);
+    assert.deepEqual(seen[2].notes, ['1 record with text made printable ASCII']);
+    for (const [i, name] of [[0, 'a_new.adi'], [2, 'c_new.adi']])
+      assert.equal(stripTimestamp(await save(page, name)),
+                   stripTimestamp(cliOutput(threePaths[i], ['--format', 'adif3'])), name);
+    assert.equal(stripTimestamp(await save(page, 'a_all.adi')),
+                 stripTimestamp(cliAllInOne(threePaths, ['--format', 'adif3'])));
+    await page.close();
+  });
+
   test('every bad outcome shows its box and leaves the page usable', async () => {
     const page = await openPage();
-    // No file: nothing picked, nothing typed.
+    // No log: the core's box.
     assert.deepEqual(await start(page), { caption: 'Error', icon: '\u26d4',
                                           text: 'No source file set!', focus: 'box-ok' });
-    // A name typed that is not the picked file.
-    await page.type('#Edit1', 'other.edi');
-    assert.equal((await start(page)).text, '"other.edi" file not found.');
-    // A good run first: its status must not outlive the next run.
+    // A good run first: nothing of it may outlive the next run.
     await pick(page, example);
     assert.equal((await start(page)).text, 'Number of records: 36\nOutput file: cup_new.adi');
-    assert.match(await page.$eval('#status', (line) => line.textContent), /^Converted: /);
+    await idle(page);
     const noBand = writeLog('noband.edi', log([qso(1)], '24 MHz'));
-    await pick(page, noBand);
+    await pick(page, noBand); // a new list after a run
+    assert.deepEqual((await rows(page)).map((row) => row.name), ['noband.edi']);
     await page.click('#Button1');
     // The box shows while the run is on: Start takes no press, the status says so.
     await page.waitForSelector('#box[open]');
     assert.deepEqual(await page.evaluate(() => ({
       start: document.getElementById('Button1').getAttribute('aria-disabled'),
+      cancel: document.getElementById('cancel').hidden,
       status: document.getElementById('status').textContent,
       bar: document.getElementById('progress').getAttribute('aria-label'),
-    })), { start: 'true', status: 'Converting noband.edi: 0 %', bar: 'Conversion progress' });
+    })), { start: 'true', cancel: false, status: 'Converting noband.edi: 0 %',
+           bar: 'Conversion progress' });
     assert.deepEqual(await answerBox(page), { caption: 'VELMORA', icon: '', text: 'No valid band!',
                                               focus: 'box-ok' });
-    await page.waitForFunction(() => !document.getElementById('Button1').hasAttribute('aria-disabled'));
-    assert.equal(await page.$eval('#status', (line) => line.textContent),
-                 'noband.edi was not converted.');
+    await idle(page);
+    const afterFailure = () => page.evaluate(() => ({
+      status: document.getElementById('status').textContent,
+      converted: /Converted/.test(document.body.innerText),
+      rows: document.querySelectorAll('#rows a:not([hidden])').length,
+    }));
+    assert.deepEqual(await afterFailure(), { status: 'noband.edi was not converted.',
+                                             converted: false, rows: 0 });
     const badCount = writeLog('badcount.edi', log([qso(1)]).replace('[QSORecords;1]',
                                                                      '[QSORecords;1x]'));
+    await clearRows(page);
     await pick(page, badCount);
     assert.deepEqual(await start(page), { caption: 'VELMORA', icon: '\u26d4',
                                           text: "'1X' is not a valid integer value.",
                                           focus: 'box-ok' });
+    await idle(page);
     assert.equal(await page.$eval('#progress', (bar) => bar.hidden), true);
-    assert.doesNotMatch(await page.$eval('#status', (line) => line.textContent), /Converted/);
+    assert.deepEqual(await afterFailure(), { status: 'badcount.edi was not converted.',
+                                             converted: false, rows: 0 });
+    assert.equal((await rows(page))[0].result, "'1X' is not a valid integer value.");
     // And a good log converts after all that.
+    await clearRows(page);
     await pick(page, example);
     assert.equal((await start(page)).text, 'Number of records: 36\nOutput file: cup_new.adi');
     await page.close();
   });
 
+  test('Cancel stops a long run at once, saves nothing, and the next run converts', async () => {
+    // Two million lines in ADIF 3, so that the run is still on after axe-core's check.
+    const big = join(work, 'big.edi');
+    await new Promise((resolve, reject) => {
+      const out = createWriteStream(big);
+      out.on('error', reject);
+      out.on('finish', resolve);
+      out.write(['[REG1TEST;1]', 'PCall=QY2XYZ', 'PWWLo=JO91AB', 'PBand=144 MHz',
+                 '[QSORecords;2000000]', ''].join('\r\n'));
+      const block = Array.from({ length: 1000 }, (_, i) => qso(i)).join('\r\n') + '\r\n';
+      for (let i = 0; i < 2000; ++i)
+        out.write(block);
+      out.end();
+    });
+    const page = await openPage();
+    await pick(page, big);
+    await page.select('#ComboBox1', 'adif3');
+    await page.evaluate(axeSource);
+    // Converting, in each scheme: axe-core finds nothing, then Cancel ends it.
+    for (const scheme of ['light', 'dark']) {
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      await page.click('#Button1');
+      await page.waitForFunction(() => /^Converting big\.edi: [1-9]/.test(
+        document.getElementById('status').textContent), { timeout: 60000 });
+      assert.deepEqual(await axeViolations(page), [], `converting, ${scheme}`);
+      if (scheme === 'light')
+        await page.screenshot({ path: join(artefacts || work, 'web-converting.png') });
+      assert.equal(await page.$eval('#status', (line) => line.textContent.startsWith('Converting')),
+                   true, 'still converting after the check');
+      const before = Date.now();
+      await page.focus('#cancel');
+      await page.keyboard.press('Enter');
+      await idle(page);
+      assert.ok(Date.now() - before < 1000, `stopped in ${Date.now() - before} ms`);
+      assert.deepEqual(await page.evaluate(() => ({
+        status: document.getElementById('status').textContent,
+        row: document.querySelector('#rows .result').textContent,
+        focus: document.activeElement.id,
+        cancel: document.getElementById('cancel').hidden,
+        bar: document.getElementById('progress').hidden,
+      })), { status: 'Cancelled: big.edi was not converted, and nothing of it was saved.',
+             row: 'Cancelled; nothing of it was saved.', focus: 'Button1', cancel: true,
+             bar: true });
+    }
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.deepEqual(readdirSync(page.downloads), []);
+    // The next run has a new converter.
+    await page.select('#ComboBox1', 'dx4win');
+    await clearRows(page);
+    await pick(page, example);
+    assert.equal((await start(page)).text, 'Number of records: 36\nOutput file: cup_new.adi');
+    assert.deepEqual(await downloaded(page, 'cup_new.adi'),
+                     readFileSync(join(sourceDir, 'examples', 'cup-expected.adi')));
+    rmSync(big);
+    await page.close();
+  });
+
   test('works by keyboard alone', async () => {
     const page = await openPage();
-    // Enter and Escape in the text field start nothing.
-    await page.keyboard.press('Enter');
-    await page.keyboard.press('Escape');
-    assert.equal(await page.$('#box[open]'), null);
-    // Tab to Browse, Enter: the file chooser.
+    // Tab to the drop zone, Enter: the file chooser.
     await page.keyboard.press('Tab');
     await page.keyboard.press('Tab');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'Button4');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'choose');
     const choosing = page.waitForFileChooser();
-    await page.evaluate(() => 0); // the chooser is intercepted before the key goes
     await page.keyboard.press('Enter');
-    const chooser = await choosing;
-    await chooser.accept([example]);
-    assert.equal(await page.$eval('#Edit1', (edit) => edit.value), 'cup.edi');
-    // Back to Start, Enter; Enter closes the summary; the focus is on Start.
-    await page.keyboard.down('Shift');
+    await (await choosing).accept([example]);
+    await page.waitForSelector('#rows .name');
+    // Space on a check box switches it.
+    for (let i = 0; i < 9; ++i) // Remove, comment, seven check boxes
+      await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'CheckBox7');
+    await page.keyboard.press('Space');
+    assert.equal(await page.$eval('#CheckBox7', (box) => box.checked), false);
+    // On to Start, Enter; Enter closes the summary; the focus is on Start.
     await page.keyboard.press('Tab');
-    await page.keyboard.up('Shift');
+    await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'Button1');
     await page.keyboard.press('Enter');
     assert.equal((await answerBox(page, 'Enter')).caption, 'Information');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'Button1');
-    // Space on a check box switches it.
-    await page.focus('#CheckBox7');
-    await page.keyboard.press('Space');
-    assert.equal(await page.$eval('#CheckBox7', (box) => box.checked), false);
-    await downloaded(page, 'cup_new.adi');
+    assert.deepEqual(await downloaded(page, 'cup_new.adi'),
+                     cliOutput(example, ['--no-qrb']));
+    await idle(page);
+    // Back to the row: its link and its Remove take the keyboard too.
+    const focusable = [];
+    for (let i = 0; i < 11; ++i) {
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      await page.keyboard.up('Shift');
+      focusable.push(await page.evaluate(() => document.activeElement.textContent));
+    }
+    assert.deepEqual(focusable.slice(9), ['Remove cup.edi', 'Save cup_new.adi']);
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter'); // Remove: the focus goes back to the drop zone
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'choose');
+    assert.deepEqual(await rows(page), []);
     await page.close();
   });
 
@@ -373,7 +577,7 @@ describe('the web page', () => {
 
   test('refuses a contest id against the rule, as velmora-cli does', async () => {
     const page = await openPage();
-    await pick(page, example);
+    await pick(page, example, writeLog('second.edi', log([qso(1)])));
     await page.select('#ComboBox1', 'adif3');
     const rule = 'The contest ID must be printable ASCII without spaces, at most 40 characters, ' +
                  'for example IARU-R1-VHF.';
@@ -385,6 +589,8 @@ describe('the web page', () => {
       const seen = await answerBox(page);
       assert.deepEqual([seen.caption, seen.text], ['Error', rule], id);
       await page.waitForFunction(() => document.activeElement.id === 'Edit3');
+      await idle(page);
+      assert.equal(await page.$eval('#status', (line) => line.textContent), '');
       let cli = '';
       try {
         execFileSync(process.env.VELMORA_CLI, ['--format', 'adif3', '--contest-id', id, example],
@@ -419,6 +625,7 @@ describe('the web page', () => {
       await page.waitForSelector('#question:not([open])');
     };
     await asked('Escape');
+    await idle(page);
     assert.equal(await page.$eval('#ComboBox1', (choice) => choice.value), 'dx4win');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'Button1');
     await asked('Enter');
@@ -426,15 +633,26 @@ describe('the web page', () => {
     assert.equal(summary.text, 'Number of records: 2\nOutput file: band144_new.adi');
     assert.equal(await page.$eval('#ComboBox1', (choice) => choice.value), 'adif3');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'Button1');
-    const strip = (b) => b.toString('latin1').replace(/<CREATED_TIMESTAMP:15>[0-9 ]{15}/, '');
-    assert.equal(strip(await downloaded(page, 'band144_new.adi')),
-                 strip(cliOutput(band144, ['--format', 'adif3'])));
+    assert.equal(stripTimestamp(await downloaded(page, 'band144_new.adi')),
+                 stripTimestamp(cliOutput(band144, ['--format', 'adif3'])));
     assert.deepEqual(readdirSync(page.downloads), ['band144_new.adi'], 'No saved nothing');
 
-    // A file that is no EDI log: a sentence, no question.
+    // Among several logs, the question's first line joins the row instead.
+    await idle(page);
     await page.select('#ComboBox1', 'dx4win');
+    await pick(page, band144, writeLog('letter.txt', 'Dear OM,\r\ntnx fer QSO.\r\n'));
+    await page.click('#Button1');
+    await idle(page);
+    assert.deepEqual((await rows(page)).map((row) => row.result), [
+      'No valid band! PBand=144 is read as 2m in standard ADIF 3.',
+      'No valid band! "letter.txt" is not an EDI log: it has no [REG1TEST line and no PBand line.',
+    ]);
+    assert.equal(await page.$('#box[open], #question[open]'), null);
+
+    // A file that is no EDI log: a sentence, no question.
     for (const [name, bytes] of [['photo.png', Buffer.from('89504e470d0a1a0a0000000d49484452', 'hex')],
-                                 ['empty.edi', ''], ['letter.txt', 'Dear OM,\r\ntnx fer QSO.\r\n']]) {
+                                 ['empty.edi', '']]) {
+      await clearRows(page);
       await pick(page, writeLog(name, bytes));
       assert.equal((await start(page)).text, 'No valid band!', name);
       const sentence = await answerBox(page);
@@ -442,25 +660,55 @@ describe('the web page', () => {
                        ['Information', `"${name}" is not an EDI log: it has no [REG1TEST line ` +
                                        'and no PBand line.'], name);
       assert.equal(await page.$('#question[open]'), null);
+      await idle(page);
     }
     await page.close();
   });
 
-  test('is usable at 320 pixels and at 200 % zoom', async () => {
+  test('one column on a phone and at 200 % zoom, light and dark, with nothing for axe-core',
+       async () => {
     const page = await openPage();
-    // 450 CSS pixels: a window 900 pixels wide at 200 %.
-    for (const [width, scale] of [[320, 1], [450, 2]]) {
-      await page.setViewport({ width, height: 640, deviceScaleFactor: scale });
-      const layout = await page.evaluate(() => ({
-        overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
-        hidden: ['Edit1', 'Button1', 'Button4', 'Edit2', 'Button2', 'Button3', 'CheckBox7']
-          .filter((id) => document.getElementById(id).getBoundingClientRect().width === 0),
-      }));
-      assert.ok(layout.overflow <= 0, `no sideways scrolling at ${width} px: ${layout.overflow}`);
-      assert.deepEqual(layout.hidden, []);
+    const files = { 'qy2xyz.144.edi': log([qso(1), qso(2)]), 'cup.edi': readFileSync(example) };
+    await drop(page, files);
+    await page.click('#Button1');
+    await idle(page);
+    await page.waitForSelector('#all-in-one a');
+    // 200 % zoom is 1280 pixels at twice the size: 640 CSS pixels.
+    for (const [name, width, height, scale, oneColumn] of [['desktop', 1280, 800, 1, false],
+                                                           ['phone', 390, 844, 3, true],
+                                                           ['zoom200', 640, 400, 2, true],
+                                                           ['narrow', 320, 640, 1, true]]) {
+      await page.setViewport({ width, height, deviceScaleFactor: scale });
+      for (const scheme of ['light', 'dark']) {
+        await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+        const layout = await page.evaluate(() => {
+          const place = (id) => document.getElementById(id).getBoundingClientRect();
+          return {
+            overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+            oneColumn: place('GroupBox2').top >= place('GroupBox1').bottom &&
+                       place('Edit3').top >= place('ComboBox1').bottom,
+            order: place('choose').bottom <= place('Edit2').top &&
+                   place('ComboBox1').bottom <= place('Button1').top,
+            background: getComputedStyle(document.body).backgroundColor,
+          };
+        });
+        assert.ok(layout.overflow <= 0, `no sideways scrolling, ${name}: ${layout.overflow}`);
+        assert.equal(layout.oneColumn, oneColumn, `${name}, ${scheme}`);
+        assert.ok(layout.order, `logs, options, Start, ${name}`);
+        assert.equal(layout.background, scheme === 'dark' ? 'rgb(19, 21, 24)' : 'rgb(243, 244, 246)');
+        if (name !== 'narrow')
+          await page.screenshot({ path: join(artefacts || work, `web-${name}-${scheme}.png`),
+                                  fullPage: true });
+        if (name === 'desktop')
+          assert.deepEqual(await axeViolations(page), [], `done, ${scheme}`);
+      }
     }
-    await page.screenshot({ path: join(process.env.VELMORA_ARTEFACTS || work, 'web-narrow.png'),
-                            fullPage: true });
+    await page.setViewport({ width: 900, height: 700 });
+    for (const scheme of ['light', 'dark']) {
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      await clearRows(page);
+      assert.deepEqual(await axeViolations(page), [], `idle, ${scheme}`);
+    }
     await page.close();
   });
 });
