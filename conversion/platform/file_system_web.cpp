@@ -21,9 +21,12 @@ EM_JS(int, velmora_source_is, (const char *path), {
   return Module.sourceFile && UTF8ToString(path) === Module.sourceName ? 1 : 0;
 });
 
+// The page may have read a small log already, while its options were set:
+// then those bytes are the whole file.
 EM_JS(void, velmora_source_open, (), {
-  Module.sourceOffset = 0;
-  Module.sourceAhead = new Uint8Array(0);
+  const bytes = Module.sourceBytes;
+  Module.sourceAhead = bytes || new Uint8Array(0);
+  Module.sourceOffset = bytes ? bytes.length : 0;
   Module.sourceAheadAt = 0;
 });
 
@@ -55,8 +58,9 @@ EM_JS(void, velmora_output_create, (const char *path), {
   Module.onOutputCreated(UTF8ToString(path));
 });
 
+// A Blob copies what it is made from: the block needs no copy of its own.
 EM_JS(void, velmora_output_write, (const char *data, int size), {
-  Module.onOutputWritten(HEAPU8.slice(data, data + size));
+  Module.onOutputWritten(new Blob([HEAPU8.subarray(data, data + size)]));
 });
 
 EM_JS(void, velmora_output_close, (), { Module.onOutputClosed(); });

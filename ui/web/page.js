@@ -74,6 +74,8 @@ function startWorker() {
   worker.onmessage = (event) => enqueue(mine, event.data);
   worker.onerror = (event) => {
     event.preventDefault();
+    if (mine !== generation) // a worker that was ended: nothing of it counts
+      return;
     endWorker();
     const text = "The converter stopped: " + (event.message || "unknown failure") + ".";
     enqueue(generation, { type: "host", kind: "application-error-box", text,
@@ -240,6 +242,7 @@ async function handleHost(log, kind, text, value) {
 }
 
 // The rows.
+const readAhead = 16 * 1024 * 1024;
 function sizeText(bytes) {
   return bytes < 1024 ? `${bytes} bytes` : bytes < 1048576 ? `${Math.round(bytes / 1024)} KB`
                                                             : `${(bytes / 1048576).toFixed(1)} MB`;
@@ -266,7 +269,11 @@ function addLogs(files) {
       className: "visually-hidden", textContent: " " + file.name }));
     const notes = Object.assign(document.createElement("ul"), { className: "notes" });
     item.append(name, result, link, remove, notes);
-    const log = { file, item, result, link, notes, remove, url: null };
+    const log = { file, item, result, link, notes, remove, url: null, bytes: null };
+    // A log of a contest is read at once, while the options are set, so that
+    // Start goes straight to converting; a large one is read as it converts.
+    if (file.size <= readAhead)
+      file.arrayBuffer().then((bytes) => { log.bytes = bytes; }, () => {});
     remove.addEventListener("click", () => removeLog(log, true));
     setResult(log, sizeText(file.size));
     logs.push(log);
@@ -338,6 +345,7 @@ function rowConverted(log, summary) {
   log.link.textContent = `Save ${pendingOutput.name}`;
   log.link.hidden = false;
   window.velmoraLastOutput = { name: pendingOutput.name, blob: pendingOutput.blob }; // for the tests
+  window.velmoraTimes.download = performance.now(); // for the benchmark
 }
 
 function showConverting() {
@@ -374,7 +382,7 @@ function start() {
   if (!worker)
     startWorker();
   worker.postMessage({
-    files: logs.map((log) => log.file),
+    logs: logs.map((log) => ({ file: log.file, bytes: log.bytes })),
     comment: comment.value,
     checked: checkedBoxes(),
     format: format.selectedIndex,

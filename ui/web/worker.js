@@ -34,9 +34,12 @@ const core = VelmoraCore({
   },
 });
 
-function convert(module, file, options, intoShared) {
+// A log is {file, bytes}: bytes are the file's, when the page has read them.
+function convert(module, log, options, intoShared) {
+  const file = log ? log.file : null;
   module.sourceFile = file;
   module.sourceName = file ? file.name : null;
+  module.sourceBytes = log && log.bytes ? new Uint8Array(log.bytes) : null;
   summary = false;
   return module.ccall("velmora_run", "number",
                       ["string", "string", "string", "number", "string", "number"],
@@ -58,11 +61,11 @@ function warmUp(module) {
   quiet = true;
   try {
     for (let format = 0; format < 2; ++format)
-      convert(module, file, { comment: "", checked: ",CheckBox1,CheckBox2,CheckBox3,CheckBox4," +
+      convert(module, { file }, { comment: "", checked: ",CheckBox1,CheckBox2,CheckBox3,CheckBox4," +
                               "CheckBox5,CheckBox6,CheckBox7,", format, contestId: "" }, false);
   } finally {
     quiet = false;
-    module.sourceFile = null;
+    module.sourceFile = module.sourceBytes = null;
   }
 }
 const ready = core.then((module) => {
@@ -74,7 +77,7 @@ const ready = core.then((module) => {
 // least two converted, the one file with all their records, as velmora-cli
 // --output writes it.
 function runLogs(module, run) {
-  const files = run.files;
+  const files = run.logs.map((log) => log.file);
   if (files.length === 0) { // the core says that no source is set
     convert(module, null, run, false);
     return;
@@ -89,7 +92,7 @@ function runLogs(module, run) {
       continue;
     }
     outputs.set(own, name);
-    if (convert(module, files[row], run, false) !== 0) {
+    if (convert(module, run.logs[row], run, false) !== 0) {
       send({ type: "refused" });
       return;
     }
@@ -104,8 +107,8 @@ function runLogs(module, run) {
     if (name === "")
       return;
     send({ type: "all-in-one", name });
-    for (const file of files)
-      convert(module, file, run, true);
+    for (const log of run.logs)
+      convert(module, log, run, true);
     module.ccall("velmora_shared_close", null, [], []);
   }
 }

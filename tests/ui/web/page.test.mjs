@@ -9,7 +9,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { createWriteStream, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync,
+import { createWriteStream, existsSync, linkSync, mkdtempSync, readFileSync, readdirSync, rmSync,
          writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -446,7 +446,8 @@ describe('the web page', () => {
   });
 
   test('Cancel stops a long run at once, saves nothing, and the next run converts', async () => {
-    // Two million lines in ADIF 3, so that the run is still on after axe-core's check.
+    // Two logs of two million lines in ADIF 3 (one file under two names), so
+    // that the run is still on after axe-core's check.
     const big = join(work, 'big.edi');
     await new Promise((resolve, reject) => {
       const out = createWriteStream(big);
@@ -459,8 +460,10 @@ describe('the web page', () => {
         out.write(block);
       out.end();
     });
+    const big2 = join(work, 'big2.edi');
+    linkSync(big, big2);
     const page = await openPage();
-    await pick(page, big);
+    await pick(page, big, big2);
     await page.select('#ComboBox1', 'adif3');
     await page.evaluate(axeSource);
     // Converting, in each scheme: axe-core finds nothing, then Cancel ends it.
@@ -479,15 +482,22 @@ describe('the web page', () => {
       await page.keyboard.press('Enter');
       await idle(page);
       assert.ok(Date.now() - before < 1000, `stopped in ${Date.now() - before} ms`);
-      assert.deepEqual(await page.evaluate(() => ({
+      const seen = await page.evaluate(() => ({
+        box: document.getElementById('box').open && document.getElementById('box-text').textContent,
         status: document.getElementById('status').textContent,
-        row: document.querySelector('#rows .result').textContent,
+        rows: [...document.querySelectorAll('#rows .result')].map((result) => result.textContent),
         focus: document.activeElement.id,
         cancel: document.getElementById('cancel').hidden,
         bar: document.getElementById('progress').hidden,
-      })), { status: 'Cancelled: big.edi was not converted, and nothing of it was saved.',
-             row: 'Cancelled; nothing of it was saved.', focus: 'Button1', cancel: true,
-             bar: true });
+      }));
+      const cancelled = seen.rows.indexOf('Cancelled; nothing of it was saved.');
+      assert.ok(cancelled >= 0, seen.rows.join());
+      const name = cancelled === 0 ? 'big.edi' : 'big2.edi';
+      assert.deepEqual(seen, {
+        box: false, status: `Cancelled: ${name} was not converted, and nothing of it was saved.`,
+        rows: cancelled === 0 ? ['Cancelled; nothing of it was saved.', 'Not converted.']
+                              : ['2000000 records', 'Cancelled; nothing of it was saved.'],
+        focus: 'Button1', cancel: true, bar: true });
     }
     await new Promise((resolve) => setTimeout(resolve, 300));
     assert.deepEqual(readdirSync(page.downloads), []);
@@ -499,6 +509,7 @@ describe('the web page', () => {
     assert.deepEqual(await downloaded(page, 'cup_new.adi'),
                      readFileSync(join(sourceDir, 'examples', 'cup-expected.adi')));
     rmSync(big);
+    rmSync(big2);
     await page.close();
   });
 
@@ -509,6 +520,7 @@ describe('the web page', () => {
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'choose');
     const choosing = page.waitForFileChooser();
+    await page.evaluate(() => 0); // the chooser is intercepted before the key goes
     await page.keyboard.press('Enter');
     await (await choosing).accept([example]);
     await page.waitForSelector('#rows .name');
