@@ -74,8 +74,9 @@ const ready = core.then((module) => {
 });
 
 // A run: every log with the same options; then, for several logs of which at
-// least two converted, the one file with all their records, as velmora-cli
-// --output writes it.
+// least two converted (or were left only because an earlier one has their
+// output), the one file with all their records, as velmora-cli --output
+// writes it.
 function runLogs(module, run) {
   const files = run.logs.map((log) => log.file);
   if (files.length === 0) { // the core says that no source is set
@@ -87,8 +88,9 @@ function runLogs(module, run) {
   for (row = 0; row < files.length; ++row) {
     const name = files[row].name;
     const own = module.ccall("velmora_output_for", "string", ["string"], [name]);
-    if (outputs.has(own)) {
+    if (outputs.has(own)) { // left, as velmora-cli leaves it; the one file takes it
       send({ type: "same-output", output: own, first: outputs.get(own) });
+      converted += 1;
       continue;
     }
     outputs.set(own, name);

@@ -340,7 +340,7 @@ describe('the web page', () => {
     const page = await openPage();
     const files = {
       'qy2xyz.144.edi': log(Array.from({ length: 40 }, (_, i) => qso(i)), '144 MHz'),
-      'qy2xyz.432.edi': log(Array.from({ length: 25 }, (_, i) => qso(i + 100)), '432 MHz'),
+      'qy2abc.432.edi': log(Array.from({ length: 25 }, (_, i) => qso(i + 100)), '432 MHz'),
       'cup.edi': readFileSync(example),
     };
     const paths = Object.entries(files).map(([name, bytes]) => writeLog(name, bytes));
@@ -348,23 +348,36 @@ describe('the web page', () => {
     await page.click('#Button1');
     await idle(page);
     assert.equal(await page.$('#box[open]'), null, 'no box for each of several logs');
-    // Both band logs give qy2xyz_new.adi: as velmora-cli, the later one is left.
     assert.deepEqual(await rows(page), [
       { name: 'qy2xyz.144.edi', result: '40 records', save: 'Save qy2xyz_new.adi', notes: [] },
-      { name: 'qy2xyz.432.edi', result: 'Not converted: its output qy2xyz_new.adi is that of ' +
-                                        'qy2xyz.144.edi; rename one of the logs.', save: null,
-        notes: [] },
+      { name: 'qy2abc.432.edi', result: '25 records', save: 'Save qy2abc_new.adi', notes: [] },
       { name: 'cup.edi', result: '36 records', save: 'Save cup_new.adi', notes: [] },
     ]);
-    assert.equal(await page.$eval('#status', (line) => line.textContent),
-                 '2 of 3 logs converted; 1 failed.');
-    assert.deepEqual(await save(page, 'qy2xyz_new.adi'), cliOutput(paths[0], []));
-    assert.deepEqual(await save(page, 'cup_new.adi'),
-                     readFileSync(join(sourceDir, 'examples', 'cup-expected.adi')));
+    assert.equal(await page.$eval('#status', (line) => line.textContent), '3 of 3 logs converted.');
+    assert.deepEqual(readdirSync(page.downloads), [], 'several logs: nothing saved unasked');
+    for (const [i, name] of ['qy2xyz_new.adi', 'qy2abc_new.adi', 'cup_new.adi'].entries())
+      assert.deepEqual(await save(page, name), cliOutput(paths[i], []), name);
     // All in one file holds every log, as velmora-cli --output writes it.
     assert.equal(await page.$eval('#all-in-one a', (link) => link.textContent),
                  'All in one file: qy2xyz_all.adi');
     assert.deepEqual(await save(page, 'qy2xyz_all.adi'), cliAllInOne(paths, []));
+
+    // Both band logs give qy2xyz_new.adi: as velmora-cli, the later one is
+    // left; the one file takes both.
+    await clearRows(page);
+    const band = { 'qy2xyz.144.edi': files['qy2xyz.144.edi'],
+                   'qy2xyz.432.edi': files['qy2abc.432.edi'] };
+    const bandPaths = Object.entries(band).map(([name, bytes]) => writeLog(name, bytes));
+    await drop(page, band);
+    await page.click('#Button1');
+    await idle(page);
+    assert.deepEqual((await rows(page)).map((row) => row.result), [
+      '40 records', 'Not converted: its output qy2xyz_new.adi is that of qy2xyz.144.edi; ' +
+                    'rename one of the logs.']);
+    await page.waitForSelector('#all-in-one a');
+    const bandAll = await page.evaluate(async () =>
+      [...new Uint8Array(await window.velmoraAllInOne.blob.arrayBuffer())]);
+    assert.deepEqual(Buffer.from(bandAll), cliAllInOne(bandPaths, []));
 
     // Three logs in ADIF 3, one of them failing in the middle: it says why
     // and adds nothing; the others convert, alone and in the one file.
