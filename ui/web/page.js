@@ -417,7 +417,6 @@ function runDone() {
     statusLine.textContent = `${converted} of ${logs.length} logs converted` +
                              (converted < logs.length ? `; ${logs.length - converted} failed.` : ".");
   current = null;
-  window.velmoraTimes.done = performance.now();
   if (again) {
     again = false;
     start();
