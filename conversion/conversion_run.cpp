@@ -42,6 +42,23 @@ std::size_t FileNameStart(std::string_view path) {
   return separator == std::string_view::npos ? 0 : separator + 1;
 }
 
+// The output's header; in ADIF 3 it names the logs whose records follow.
+void WriteHeader(LineWriter &writer, OutputFormat format, const std::vector<std::string> &logs) {
+  if (format == OutputFormat::Adif3) {
+    std::string names;
+    for (const std::string &log : logs) {
+      if (!names.empty())
+        names += ", ";
+      names += std::string_view(log).substr(FileNameStart(log));
+    }
+    for (const auto &line : Adif3HeaderLines(names, CreationTime(), logs.size()))
+      writer.WriteLine(line);
+  } else {
+    for (const auto line : OutputHeaderLines())
+      writer.WriteLine(line);
+  }
+}
+
 // How an ADIF 3 run reads the log's text: as the user chose, or as guessed
 // from the whole log, which is read once more for it only when it holds a
 // byte beyond ASCII. The guess is noted when it was needed.
@@ -111,15 +128,7 @@ std::optional<std::int32_t> Convert(const ConversionOptions &options, const std:
   source.Open(options.SourceFile);
   if (!shared) {
     own.Create(output);
-    if (adif3) {
-      const std::string &path = options.SourceFile;
-      for (const auto &line :
-           Adif3HeaderLines(std::string_view(path).substr(FileNameStart(path)), CreationTime()))
-        own.WriteLine(line);
-    } else {
-      for (const auto line : OutputHeaderLines())
-        own.WriteLine(line);
-    }
+    WriteHeader(own, options.Format, {options.SourceFile});
   }
 
   const HeaderInfo header = ScanHeader(source, options, adif3 ? BandTest(NamesAdif3Band) : nullptr);
@@ -243,19 +252,7 @@ SharedOutput::SharedOutput(const std::string &path, OutputFormat format,
     writer_->CreateStandardOutput();
   else
     writer_->Create(path);
-  if (format == OutputFormat::Adif3) {
-    std::string names;
-    for (const std::string &log : logNames) {
-      if (!names.empty())
-        names += ", ";
-      names += std::string_view(log).substr(FileNameStart(log));
-    }
-    for (const auto &line : Adif3HeaderLines(names, CreationTime(), logNames.size()))
-      writer_->WriteLine(line);
-  } else {
-    for (const auto line : OutputHeaderLines())
-      writer_->WriteLine(line);
-  }
+  WriteHeader(*writer_, format, logNames);
 }
 
 SharedOutput::~SharedOutput() = default;
