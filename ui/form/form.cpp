@@ -1,5 +1,6 @@
 #include "ui/form/form.h"
 
+#include "conversion/conversion_run.h"
 #include "conversion/text/decoding.h"
 
 #include <limits>
@@ -90,6 +91,33 @@ void ProgressSteps::Shown(std::int64_t position, std::int64_t maximum, std::int6
   // past the maximum, so the last position always gets through.
   const std::int64_t filled = position * width / maximum;
   next_ = ((filled + 1) * maximum + width - 1) / width;
+}
+
+void StartFlow::Start() {
+  if (RefusesContestId())
+    return;
+  noBand_ = false;
+  Convert(CurrentOptions());
+  if (!noBand_)
+    return;
+  const NoBandFollowUp followUp = FollowUpAfterNoBand(CurrentOptions());
+  if (followUp.What == NoBandFollowUp::Kind::NotAnEdiLog) {
+    ShowFollowUp(followUp.Text);
+  } else if (followUp.What == NoBandFollowUp::Kind::OfferAdif3 && AskFollowUp(followUp.Text)) {
+    // The user sees the format the log is converted in.
+    ChooseFormat(ChoiceFor(OutputFormat::Adif3));
+    if (!RefusesContestId())
+      Convert(CurrentOptions());
+  }
+}
+
+void StartFlow::NotePlainBox(std::string_view text) { noBand_ = noBand_ || text == kNoValidBand; }
+
+bool StartFlow::RefusesContestId() {
+  const char *problem = ContestIdProblem(FormatChoice(), ContestIdText());
+  if (problem != nullptr)
+    RefuseContestId(problem);
+  return problem != nullptr;
 }
 
 } // namespace velmora::form

@@ -155,6 +155,41 @@ inline bool ContestIdApplies(std::size_t formatChoice) {
          kFormatChoices[formatChoice].format == OutputFormat::Adif3;
 }
 
+/// What Start does in both windows: the contest id checked against the rule,
+/// the run, and after "No valid band!" what the core offers: a sentence for a
+/// file that is no EDI log, or the question whether to convert the log as
+/// ADIF 3, which on Yes chooses ADIF 3 and converts once more. The window
+/// supplies its controls and boxes, and tells of each plain box it shows.
+class StartFlow {
+public:
+  virtual ~StartFlow() = default;
+  /// Start's click.
+  void Start();
+
+protected:
+  /// Call from the host's plain box: the flow looks for "No valid band!".
+  void NotePlainBox(std::string_view text);
+
+  virtual std::size_t FormatChoice() const = 0;
+  /// Edit3's text as UTF-8.
+  virtual std::string ContestIdText() const = 0;
+  /// The options as the controls hold them now.
+  virtual ConversionOptions CurrentOptions() const = 0;
+  /// The rule in the error box, the focus in Edit3.
+  virtual void RefuseContestId(const char *rule) = 0;
+  /// RunConversion with the window as the host.
+  virtual void Convert(const ConversionOptions &options) = 0;
+  virtual void ShowFollowUp(const std::string &text) = 0;
+  /// Yes (the default) or No (also Escape); true for Yes.
+  virtual bool AskFollowUp(const std::string &question) = 0;
+  /// Shows the choice in ComboBox1 and keeps it for the next start.
+  virtual void ChooseFormat(std::size_t choice) = 0;
+
+private:
+  bool RefusesContestId();
+  bool noBand_ = false; // the run showed "No valid band!"
+};
+
 /// Text from the core as the user should read it, as UTF-16: UTF-8 where
 /// valid, else Latin-1 (log bytes in a message may be in any code page).
 std::u16string DecodeCoreText(std::string_view text);

@@ -251,47 +251,39 @@ void TForm1::FormatChosen() {
   Control("Label5")->setEnabled(applies);
 }
 
-void TForm1::Button1Click() {
-  if (const char *problem = form::ContestIdProblem(FormatChoice(), Edit3->text().toStdString())) {
-    ShowErrorBox(problem);
-    Edit3->setFocus();
-    return;
-  }
-  // The core takes paths as UTF-8 (Qt's file-name encoding on Unix, widened
-  // again on Windows); the comment as UTF-8, so the COMMENT length counts bytes.
-  const auto options = [this] {
-    return form::OptionsFrom(Edit1->text().toStdString(), Edit2->text().toStdString(),
-                             [this](const char *name) { return IsChecked(name); }, FormatChoice(),
-                             Edit3->text().toStdString());
-  };
-  noBand_ = false;
-  RunConversion(options(), *this);
-  if (!noBand_)
-    return;
-  // After "No valid band!": what the core says may help.
-  const NoBandFollowUp followUp = FollowUpAfterNoBand(options());
-  if (followUp.What == NoBandFollowUp::Kind::NotAnEdiLog) {
-    ShowInformationBox(followUp.Text);
-  } else if (followUp.What == NoBandFollowUp::Kind::OfferAdif3 && AskYesNo(followUp.Text)) {
-    // The user sees the format the log is converted in.
-    ComboBox1->setCurrentIndex(static_cast<int>(form::ChoiceFor(OutputFormat::Adif3)));
-    if (const char *problem =
-            form::ContestIdProblem(FormatChoice(), Edit3->text().toStdString())) {
-      ShowErrorBox(problem);
-      Edit3->setFocus();
-      return;
-    }
-    RunConversion(options(), *this);
-  }
+void TForm1::Button1Click() { Start(); }
+
+std::string TForm1::ContestIdText() const { return Edit3->text().toStdString(); }
+
+// The core takes paths as UTF-8 (Qt's file-name encoding on Unix, widened
+// again on Windows); the comment as UTF-8, so the COMMENT length counts bytes.
+ConversionOptions TForm1::CurrentOptions() const {
+  return form::OptionsFrom(Edit1->text().toStdString(), Edit2->text().toStdString(),
+                           [this](const char *name) { return IsChecked(name); }, FormatChoice(),
+                           ContestIdText());
 }
 
-bool TForm1::AskYesNo(const std::string &question) {
+void TForm1::RefuseContestId(const char *rule) {
+  ShowErrorBox(rule);
+  Edit3->setFocus();
+}
+
+void TForm1::Convert(const ConversionOptions &options) { RunConversion(options, *this); }
+
+void TForm1::ShowFollowUp(const std::string &text) { ShowInformationBox(text); }
+
+bool TForm1::AskFollowUp(const std::string &question) {
   QMessageBox box(QMessageBox::Question, QString::fromLatin1(form::kApplicationTitle),
                   FromCoreText(question), QMessageBox::Yes | QMessageBox::No);
   box.setWindowModality(Qt::ApplicationModal);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::No);
   return ExecAndReactivate(box, this) == QMessageBox::Yes;
+}
+
+// The drop-down's signal shows the choice and keeps it.
+void TForm1::ChooseFormat(std::size_t choice) {
+  ComboBox1->setCurrentIndex(static_cast<int>(choice));
 }
 
 void TForm1::Button2Click() { ShowInformationBox(form::InfoText()); }
@@ -357,7 +349,7 @@ void TForm1::ShowInformationBox(const std::string &text) {
 }
 
 void TForm1::ShowPlainBox(const std::string &text) {
-  noBand_ = noBand_ || text == kNoValidBand;
+  NotePlainBox(text);
   ShowBox(QMessageBox::NoIcon, QString::fromLatin1(form::kApplicationTitle), FromCoreText(text),
           this);
 }

@@ -25,7 +25,7 @@ QString FromCoreText(const std::string &text);
 /// The converter's one window, the form's description mapped onto Qt Widgets.
 /// Its layout numbers are for 13-pixel text lines and are scaled to the line
 /// height of its font when it is created.
-class TForm1 : public QWidget, public ConversionHost {
+class TForm1 : public QWidget, public ConversionHost, private form::StartFlow {
   Q_OBJECT
 
 public:
@@ -55,10 +55,15 @@ private:
   void Button2Click();
   void Button3Click();
   void Button4Click();
-  // The follow-up question after "No valid band!": Yes is the default,
-  // Escape means No.
-  bool AskYesNo(const std::string &question);
-  std::size_t FormatChoice() const;
+  std::size_t FormatChoice() const override;
+  std::string ContestIdText() const override;
+  ConversionOptions CurrentOptions() const override;
+  void RefuseContestId(const char *rule) override;
+  void Convert(const ConversionOptions &options) override;
+  void ShowFollowUp(const std::string &text) override;
+  // Yes is the default, Escape means No.
+  bool AskFollowUp(const std::string &question) override;
+  void ChooseFormat(std::size_t choice) override;
   void FormatChosen(); // Edit3 takes input only for ADIF 3
   QWidget *Control(const char *name) const;
   bool IsChecked(const char *name) const;
@@ -70,7 +75,6 @@ private:
   QLineEdit *Edit2;
   QLineEdit *Edit3;
   QComboBox *ComboBox1;
-  bool noBand_ = false; // the run showed "No valid band!"
   QProgressBar *ProgressBar1 = nullptr; // exists only during a run
   form::ProgressSteps progressSteps_;
 };

@@ -505,48 +505,39 @@ void TForm1::FormatChosen() {
   EnableWindow(Control("Label5"), applies);
 }
 
-// A contest id against the rule: the rule in the error box, the focus in the field.
-bool TForm1::RefusedContestId() {
-  const char *problem = form::ContestIdProblem(FormatChoice(), Utf8(Text("Edit3")));
-  if (problem == nullptr)
-    return false;
-  ShowErrorBox(problem);
-  SetFocus(Control("Edit3"));
-  return true;
+std::string TForm1::ContestIdText() const { return Utf8(Text("Edit3")); }
+
+// The core takes paths as UTF-8 and widens them again for the file calls;
+// the comment as UTF-8, so the COMMENT length counts bytes.
+ConversionOptions TForm1::CurrentOptions() const {
+  const auto isChecked = [this](const char *name) {
+    return SendMessageW(Control(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  };
+  return form::OptionsFrom(Utf8(Text("Edit1")), Utf8(Text("Edit2")), isChecked, FormatChoice(),
+                           ContestIdText());
 }
 
-void TForm1::Button1Click() {
-  if (RefusedContestId())
-    return;
-  // The core takes paths as UTF-8 and widens them again for the file calls;
-  // the comment as UTF-8, so the COMMENT length counts bytes.
-  const auto options = [this] {
-    return form::OptionsFrom(Utf8(Text("Edit1")), Utf8(Text("Edit2")),
-                             [this](const char *name) {
-                               return SendMessageW(Control(name), BM_GETCHECK, 0, 0) ==
-                                      BST_CHECKED;
-                             },
-                             FormatChoice(), Utf8(Text("Edit3")));
-  };
-  noBand_ = false;
-  RunConversion(options(), *this);
-  if (!noBand_)
-    return;
-  // After "No valid band!": what the core says may help.
-  const NoBandFollowUp followUp = FollowUpAfterNoBand(options());
-  if (followUp.What == NoBandFollowUp::Kind::NotAnEdiLog) {
-    ShowInformationBox(followUp.Text);
-  } else if (followUp.What == NoBandFollowUp::Kind::OfferAdif3 &&
-             askYesNo_(Wide(form::kApplicationTitle), Wide(followUp.Text))) {
-    // The user sees the format the log is converted in.
-    SendMessageW(Control("ComboBox1"), CB_SETCURSEL, form::ChoiceFor(OutputFormat::Adif3), 0);
-    FormatChosen();
-    StoreSetting(form::kFormatSetting, Wide(form::kFormatChoices[FormatChoice()].stored));
-    if (RefusedContestId())
-      return;
-    RunConversion(options(), *this);
-  }
+void TForm1::RefuseContestId(const char *rule) {
+  ShowErrorBox(rule);
+  SetFocus(Control("Edit3"));
 }
+
+void TForm1::Convert(const ConversionOptions &options) { RunConversion(options, *this); }
+
+void TForm1::ShowFollowUp(const std::string &text) { ShowInformationBox(text); }
+
+bool TForm1::AskFollowUp(const std::string &question) {
+  return askYesNo_(Wide(form::kApplicationTitle), Wide(question));
+}
+
+// Setting the selection sends no CBN_SELCHANGE: shown and kept here.
+void TForm1::ChooseFormat(std::size_t choice) {
+  SendMessageW(Control("ComboBox1"), CB_SETCURSEL, choice, 0);
+  FormatChosen();
+  StoreSetting(form::kFormatSetting, Wide(form::kFormatChoices[FormatChoice()].stored));
+}
+
+void TForm1::Button1Click() { Start(); }
 
 void TForm1::Button2Click() { ShowInformationBox(form::InfoText()); }
 
@@ -628,7 +619,7 @@ void TForm1::ShowInformationBox(const std::string &text) {
 }
 
 void TForm1::ShowPlainBox(const std::string &text) {
-  noBand_ = noBand_ || text == kNoValidBand;
+  NotePlainBox(text);
   showBox_(Wide(form::kApplicationTitle), 0, Wide(text));
 }
 

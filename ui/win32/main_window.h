@@ -26,7 +26,7 @@ std::string Utf8(std::wstring_view text);
 /// The converter's one window, the form's description mapped onto Win32
 /// controls. Its layout numbers are for 96 DPI and are scaled by DPI / 96
 /// when it is created.
-class TForm1 : public ConversionHost {
+class TForm1 : public ConversionHost, private form::StartFlow {
 public:
   /// Shows a modal box and returns when it is closed: the system's message
   /// box unless a test puts something else here. icon is MB_ICONERROR,
@@ -83,9 +83,15 @@ private:
   void Button3Click();
   void Button4Click();
   std::wstring Text(const char *name) const;
-  std::size_t FormatChoice() const;
+  std::size_t FormatChoice() const override;
   void FormatChosen(); // Edit3 takes input only for ADIF 3
-  bool RefusedContestId();
+  std::string ContestIdText() const override;
+  ConversionOptions CurrentOptions() const override;
+  void RefuseContestId(const char *rule) override;
+  void Convert(const ConversionOptions &options) override;
+  void ShowFollowUp(const std::string &text) override;
+  bool AskFollowUp(const std::string &question) override;
+  void ChooseFormat(std::size_t choice) override;
   int Scaled(int pixels) const { return MulDiv(pixels, dpi_, form::kLayoutDpi); }
 
   int dpi_;
@@ -97,7 +103,6 @@ private:
   HWND lastFocus_ = nullptr; // the control that had the focus when the window went inactive
   std::wstring lastBrowsed_; // what the file dialog kept from its last successful use
   bool quitWhenDestroyed_ = true;
-  bool noBand_ = false; // the run showed "No valid band!"
   BoxShower showBox_;
   QuestionAsker askYesNo_;
   FileDialog fileDialog_;
