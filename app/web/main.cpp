@@ -90,7 +90,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int velmora_run(const char *sourceFile, const ch
   const std::string names = checked;
   const auto options = velmora::form::OptionsFrom(
       sourceFile, comment,
-      [&](const char *name) { return names.find("," + std::string(name) + ",") != std::string::npos; },
+      [&](const char *name) {
+        return names.find("," + std::string(name) + ",") != std::string::npos;
+      },
       choice, contestId);
   PageHost host;
   try {

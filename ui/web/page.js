@@ -12,7 +12,6 @@ let logs = [];
 let finished = false;    // the rows show a run's results: logs added now start a new list
 let running = false;
 let current = null;      // the row being converted
-let outcome = [];        // per row: "converted", "failed" or nothing yet
 let pendingOutput = null; // {name, blob} of the output just closed
 let again = false;       // convert once more, as ADIF 3, when this run is done
 let chosen = false;      // the user set the format or the contest id before the stored ones came
@@ -133,13 +132,12 @@ async function handle(message) {
     return;
   case "row-done":
     pendingOutput = null;
-    if (log && !message.converted && outcome[message.row] !== "failed")
+    if (log && !message.converted && log.item.dataset.state !== "failed")
       rowFailed(log, "Not converted.");
     return;
   case "refused": // the contest id: no log converts with it
     for (const each of logs)
       setResult(each, sizeText(each.file.size));
-    outcome = [];
     return;
   case "run-done":
     return runDone();
@@ -330,11 +328,9 @@ function appendResult(log, text) {
     log.result.textContent += " " + text;
 }
 function rowFailed(log, text) {
-  outcome[logs.indexOf(log)] = "failed";
   setResult(log, text, "failed");
 }
 function rowConverted(log, summary) {
-  outcome[logs.indexOf(log)] = "converted";
   const records = Number(/Number of records: (\d+)/.exec(summary)?.[1] ?? 0);
   setResult(log, records === 1 ? "1 record" : `${records} records`, "converted");
   if (log.url)
@@ -365,7 +361,6 @@ function start() {
     return;
   running = true;
   finished = false;
-  outcome = [];
   clearAllInOne();
   for (const log of logs) {
     setResult(log, "Waiting");
@@ -406,8 +401,9 @@ function runDone() {
       setResult(log, "Not converted.", "failed");
   }
   // Only this run is spoken of.
-  const converted = outcome.filter((each) => each === "converted").length;
-  if (logs.length === 0 || outcome.length === 0)
+  const states = logs.map((log) => log.item.dataset.state);
+  const converted = states.filter((state) => state === "converted").length;
+  if (!states.some((state) => state !== ""))
     statusLine.textContent = "";
   else if (logs.length === 1)
     statusLine.textContent = converted === 1

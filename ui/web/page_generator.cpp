@@ -76,7 +76,7 @@ std::string Base64(std::string_view bytes) {
 // controls out in the order of the task (logs, options, Start) rather than
 // the window's Tab order, and has no use for these.
 constexpr std::string_view kLeftOut[] = {
-    "Label1", "Edit1", "Button4", // the drop zone, which is the file chooser too, takes several logs
+    "Label1", "Edit1", "Button4", // the drop zone is the file chooser, for several logs
     "Button3",                    // Exit: the browser closes its tab
 };
 
