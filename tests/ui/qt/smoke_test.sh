@@ -36,7 +36,8 @@ export SOURCE_DATE_EPOCH=1781222400 XDG_CONFIG_HOME=$work/config
 (cd "$work/cli" && "$cli" --format adif3 --contest-id IARU-R1-VHF cup.edi >/dev/null &&
   "$cli" --format adif3 --contest-id IARU-R1-VHF band144.edi >/dev/null)
 
-xvfb-run -a -s "-screen 0 1920x1200x24" bash -s "$program" "$work" "$artefacts" <<'SCRIPT'
+xvfb-run -a -s "-screen 0 1920x1200x24" bash -s "$program" "$work" "$artefacts" \
+  "$(dirname "$0")/../xdotool_keys.sh" <<'SCRIPT'
 set -euo pipefail
 program=$1 work=$2 artefacts=$3
 fail() {
@@ -45,19 +46,9 @@ fail() {
   [ -z "${pid:-}" ] || kill "$pid" 2>/dev/null || true
   exit 1
 }
-keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
 # A box is a window of its own with that title.
-box() {
-  for _ in $(seq 1 100); do
-    if xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; then
-      [ "${2:-}" != gone ] && return 0
-    else
-      [ "${2:-}" = gone ] && return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
+KEY_DELAY=60 BOX_TRIES=100
+source "$4"
 start() {
   "$program" &
   pid=$!

@@ -57,19 +57,7 @@ echo "$name: window at $X,$Y, ${WIDTH}x$HEIGHT; $("$loader" "$window_text" --fon
 sleep 1
 shot window
 
-# Waits until the box with that caption is open (or, with "gone", closed).
-box() {
-  for _ in $(seq 1 150); do
-    if xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; then
-      [ "${2:-}" != gone ] && return 0
-    else
-      [ "${2:-}" = gone ] && return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-keys() { xdotool key --delay 80 "$@"; sleep 0.3; }
+source "$(dirname "$0")/../xdotool_keys.sh"
 
 # Focus starts in Edit1: type the path the Windows way, then Tab to Start.
 path="Z:${work//\//\\}\\windows\\cup.edi"

@@ -1,0 +1,18 @@
+# Keys and boxes for the tests that drive a real window on an X server through
+# xdotool; sourced by them. KEY_DELAY (milliseconds between keys) and
+# BOX_TRIES (tenths of a second to wait for a box) may be set first.
+
+keys() { xdotool key --delay "${KEY_DELAY:-80}" "$@"; sleep 0.3; }
+
+# Waits until the window titled exactly CAPTION is open (or, with "gone", closed).
+box() {
+  for _ in $(seq 1 "${BOX_TRIES:-150}"); do
+    if xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; then
+      [ "${2:-}" != gone ] && return 0
+    else
+      [ "${2:-}" = gone ] && return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
