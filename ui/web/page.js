@@ -64,11 +64,12 @@ function askYesNo(caption, text) {
 // cancel. Messages of a worker that was ended are dropped.
 let worker = null;
 let generation = 0;
+// One URL for the page's life: a worker fetches its script after it is made,
+// so the URL must outlive that (revoked at once, a busy browser may find it gone).
+const workerUrl = URL.createObjectURL(new Blob([$("worker-source").textContent],
+                                               { type: "text/javascript" }));
 function startWorker() {
-  const source = new Blob([$("worker-source").textContent], { type: "text/javascript" });
-  const url = URL.createObjectURL(source);
-  worker = new Worker(url);
-  URL.revokeObjectURL(url);
+  worker = new Worker(workerUrl);
   const mine = ++generation;
   worker.onmessage = (event) => enqueue(mine, event.data);
   worker.onerror = (event) => {
