@@ -8,8 +8,10 @@
 #include "conversion/formats/dx4win.h"
 #include "conversion/line_writer.h"
 #include "conversion/platform/file_system.h"
+#include "conversion/text/byte_text.h"
 #include "conversion/text/encoding_guess.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -91,32 +93,108 @@ TextDecoding LogDecoding(const ConversionOptions &options, std::string &note) {
   return guesser.Decoding();
 }
 
-// Translates and writes the QSO lines that follow the header.
+// What the records section held, for the run's notes.
+class SectionTally {
+public:
+  // Lines named one by one; the rest are counted.
+  static constexpr int kNamedLines = 10;
+
+  void Skipped(std::int64_t lineNumber, NoRecord reason) {
+    if (named_.size() < kNamedLines)
+      named_.push_back("line " + std::to_string(lineNumber) + ": no record (" +
+                       std::string(NoRecordText(reason)) + ")");
+    else
+      ++unnamed_;
+  }
+  void ShortTime(std::int64_t lineNumber, std::string_view time) {
+    if (shortTimes_++ == 0)
+      firstShortTime_ = "line " + std::to_string(lineNumber) + ": the time " + std::string(time) +
+                        " read as 0" + std::string(time);
+  }
+
+  std::int64_t lines = 0;   // QSO lines: blank lines are none
+  std::int64_t records = 0; // records written
+
+  // The notes in the order the user reads them: what the count said, what
+  // was written, then the lines themselves.
+  void AddNotes(std::vector<std::string> &notes, const std::optional<std::int32_t> &declared,
+                std::string_view countText, std::int64_t summarised) const {
+    const std::string held = std::to_string(lines);
+    if (!declared)
+      notes.push_back("the [QSORecords] line gives no QSO count" +
+                      (countText.empty() ? std::string() : " ('" + std::string(countText) + "')") +
+                      ": all " + held + " QSO lines read");
+    else if (*declared != lines)
+      notes.push_back("the log declares " + std::to_string(*declared) + " QSOs and holds " + held +
+                      ": all " + held + " read");
+    if (records != summarised)
+      notes.push_back(std::to_string(records) + (records == 1 ? " record" : " records") +
+                      " written");
+    notes.insert(notes.end(), named_.begin(), named_.end());
+    if (unnamed_ > 0)
+      notes.push_back("and " + std::to_string(unnamed_) +
+                      (unnamed_ == 1 ? " more line makes" : " more lines make") + " no record");
+    if (shortTimes_ > 0)
+      notes.push_back(firstShortTime_ +
+                      (shortTimes_ == 1 ? std::string()
+                                        : ", and " + std::to_string(shortTimes_ - 1) +
+                                              " more 3-digit " +
+                                              (shortTimes_ == 2 ? "time" : "times") + " alike"));
+  }
+
+private:
+  std::vector<std::string> named_;
+  std::int64_t unnamed_ = 0;
+  std::int64_t shortTimes_ = 0;
+  std::string firstShortTime_;
+};
+
+bool IsBlank(std::string_view line) { return Trim(line).empty(); }
+
+// The time field of a raw QSO line, spaces removed, for a note.
+std::string TimeOf(std::string_view line) {
+  std::string time(AfterFirst(line, ';').substr(0, AfterFirst(line, ';').find(';')));
+  RemoveSpacesInPlace(time);
+  return time;
+}
+
+// Translates and writes every QSO line of the records section: up to the
+// next section (no QSO line begins with "["; a count left too large after
+// QSOs were deleted by hand must not turn what follows into records) or the
+// end of the file, whatever the count says. Progress runs to the count.
 template <typename Translator>
 void WriteRecords(LineReader &source, LineWriter &target, Translator &translator,
-                  std::int32_t count, ConversionHost &host) {
+                  std::int32_t progressMax, ConversionHost &host, SectionTally &tally) {
   // Lines from the reader may be read past their end, as the translator's scan wants.
   static_assert(LineReader::kReadableTail >= QsoLine::kReadableTail);
-  // A count left too large after QSOs were deleted by hand must not turn the
-  // next section, or the void past the end, into records: the QSO lines end
-  // there whatever the count says. No QSO line begins with "[".
-  // Counted in 64 bits so that a count of INT32_MAX still ends.
-  for (std::int64_t ordinal = 1; ordinal <= count && !source.AtEnd(); ++ordinal) {
+  std::int64_t shortTimes = 0;
+  while (!source.AtEnd()) {
     const std::string_view line = source.ReadLine();
     if (line.starts_with('['))
       break;
-    host.SetProgressPosition(static_cast<std::int32_t>(ordinal));
+    ++tally.lines;
+    host.SetProgressPosition(static_cast<std::int32_t>(std::min<std::int64_t>(tally.lines, progressMax)));
     char *room = target.ReserveLine(translator.Room(line));
-    if (const char *end = translator.Translate(line, room, true))
+    if (const char *end = translator.Translate(line, room, true)) {
       target.CommitLine(end);
+      ++tally.records;
+      if (translator.ShortTimes() != shortTimes) [[unlikely]] {
+        shortTimes = translator.ShortTimes();
+        tally.ShortTime(source.LineNumber(), TimeOf(line));
+      }
+    } else if (translator.Skipped() == NoRecord::NoCall && IsBlank(line)) {
+      --tally.lines; // a blank line holds no QSO
+    } else {
+      tally.Skipped(source.LineNumber(), translator.Skipped());
+    }
   }
 }
 
 // Writes the output from an existing source, into a file of its own at output
-// or into shared; returns the declared record count, or nothing when the run
-// ended with a box. The files are closed (by their destructors on a failure)
-// before the progress is hidden.
-std::optional<std::int32_t> Convert(const ConversionOptions &options, const std::string &output,
+// or into shared; returns the number for the summary, or nothing when the run
+// ended with a box. The files are closed (by their destructors on a failure,
+// which leave an earlier output as it was) before the progress is hidden.
+std::optional<std::int64_t> Convert(const ConversionOptions &options, const std::string &output,
                                     ConversionHost &host, SharedOutput *shared = nullptr) {
   const bool adif3 = options.Format == OutputFormat::Adif3;
   std::string decodingNote;
@@ -134,37 +212,46 @@ std::optional<std::int32_t> Convert(const ConversionOptions &options, const std:
   const HeaderInfo header = ScanHeader(source, options, adif3 ? BandTest(NamesAdif3Band) : nullptr);
   const bool band = !(adif3 ? ReadAdif3Band(header).Band : header.Band).empty();
   if (!band || header.RecordsLine.empty()) {
-    // The box shows while the progress does and both files are open; the
-    // output keeps the header lines written so far.
+    // The box shows while the progress does and both files are open; an
+    // earlier output stays as it was, and no new one is left.
     if (!band)
       host.ShowPlainBox(kNoValidBand);
     else
       host.ShowErrorBox("No [QSORecords] line found!");
     source.Close();
-    own.Close();
+    own.Discard();
     return std::nullopt;
   }
 
-  const std::int32_t count = ReadRecordCount(header.RecordsLine);
-  if (count < 0)
-    throw ConversionError("Record count " + std::to_string(count) + " is negative");
-  host.SetProgressMax(count);
-  std::vector<std::string> notes;
+  // Every QSO line is read whatever the count; one that is no number of
+  // lines only says so.
+  const std::string countText = RecordCountText(header.RecordsLine);
+  std::optional<std::int32_t> declared = ParseRecordCount(header.RecordsLine);
+  if (declared && *declared < 0)
+    declared.reset();
+  const std::int32_t progressMax = declared.value_or(0);
+  host.SetProgressMax(progressMax);
+  SectionTally tally;
+  std::vector<std::string> formatNotes;
   if (adif3) {
     Adif3Translator translator(header, options, decoding);
-    WriteRecords(source, target, translator, count, host);
-    notes = Adif3OmissionNotes(translator.Omissions());
+    WriteRecords(source, target, translator, progressMax, host, tally);
+    formatNotes = Adif3OmissionNotes(translator.Omissions());
     if (!decodingNote.empty())
-      notes.push_back(std::move(decodingNote));
+      formatNotes.push_back(std::move(decodingNote));
   } else {
     RecordTranslator translator(header, options);
-    WriteRecords(source, target, translator, count, host);
+    WriteRecords(source, target, translator, progressMax, host, tally);
   }
   source.Close();
   own.Close();
+  const std::int64_t summarised = declared ? *declared : tally.lines;
+  std::vector<std::string> notes;
+  tally.AddNotes(notes, declared, countText, summarised);
+  notes.insert(notes.end(), formatNotes.begin(), formatNotes.end());
   for (const auto &note : notes)
     host.ShowNote(note);
-  return count;
+  return summarised;
 }
 
 } // namespace
@@ -209,6 +296,10 @@ void Run(const ConversionOptions &options, ConversionHost &host, SharedOutput *s
     return;
   }
   const std::string output = shared ? shared->Path() : OutputPathFor(source);
+  if (IsFolder(source)) {
+    host.ShowErrorBox("\"" + source + "\" is a folder, not a log.");
+    return;
+  }
   if (!FileExists(source)) {
     host.ShowErrorBox("\"" + source + "\" file not found.");
     return;
@@ -258,5 +349,7 @@ SharedOutput::SharedOutput(const std::string &path, OutputFormat format,
 SharedOutput::~SharedOutput() = default;
 
 void SharedOutput::Close() { writer_->Close(); }
+
+void SharedOutput::Discard() noexcept { writer_->Discard(); }
 
 } // namespace velmora

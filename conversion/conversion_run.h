@@ -58,6 +58,10 @@ std::string OutputPathFor(const std::string &sourcePath, std::string_view suffix
 
 /// Converts one EDI file to ADIF. Expected outcomes are shown through the host;
 /// failures throw ConversionError after the files are closed and the progress is hidden.
+/// The output is put in place only by a run that ends with its summary: any
+/// other end leaves an earlier file at the output path as it was. Every QSO
+/// line of the records section is read, whatever its count; the notes (see
+/// ShowNote) name each line that makes no record.
 void RunConversion(const ConversionOptions &options, ConversionHost &host);
 
 class LineWriter;
@@ -80,7 +84,11 @@ public:
   bool IsStandardOutput() const { return path_ == "-"; }
   const std::string &Path() const { return path_; }
   LineWriter &Writer() { return *writer_; }
+  /// Puts the file in its place; until then a file at the path stays as it
+  /// was, and without Close it stays so.
   void Close();
+  /// Leaves a file at the path as it was (nothing for the standard output).
+  void Discard() noexcept;
 
 private:
   std::string path_, name_;

@@ -10,7 +10,7 @@ LineWriter::LineWriter(std::span<char> buffer)
 
 void LineWriter::Create(const std::string &path) {
   used_ = 0;
-  file_.CreateForWriting(path);
+  file_.CreateBeside(path);
 }
 
 void LineWriter::CreateStandardOutput() {
@@ -37,7 +37,12 @@ void LineWriter::Close() {
   if (!file_.IsOpen())
     return;
   Flush();
-  file_.Close();
+  file_.Commit();
+}
+
+void LineWriter::Discard() noexcept {
+  used_ = 0;
+  file_.Discard();
 }
 
 void LineWriter::Flush() {

@@ -22,6 +22,8 @@ public:
   /// inaccessible page; by default a block of the writer's own. A longer line
   /// moves them to a buffer of the writer's own.
   explicit LineWriter(std::span<char> buffer = {});
+  /// The output is written beside path, which stays as it is until Close
+  /// puts the finished output in its place; without Close it is left alone.
   void Create(const std::string &path);
   /// Writes to the process's standard output instead of a file.
   void CreateStandardOutput();
@@ -39,7 +41,10 @@ public:
     buffer_[used_++] = '\r';
     buffer_[used_++] = '\n';
   }
+  /// Writes what is left and puts the output in its place.
   void Close();
+  /// Drops the output: the file at the path stays as it was. Never fails.
+  void Discard() noexcept;
 
 private:
   void MakeRoom(std::size_t needed);

@@ -15,6 +15,10 @@ void WriteLine(std::FILE *stream, const std::string &text) {
 CliHost::Outcome CliHost::Convert(const ConversionOptions &options, SharedOutput *shared) {
   boxShown_ = false;
   noBand_ = false;
+  // Every message of a run names its log, as a compiler names the file.
+  prefix_ = "velmora-cli: ";
+  if (!options.SourceFile.empty())
+    prefix_ += options.SourceFile + ": ";
   try {
     if (shared)
       RunConversion(options, *this, *shared);
@@ -28,10 +32,10 @@ CliHost::Outcome CliHost::Convert(const ConversionOptions &options, SharedOutput
     // What a window would offer next, as a hint for the command line.
     const NoBandFollowUp followUp = FollowUpAfterNoBand(options);
     if (followUp.What == NoBandFollowUp::Kind::OfferAdif3)
-      WriteLine(stderr, "velmora-cli: " + followUp.BandLine + " is read as " + followUp.Band +
+      WriteLine(stderr, prefix_ + followUp.BandLine + " is read as " + followUp.Band +
                             " by --format adif3");
     else if (followUp.What == NoBandFollowUp::Kind::NotAnEdiLog)
-      WriteLine(stderr, "velmora-cli: " + followUp.Text);
+      WriteLine(stderr, prefix_ + followUp.Text);
   }
   return boxShown_ ? Outcome::Box : Outcome::Summary;
 }
@@ -43,13 +47,13 @@ void CliHost::ShowPlainBox(const std::string &text) {
   Complain(text);
 }
 
-void CliHost::ShowNote(const std::string &text) { WriteLine(stderr, "velmora-cli: " + text); }
+void CliHost::ShowNote(const std::string &text) { WriteLine(stderr, prefix_ + text); }
 
 void CliHost::ShowInformationBox(const std::string &text) { WriteLine(summaries_, text); }
 
 void CliHost::Complain(const std::string &text) {
   boxShown_ = true;
-  WriteLine(stderr, "velmora-cli: " + text);
+  WriteLine(stderr, prefix_ + text);
 }
 
 } // namespace velmora

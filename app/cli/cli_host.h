@@ -4,6 +4,7 @@
 #include "conversion/conversion_run.h"
 
 #include <cstdio>
+#include <string>
 
 namespace velmora {
 
@@ -34,6 +35,7 @@ private:
   bool boxShown_ = false;
   bool noBand_ = false;
   std::FILE *summaries_ = stdout;
+  std::string prefix_ = "velmora-cli: "; // and the log's path during a run
 };
 
 } // namespace velmora

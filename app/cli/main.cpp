@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "conversion/edi/line_reader.h"
 #include "conversion/formats/contest_id.h"
 #include "conversion/platform/file_system.h"
 
@@ -66,6 +67,20 @@ std::string PlaceOf(const std::string &path) {
     return place;
   } catch (const std::exception &) {
     return path;
+  }
+}
+
+// Whether the file at path is an EDI log: its first line holds "[REG1TEST".
+bool IsEdiLog(const std::string &path) {
+  try {
+    velmora::LineReader reader;
+    reader.Open(path);
+    std::string first(reader.ReadLine());
+    for (char &c : first)
+      c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    return first.find("[REG1TEST") != std::string::npos;
+  } catch (const std::exception &) {
+    return false;
   }
 }
 
@@ -172,6 +187,9 @@ int main(int argc, char **argv) {
         if (PlaceOf(file) == PlaceOf(output) || velmora::SameFile(file, output))
           return UsageError("--output: \"" + output + "\" is one of the logs");
       }
+      // A slip for one more log must not replace a contest log with ADIF.
+      if (velmora::FileExists(output) && IsEdiLog(output))
+        return UsageError("--output: \"" + output + "\" is an EDI log");
     }
     try {
       shared = std::make_unique<velmora::SharedOutput>(output, options.Format, files);
@@ -183,6 +201,7 @@ int main(int argc, char **argv) {
       host.SummariesToStandardError();
   }
   std::map<std::string, std::string> converted; // output place -> the source that wrote it
+  bool anyConverted = false;
   for (const auto &file : files) {
     // One command never overwrites what it wrote: a later log with the same
     // output is refused, and the first output stays.
@@ -199,6 +218,7 @@ int main(int argc, char **argv) {
     options.SourceFile = file;
     switch (host.Convert(options, shared.get())) {
     case velmora::CliHost::Outcome::Summary:
+      anyConverted = true;
       break;
     case velmora::CliHost::Outcome::Box:
       status = std::max(status, 1);
@@ -210,7 +230,11 @@ int main(int argc, char **argv) {
   }
   if (shared) {
     try {
-      shared->Close();
+      // A command that converted nothing leaves an earlier FILE as it was.
+      if (anyConverted || shared->IsStandardOutput())
+        shared->Close();
+      else
+        shared->Discard();
     } catch (const std::exception &error) {
       std::cerr << "velmora-cli: " << velmora::ApplicationErrorText(error) << "\n";
       status = 2;

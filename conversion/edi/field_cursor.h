@@ -12,12 +12,34 @@
 
 namespace velmora {
 
-// The record's fields start at byte 12.
-constexpr std::size_t kFieldsFrom = 12;
-// A date of eight digits (YYYYMMDD) moves the time and every later field two
-// bytes on.
-constexpr std::size_t kFieldsAfterFullDateFrom = 14;
-static_assert(kFieldsAfterFullDateFrom < 64);
+/// Why a QSO line makes no record.
+enum class NoRecord : std::uint8_t {
+  None,        ///< it makes one
+  MarkedError, ///< the logger marked it ERROR
+  NoCall,
+  NoTime,
+  BadTime,     ///< a time of other than 3 or 4 digits
+  BadDate,     ///< a date of other than 6 or 8 digits
+};
+
+/// The words a note gives the reason in: "no call".
+inline std::string_view NoRecordText(NoRecord reason) {
+  switch (reason) {
+  case NoRecord::MarkedError:
+    return "marked ERROR";
+  case NoRecord::NoCall:
+    return "no call";
+  case NoRecord::NoTime:
+    return "no time";
+  case NoRecord::BadTime:
+    return "the time is not HHMM";
+  case NoRecord::BadDate:
+    return "the date is not YYMMDD or YYYYMMDD";
+  case NoRecord::None:
+    break;
+  }
+  return {};
+}
 
 // Cuts the scanned line front to back, taking the separators off the bitmap
 // one by one. Holds copies of what it reads, so that the compiler need not
@@ -26,9 +48,7 @@ class FieldCursor {
 public:
   explicit FieldCursor(const QsoLine &line)
       : text_(line.Data()), size_(line.Size()), words_(line.Separators()),
-        wordCount_((size_ + 63) / 64), fullDate_(HasFullDate(text_, size_)),
-        at_(std::min(fullDate_ ? kFieldsAfterFullDateFrom : kFieldsFrom, size_)),
-        bits_(wordCount_ > 0 ? words_[0] & ~std::uint64_t{0} << at_ : 0) {}
+        wordCount_((size_ + 63) / 64), bits_(wordCount_ > 0 ? words_[0] : 0) {}
 
   std::size_t Size() const { return size_; }
   unsigned char At(std::size_t at) const { return static_cast<unsigned char>(text_[at]); }
@@ -53,25 +73,33 @@ public:
     return field;
   }
 
-  /// True when the date field is exactly eight digits: the whole date, with
-  /// its century.
-  bool FullDate() const { return fullDate_; }
-  /// The date as the line writes it: YYMMDD (a century goes before it), or
-  /// YYYYMMDD; shorter at the end of a short line.
-  std::string_view Date() const { return fullDate_ ? Characters(0, 8) : Characters(0, 6); }
-  /// The time, which follows the date and its ";".
-  std::string_view Time() const { return Characters(fullDate_ ? 9 : 7, 4); }
+  /// Takes the date, the time and the call, the first three fields; says
+  /// why they make no record, or NoRecord::None. Each is read up to its ";",
+  /// so that a short or missing one never moves the call. A date is six
+  /// digits (YYMMDD) or eight (YYYYMMDD); a time four digits (HHMM) or three
+  /// (HMM, written without its leading zero).
+  NoRecord TakeHead(std::string_view &date, std::string_view &time, std::string_view &call) {
+    date = Take();
+    time = Take();
+    call = Take();
+    if (call.empty())
+      return NoRecord::NoCall;
+    if (time.empty())
+      return NoRecord::NoTime;
+    if ((time.size() != 3 && time.size() != 4) || !Digits(time))
+      return NoRecord::BadTime;
+    if ((date.size() != 6 && date.size() != 8) || !Digits(date))
+      return NoRecord::BadDate;
+    return NoRecord::None;
+  }
 
-  /// Two-digit years 00..59 are this century, 60..99 the last: the first two
-  /// bytes sort below "60" as unsigned bytes. A line with a call always has both.
-  bool ThisCentury() const { return At(0) < '6' || (At(0) == '6' && At(1) < '0'); }
+  /// Two-digit years 00..59 are this century, 60..99 the last.
+  static bool ThisCentury(std::string_view date) { return date[0] < '6'; }
 
 private:
-  static bool HasFullDate(const char *text, std::size_t size) {
-    if (size < 9 || text[8] != ';')
-      return false;
-    for (std::size_t i = 0; i < 8; ++i) {
-      if (text[i] < '0' || text[i] > '9')
+  static bool Digits(std::string_view text) {
+    for (const char c : text) {
+      if (c < '0' || c > '9')
         return false;
     }
     return true;
@@ -91,8 +119,7 @@ private:
   std::size_t size_;
   const std::uint64_t *words_;
   std::size_t wordCount_;
-  bool fullDate_;
-  std::size_t at_;
+  std::size_t at_ = 0;
   std::size_t base_ = 0; // the first byte of the bitmap word at hand
   std::uint64_t bits_;   // the separators of that word not yet passed
 };

@@ -172,7 +172,23 @@ HeaderInfo ScanHeader(LineSource &source, const ConversionOptions &options,
   return info;
 }
 
+std::string RecordCountText(std::string_view recordsLine) {
+  if (recordsLine.find(';') == std::string_view::npos)
+    return {};
+  std::string count(AfterFirst(recordsLine, ';'));
+  if (const auto bracket = count.find(']'); bracket != std::string::npos)
+    count.erase(bracket, 1);
+  return count;
+}
+
+std::optional<std::int32_t> ParseRecordCount(std::string_view recordsLine) {
+  if (recordsLine.find(';') == std::string_view::npos)
+    return std::nullopt;
+  return ParseInteger(RecordCountText(recordsLine));
+}
+
 std::int32_t ReadRecordCount(std::string_view recordsLine) {
+  // Without a ";" the whole line is what was to be converted.
   std::string count(AfterFirst(recordsLine, ';'));
   if (const auto bracket = count.find(']'); bracket != std::string::npos)
     count.erase(bracket, 1);

@@ -7,6 +7,7 @@
 #include "conversion/edi/line_reader.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <functional>
@@ -44,6 +45,11 @@ HeaderInfo ScanHeader(LineSource &source, const ConversionOptions &options,
 /// The declared number of QSO lines; throws ConversionError when the count text
 /// is not an integer. Decimal and hexadecimal ($, X, 0X) forms are accepted.
 std::int32_t ReadRecordCount(std::string_view recordsLine);
+/// The same; nothing when the count text is not an integer.
+std::optional<std::int32_t> ParseRecordCount(std::string_view recordsLine);
+/// The count text of the records line: after its first ";", its first "]"
+/// left out; empty when the line has no ";".
+std::string RecordCountText(std::string_view recordsLine);
 
 } // namespace velmora
 

@@ -46,6 +46,7 @@ LineReader::LineReader(std::size_t blockSize, std::span<char> buffer)
 void LineReader::Open(const std::string &path) {
   file_.OpenForReading(path);
   begin_ = end_ = 0;
+  lineNumber_ = 0;
   inputEnded_ = pendingLineFeed_ = false;
 }
 
@@ -84,8 +85,12 @@ std::string_view LineReader::ReadLine() {
   SkipPendingLineFeed();
   bool spansBlocks = false;
   for (;;) {
-    if (begin_ == end_ && !Fill())
-      return spansBlocks ? LongLine() : std::string_view(buffer_, 0);
+    if (begin_ == end_ && !Fill()) {
+      if (!spansBlocks)
+        return {buffer_, 0};
+      ++lineNumber_;
+      return LongLine();
+    }
     const char *start = buffer_ + begin_;
     const std::size_t available = end_ - begin_;
     const char *lineEnd = FindLineEnd(start, available);
@@ -108,6 +113,7 @@ std::string_view LineReader::ReadLine() {
         pendingLineFeed_ = true;
       }
     }
+    ++lineNumber_;
     if (!spansBlocks)
       return {start, length};
     Gather(start, length);

@@ -5,6 +5,7 @@
 
 #include "conversion/platform/file_system.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,6 +43,9 @@ public:
   std::string_view ReadLine() override;
   bool AtEnd() override;
   void Close();
+  /// The number of the line ReadLine returned last, counted from 1 (0 before
+  /// the first); what ReadLine yields past the end counts no line.
+  std::int64_t LineNumber() const { return lineNumber_; }
 
 private:
   bool Fill();
@@ -55,6 +59,7 @@ private:
   char *buffer_; // a block and kReadableTail bytes
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  std::int64_t lineNumber_ = 0;
   bool inputEnded_ = false;     // end of file or a 0x1A byte reached
   bool pendingLineFeed_ = false; // the last line ended in CR at the end of a block
   std::vector<char> longLine_;  // a line that spans blocks is gathered here,

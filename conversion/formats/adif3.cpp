@@ -83,15 +83,18 @@ std::string_view Adif3Translator::Printable(std::string_view text, std::string &
 }
 
 char *Adif3Translator::Translate(std::string_view qsoLine, char *out, bool readablePast) {
-  if (!line_.Scan(qsoLine, readablePast))
+  if (!line_.Scan(qsoLine, readablePast)) {
+    skipped_ = NoRecord::MarkedError;
     return nullptr;
+  }
   FieldCursor fields(line_);
-  const std::string_view call = fields.Take();
-  if (call.empty()) // no QSO: see RecordTranslator
+  std::string_view date, time, call; // no QSO without them: see RecordTranslator
+  if (const NoRecord reason = fields.TakeHead(date, time, call); reason != NoRecord::None)
+      [[unlikely]] {
+    skipped_ = reason;
     return nullptr;
+  }
   transliterated_ = headerTransliterated_;
-  const bool thisCentury = fields.ThisCentury(), fullDate = fields.FullDate();
-  const std::string_view date = fields.Date(), time = fields.Time();
   const unsigned char mode = fields.Front();
   fields.Take();
   const std::string_view rstSent = fields.Take(), serialSent = fields.Take(),
@@ -99,22 +102,22 @@ char *Adif3Translator::Translate(std::string_view qsoLine, char *out, bool reada
                          exchange = fields.Take(), locator = fields.Take();
 
   RecordOutput record(out);
-  const std::string_view shownDate = Printable(date, scratch_[0]);
-  if (fullDate) {
-    record.Field("<QSO_DATE:", date);
+  // Both are digits only.
+  if (date.size() == 8) {
+    record.Put("<QSO_DATE:8>");
+  } else if (FieldCursor::ThisCentury(date)) {
+    record.Put("<QSO_DATE:8>20");
   } else {
-    record.Put("<QSO_DATE:");
-    record.PutLength(2 + shownDate.size());
-    record.Put(">");
-    if (thisCentury)
-      record.Put("20");
-    else
-      record.Put("19");
-    record.PutMoved(shownDate);
-    record.Put(" ");
+    record.Put("<QSO_DATE:8>19");
   }
-  if (!time.empty())
-    record.Field("<TIME_ON:", Printable(time, scratch_[0]));
+  record.PutMoved(date);
+  record.Put(" <TIME_ON:4>");
+  if (time.size() == 3) {
+    record.Put("0");
+    ++shortTimes_;
+  }
+  record.PutMoved(time);
+  record.Put(" ");
   record.Field("<CALL:", Printable(call, scratch_[0]));
   record.PutMoved(bandField_.View());
   if (const ModePiece *piece = ModePieceFor(mode)) {

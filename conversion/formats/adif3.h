@@ -5,6 +5,7 @@
 // where the first one is DX4WIN's own dialect.
 
 #include "conversion/conversion_options.h"
+#include "conversion/edi/field_cursor.h"
 #include "conversion/edi/header.h"
 #include "conversion/edi/qso_line.h"
 #include "conversion/formats/record_writing.h"
@@ -42,8 +43,13 @@ public:
   std::size_t Room(std::string_view qsoLine) const { return fixedRoom_ + 4 * qsoLine.size(); }
 
   /// Writes the record for qsoLine into out, which has Room(qsoLine) bytes;
-  /// returns its end, or nullptr when the line is skipped (ERROR, no call).
+  /// returns its end, or nullptr when the line is skipped: Skipped() says why.
   char *Translate(std::string_view qsoLine, char *out, bool readablePast = false);
+
+  /// Why the last line Translate skipped makes no record.
+  NoRecord Skipped() const { return skipped_; }
+  /// How many records had a 3-digit time, written with its leading zero.
+  std::int64_t ShortTimes() const { return shortTimes_; }
 
   const Adif3Omissions &Omissions() const { return omissions_; }
 
@@ -66,6 +72,8 @@ private:
   bool transliterated_ = false;
   std::string scratch_[2];
   Adif3Omissions omissions_;
+  NoRecord skipped_ = NoRecord::None;
+  std::int64_t shortTimes_ = 0;
 };
 
 } // namespace velmora

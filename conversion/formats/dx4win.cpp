@@ -38,39 +38,42 @@ RecordTranslator::RecordTranslator(const HeaderInfo &header, const ConversionOpt
 
 char *RecordTranslator::Translate(std::string_view qsoLine, char *out, bool readablePast) {
   // Loggers mark broken QSOs with ERROR in capitals; such a line is no contact.
-  if (!line_.Scan(qsoLine, readablePast))
+  if (!line_.Scan(qsoLine, readablePast)) {
+    skipped_ = NoRecord::MarkedError;
     return nullptr;
+  }
   // Locals, for the same reason as in FieldCursor.
   const bool serialSent = serialSent_, serialReceived = serialReceived_, wwl = wwl_, qrb = qrb_;
   const std::string_view bandField = bandField_.View(), qrbOpening = qrbOpening_.View(),
                          fixedComment = fixedComment_.View();
 
   FieldCursor fields(line_);
-  // The call starts after the date and time. Without one the line is no QSO
-  // (a blank line, a placeholder of separators, a stub): a record of it would
-  // be stored as a junk contact.
-  const std::string_view call = fields.Take();
-  if (call.empty())
+  // A line without a call, a time or a date (a blank line, a placeholder of
+  // separators, a stub) is no QSO: a record of it would be stored as a junk
+  // contact.
+  std::string_view date, time, call;
+  if (const NoRecord reason = fields.TakeHead(date, time, call); reason != NoRecord::None)
+      [[unlikely]] {
+    skipped_ = reason;
     return nullptr;
+  }
 
   RecordOutput record(out);
-  // Short lines declare what they hold, so no field swallows the next one.
-  const std::string_view date = fields.Date();
-  if (fields.FullDate()) [[unlikely]] {
-    record.Field("<QSO_DATE:", date);
+  if (date.size() == 8) [[unlikely]] {
+    record.Put("<QSO_DATE:8>");
+  } else if (FieldCursor::ThisCentury(date)) {
+    record.Put("<QSO_DATE:8>20");
   } else {
-    const bool thisCentury = fields.ThisCentury();
-    record.Put("<QSO_DATE:");
-    record.PutLength(2 + date.size());
-    record.Put(">");
-    if (thisCentury)
-      record.Put("20");
-    else
-      record.Put("19");
-    record.PutMoved(date);
-    record.Put(" ");
+    record.Put("<QSO_DATE:8>19");
   }
-  record.Field("<TIME_ON:", fields.Time());
+  record.PutMoved(date);
+  record.Put(" <TIME_ON:4>");
+  if (time.size() == 3) [[unlikely]] {
+    record.Put("0");
+    ++shortTimes_;
+  }
+  record.PutMoved(time);
+  record.Put(" ");
 
   record.Field("<CALL:", call);
   record.PutMoved(bandField);

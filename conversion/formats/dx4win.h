@@ -4,11 +4,13 @@
 // The designed output: the ADIF dialect DX4WIN imports.
 
 #include "conversion/conversion_options.h"
+#include "conversion/edi/field_cursor.h"
 #include "conversion/edi/header.h"
 #include "conversion/edi/qso_line.h"
 #include "conversion/formats/record_writing.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,10 +30,15 @@ public:
   std::size_t Room(std::string_view qsoLine) const { return fixedRoom_ + qsoLine.size(); }
 
   /// Writes the record for qsoLine into out, which has Room(qsoLine) bytes.
-  /// Returns the end of the record, or nullptr when the line is skipped: it
-  /// holds "ERROR", or no call.
+  /// Returns the end of the record, or nullptr when the line is skipped:
+  /// Skipped() says why.
   /// readablePast: see QsoLine::Scan.
   char *Translate(std::string_view qsoLine, char *out, bool readablePast = false);
+
+  /// Why the last line Translate skipped makes no record.
+  NoRecord Skipped() const { return skipped_; }
+  /// How many records had a 3-digit time, written with its leading zero.
+  std::int64_t ShortTimes() const { return shortTimes_; }
 
 private:
   QsoLine line_;
@@ -43,6 +50,8 @@ private:
   bool serialReceived_;
   bool wwl_;
   bool qrb_;
+  NoRecord skipped_ = NoRecord::None;
+  std::int64_t shortTimes_ = 0;
 };
 
 /// Translates one line into record (reused). Returns false when the line is

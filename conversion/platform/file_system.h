@@ -12,6 +12,9 @@ namespace velmora {
 /// True when something other than a directory exists at the path.
 bool FileExists(const std::string &path);
 
+/// True when a directory exists at the path.
+bool IsFolder(const std::string &path);
+
 /// True when both paths exist and name the same file (links followed).
 bool SameFile(const std::string &first, const std::string &second);
 
@@ -19,16 +22,24 @@ bool SameFile(const std::string &first, const std::string &second);
 std::string IoErrorText(int error);
 
 /// An open file; closed quietly on destruction, so a failure never leaks it.
+/// Every failure names the file it concerns: 'Cannot read "cup.edi": File
+/// access denied'.
 class FileHandle {
 public:
   FileHandle() = default;
   FileHandle(const FileHandle &) = delete;
   FileHandle &operator=(const FileHandle &) = delete;
+  /// A file written beside its destination and never committed is removed.
   ~FileHandle();
 
   void OpenForReading(const std::string &path);
   /// Creates the file, or empties it when it exists.
   void CreateForWriting(const std::string &path);
+  /// Creates a new file of its own beside destination, which stays as it is
+  /// until Commit puts the written file in its place; a file that is never
+  /// committed is removed. Where destination is no regular file (a device,
+  /// a pipe) it is written directly, as nothing could be put in its place.
+  void CreateBeside(const std::string &destination);
   /// Writes to the process's standard output (a handle of its own, so that
   /// closing it leaves the standard output open).
   void OpenStandardOutput();
@@ -36,11 +47,23 @@ public:
   std::size_t Read(char *data, std::size_t size);
   void Write(const char *data, std::size_t size);
   void Close();
+  /// Closes, then replaces the destination of CreateBeside with the file
+  /// written; the same as Close for any other file.
+  void Commit();
+  /// Closes without a failure and removes a file written beside its
+  /// destination, which stays as it was.
+  void Discard() noexcept;
   bool IsOpen() const { return handle_ != kClosed; }
 
 private:
+  [[noreturn]] void Fail(int error) const;
+
   static constexpr std::intptr_t kClosed = -1;
   std::intptr_t handle_ = kClosed;
+  std::string name_;      // as messages name the file
+  bool writing_ = false;  // for messages: "Cannot write" or "Cannot read"
+  std::string temporary_; // the file beside the destination, until it is committed
+  std::string place_;     // the destination as Commit replaces it
 };
 
 } // namespace velmora

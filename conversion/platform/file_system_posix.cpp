@@ -1,7 +1,11 @@
 #include "conversion/conversion_error.h"
 #include "conversion/platform/file_system.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,15 +19,44 @@ bool UsablePath(const std::string &path) {
   return path.find('\0') == std::string::npos;
 }
 
-[[noreturn]] void ThrowIoError(int error) { throw ConversionError(IoErrorText(error)); }
-
 int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
+
+int OpenRetrying(const std::string &path, int flags) {
+  int fd;
+  do
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Six letters that no other run of this or another process is likely to
+// pick at the same moment; O_EXCL settles the rest.
+std::string UniqueSuffix() {
+  static std::atomic<std::uint64_t> counter{0};
+  std::uint64_t mix = static_cast<std::uint64_t>(
+                          std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                      (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                      (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL);
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string suffix = ".";
+  for (int i = 0; i < 6; ++i) {
+    mix = mix * 6364136223846793005ULL + 1442695040888963407ULL;
+    suffix += kLetters[(mix >> 33) % 62];
+  }
+  return suffix + ".tmp";
+}
 
 } // namespace
 
 bool FileExists(const std::string &path) {
   struct stat info {};
   return UsablePath(path) && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool IsFolder(const std::string &path) {
+  struct stat info {};
+  return UsablePath(path) && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool SameFile(const std::string &first, const std::string &second) {
@@ -52,35 +85,75 @@ std::string IoErrorText(int error) {
   }
 }
 
-FileHandle::~FileHandle() {
-  if (IsOpen())
-    ::close(Descriptor(handle_));
+void FileHandle::Fail(int error) const {
+  throw ConversionError(std::string(writing_ ? "Cannot write \"" : "Cannot read \"") + name_ +
+                        "\": " + IoErrorText(error));
 }
 
+FileHandle::~FileHandle() { Discard(); }
+
 void FileHandle::OpenForReading(const std::string &path) {
-  Close();
+  Discard();
+  name_ = path;
+  writing_ = false;
   if (!UsablePath(path))
-    ThrowIoError(ENOENT);
-  int fd;
-  do
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
+    Fail(ENOENT);
+  const int fd = OpenRetrying(path, O_RDONLY);
   if (fd < 0)
-    ThrowIoError(errno);
+    Fail(errno);
   handle_ = fd;
 }
 
 void FileHandle::CreateForWriting(const std::string &path) {
-  Close();
+  Discard();
+  name_ = path;
+  writing_ = true;
   if (!UsablePath(path))
-    ThrowIoError(ENOENT);
-  int fd;
-  do
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  while (fd < 0 && errno == EINTR);
+    Fail(ENOENT);
+  const int fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_TRUNC);
   if (fd < 0)
-    ThrowIoError(errno);
+    Fail(errno);
   handle_ = fd;
+}
+
+void FileHandle::CreateBeside(const std::string &destination) {
+  Discard();
+  name_ = destination;
+  writing_ = true;
+  if (!UsablePath(destination))
+    Fail(ENOENT);
+  std::string place = destination;
+  struct stat info {};
+  if (::stat(destination.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode))
+      Fail(EISDIR);
+    if (!S_ISREG(info.st_mode)) { // /dev/null, a pipe: nothing to put in its place
+      CreateForWriting(destination);
+      return;
+    }
+    // Through a link the file it names is replaced, not the link.
+    struct stat link {};
+    if (::lstat(destination.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      if (char *resolved = ::realpath(destination.c_str(), nullptr)) {
+        place = resolved;
+        std::free(resolved);
+      }
+    }
+  }
+  for (int attempt = 0;; ++attempt) {
+    std::string temporary = place + UniqueSuffix();
+    const int fd = OpenRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL);
+    if (fd >= 0) {
+      handle_ = fd;
+      temporary_ = std::move(temporary);
+      name_ = destination;
+      // The destination's name for the rename, links resolved.
+      place_ = std::move(place);
+      return;
+    }
+    if (errno != EEXIST || attempt == 100)
+      Fail(errno);
+  }
 }
 
 std::size_t FileHandle::Read(char *data, std::size_t size) {
@@ -89,15 +162,17 @@ std::size_t FileHandle::Read(char *data, std::size_t size) {
     if (got >= 0)
       return static_cast<std::size_t>(got);
     if (errno != EINTR)
-      ThrowIoError(errno);
+      Fail(errno);
   }
 }
 
 void FileHandle::OpenStandardOutput() {
-  Close();
+  Discard();
+  name_ = "standard output";
+  writing_ = true;
   const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
   if (fd < 0)
-    ThrowIoError(errno);
+    Fail(errno);
   handle_ = fd;
 }
 
@@ -107,7 +182,7 @@ void FileHandle::Write(const char *data, std::size_t size) {
     if (put < 0) {
       if (errno == EINTR)
         continue;
-      ThrowIoError(errno);
+      Fail(errno);
     }
     data += put;
     size -= static_cast<std::size_t>(put);
@@ -121,7 +196,25 @@ void FileHandle::Close() {
   handle_ = kClosed;
   // The descriptor is gone whatever close() says, so it is never retried.
   if (::close(fd) != 0 && errno != EINTR)
-    ThrowIoError(errno);
+    Fail(errno);
+}
+
+void FileHandle::Commit() {
+  Close(); // on a failure the destructor removes what was written
+  if (temporary_.empty())
+    return;
+  if (::rename(temporary_.c_str(), place_.c_str()) != 0)
+    Fail(errno);
+  temporary_.clear();
+}
+
+void FileHandle::Discard() noexcept {
+  if (IsOpen())
+    ::close(Descriptor(handle_));
+  handle_ = kClosed;
+  if (!temporary_.empty())
+    ::unlink(temporary_.c_str());
+  temporary_.clear();
 }
 
 } // namespace velmora

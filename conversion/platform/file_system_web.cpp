@@ -64,15 +64,17 @@ EM_JS(void, velmora_output_write, (const char *data, int size), {
 });
 
 EM_JS(void, velmora_output_close, (), { Module.onOutputClosed(); });
+// A run that did not complete: what it wrote is no download.
+EM_JS(void, velmora_output_discard, (), { Module.onOutputDiscarded(); });
 // clang-format on
-
-[[noreturn]] void ThrowIoError(int error) { throw ConversionError(IoErrorText(error)); }
 
 } // namespace
 
 bool FileExists(const std::string &path) {
   return path.find('\0') == std::string::npos && velmora_source_is(path.c_str()) != 0;
 }
+
+bool IsFolder(const std::string &) { return false; } // a page is given files only
 
 bool SameFile(const std::string &first, const std::string &second) {
   return first == second && FileExists(first);
@@ -89,36 +91,49 @@ std::string IoErrorText(int error) {
   }
 }
 
-FileHandle::~FileHandle() {
-  if (handle_ == kOutput)
-    velmora_output_close();
+void FileHandle::Fail(int error) const {
+  throw ConversionError(std::string(writing_ ? "Cannot write \"" : "Cannot read \"") + name_ +
+                        "\": " + IoErrorText(error));
 }
 
+FileHandle::~FileHandle() { Discard(); }
+
 void FileHandle::OpenForReading(const std::string &path) {
-  Close();
+  Discard();
+  name_ = path;
+  writing_ = false;
   if (!FileExists(path))
-    ThrowIoError(ENOENT);
+    Fail(ENOENT);
   velmora_source_open();
   handle_ = kSource;
 }
 
-void FileHandle::CreateForWriting(const std::string &path) {
-  Close();
-  // The output is the download; it can never be the source.
-  if (path.find('\0') != std::string::npos || FileExists(path))
-    ThrowIoError(EACCES);
-  velmora_output_create(path.c_str());
+// The output is the download: the page offers it only once it is committed,
+// so an earlier download is never replaced by a run that failed.
+void FileHandle::CreateBeside(const std::string &destination) {
+  Discard();
+  name_ = destination;
+  writing_ = true;
+  // It can never be the source.
+  if (destination.find('\0') != std::string::npos || FileExists(destination))
+    Fail(EACCES);
+  velmora_output_create(destination.c_str());
   handle_ = kOutput;
 }
 
+void FileHandle::CreateForWriting(const std::string &path) { CreateBeside(path); }
+
 void FileHandle::OpenStandardOutput() {
-  ThrowIoError(EACCES); // a page has none: its outputs are downloads
+  Discard();
+  name_ = "standard output";
+  writing_ = true;
+  Fail(EACCES); // a page has none: its outputs are downloads
 }
 
 std::size_t FileHandle::Read(char *data, std::size_t size) {
   const int got = velmora_source_read(data, static_cast<int>(size));
   if (got < 0)
-    ThrowIoError(EIO);
+    Fail(EIO);
   return static_cast<std::size_t>(got);
 }
 
@@ -127,9 +142,17 @@ void FileHandle::Write(const char *data, std::size_t size) {
     velmora_output_write(data, static_cast<int>(size));
 }
 
-void FileHandle::Close() {
+void FileHandle::Close() { Commit(); }
+
+void FileHandle::Commit() {
   if (handle_ == kOutput)
     velmora_output_close();
+  handle_ = kClosed;
+}
+
+void FileHandle::Discard() noexcept {
+  if (handle_ == kOutput)
+    velmora_output_discard();
   handle_ = kClosed;
 }
 

@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <optional>
 
 namespace velmora {
@@ -27,10 +29,6 @@ std::optional<std::wstring> Widen(const std::string &path) {
   return wide;
 }
 
-[[noreturn]] void ThrowIoError(DWORD error) {
-  throw ConversionError(IoErrorText(static_cast<int>(error)));
-}
-
 HANDLE Native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 std::optional<BY_HANDLE_FILE_INFORMATION> Identity(const std::string &path) {
@@ -48,16 +46,27 @@ std::optional<BY_HANDLE_FILE_INFORMATION> Identity(const std::string &path) {
   return known ? std::optional(info) : std::nullopt;
 }
 
-HANDLE OpenOrThrow(const std::string &path, DWORD access, DWORD disposition) {
-  const auto wide = Widen(path);
-  if (!wide)
-    ThrowIoError(ERROR_PATH_NOT_FOUND);
+// INVALID_HANDLE_VALUE with the error in GetLastError on a failure.
+HANDLE OpenFile(const std::wstring &path, DWORD access, DWORD disposition) {
   // Others may read the file while we hold it.
-  const HANDLE file = ::CreateFileW(wide->c_str(), access, FILE_SHARE_READ, nullptr, disposition,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    ThrowIoError(::GetLastError());
-  return file;
+  return ::CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// See the POSIX layer.
+std::wstring UniqueSuffix() {
+  static std::atomic<std::uint64_t> counter{0};
+  std::uint64_t mix = static_cast<std::uint64_t>(::GetTickCount64()) ^
+                      (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 32) ^
+                      (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL);
+  static constexpr wchar_t kLetters[] =
+      L"abcdefghijklmnopqrstuvwxyz0123456789"; // file names ignore case here
+  std::wstring suffix = L".";
+  for (int i = 0; i < 6; ++i) {
+    mix = mix * 6364136223846793005ULL + 1442695040888963407ULL;
+    suffix += kLetters[(mix >> 33) % 36];
+  }
+  return suffix + L".tmp";
 }
 
 } // namespace
@@ -68,6 +77,14 @@ bool FileExists(const std::string &path) {
     return false;
   const DWORD attributes = ::GetFileAttributesW(wide->c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsFolder(const std::string &path) {
+  const auto wide = Widen(path);
+  if (!wide)
+    return false;
+  const DWORD attributes = ::GetFileAttributesW(wide->c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool SameFile(const std::string &first, const std::string &second) {
@@ -92,27 +109,82 @@ std::string IoErrorText(int error) {
   }
 }
 
-FileHandle::~FileHandle() {
-  if (IsOpen())
-    ::CloseHandle(Native(handle_));
+void FileHandle::Fail(int error) const {
+  throw ConversionError(std::string(writing_ ? "Cannot write \"" : "Cannot read \"") + name_ +
+                        "\": " + IoErrorText(error));
 }
 
+FileHandle::~FileHandle() { Discard(); }
+
 void FileHandle::OpenForReading(const std::string &path) {
-  Close();
-  handle_ = reinterpret_cast<std::intptr_t>(OpenOrThrow(path, GENERIC_READ, OPEN_EXISTING));
+  Discard();
+  name_ = path;
+  writing_ = false;
+  const auto wide = Widen(path);
+  if (!wide)
+    Fail(ERROR_PATH_NOT_FOUND);
+  const HANDLE file = OpenFile(*wide, GENERIC_READ, OPEN_EXISTING);
+  if (file == INVALID_HANDLE_VALUE)
+    Fail(static_cast<int>(::GetLastError()));
+  handle_ = reinterpret_cast<std::intptr_t>(file);
 }
 
 void FileHandle::CreateForWriting(const std::string &path) {
-  Close();
-  handle_ = reinterpret_cast<std::intptr_t>(OpenOrThrow(path, GENERIC_WRITE, CREATE_ALWAYS));
+  Discard();
+  name_ = path;
+  writing_ = true;
+  const auto wide = Widen(path);
+  if (!wide)
+    Fail(ERROR_PATH_NOT_FOUND);
+  const HANDLE file = OpenFile(*wide, GENERIC_WRITE, CREATE_ALWAYS);
+  if (file == INVALID_HANDLE_VALUE)
+    Fail(static_cast<int>(::GetLastError()));
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+}
+
+void FileHandle::CreateBeside(const std::string &destination) {
+  Discard();
+  name_ = destination;
+  writing_ = true;
+  const auto wide = Widen(destination);
+  if (!wide)
+    Fail(ERROR_PATH_NOT_FOUND);
+  const DWORD attributes = ::GetFileAttributesW(wide->c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    Fail(ERROR_ACCESS_DENIED); // what creating a file over a folder says
+  if (wide->starts_with(L"\\\\.\\")) { // a device such as \\.\NUL: written directly
+    CreateForWriting(destination);
+    return;
+  }
+  for (int attempt = 0;; ++attempt) {
+    const std::wstring temporary = *wide + UniqueSuffix();
+    const HANDLE file = OpenFile(temporary, GENERIC_WRITE, CREATE_NEW);
+    if (file != INVALID_HANDLE_VALUE) {
+      handle_ = reinterpret_cast<std::intptr_t>(file);
+      // Kept as UTF-8, as every path here.
+      const int size = ::WideCharToMultiByte(CP_UTF8, 0, temporary.data(),
+                                             static_cast<int>(temporary.size()), nullptr, 0,
+                                             nullptr, nullptr);
+      temporary_.assign(static_cast<std::size_t>(size), '\0');
+      ::WideCharToMultiByte(CP_UTF8, 0, temporary.data(), static_cast<int>(temporary.size()),
+                            temporary_.data(), size, nullptr, nullptr);
+      place_ = destination;
+      return;
+    }
+    const DWORD error = ::GetLastError();
+    if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == 100)
+      Fail(static_cast<int>(error));
+  }
 }
 
 void FileHandle::OpenStandardOutput() {
-  Close();
+  Discard();
+  name_ = "standard output";
+  writing_ = true;
   HANDLE duplicate = nullptr;
   if (!::DuplicateHandle(::GetCurrentProcess(), ::GetStdHandle(STD_OUTPUT_HANDLE),
                          ::GetCurrentProcess(), &duplicate, 0, FALSE, DUPLICATE_SAME_ACCESS))
-    ThrowIoError(::GetLastError());
+    Fail(static_cast<int>(::GetLastError()));
   handle_ = reinterpret_cast<std::intptr_t>(duplicate);
 }
 
@@ -120,7 +192,7 @@ std::size_t FileHandle::Read(char *data, std::size_t size) {
   DWORD got = 0;
   const auto wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
   if (!::ReadFile(Native(handle_), data, wanted, &got, nullptr))
-    ThrowIoError(::GetLastError());
+    Fail(static_cast<int>(::GetLastError()));
   return got;
 }
 
@@ -129,9 +201,9 @@ void FileHandle::Write(const char *data, std::size_t size) {
     DWORD put = 0;
     const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
     if (!::WriteFile(Native(handle_), data, chunk, &put, nullptr))
-      ThrowIoError(::GetLastError());
+      Fail(static_cast<int>(::GetLastError()));
     if (put == 0)
-      ThrowIoError(ERROR_WRITE_FAULT); // never loop on a write that makes no progress
+      Fail(ERROR_WRITE_FAULT); // never loop on a write that makes no progress
     data += put;
     size -= put;
   }
@@ -143,7 +215,31 @@ void FileHandle::Close() {
   const HANDLE file = Native(handle_);
   handle_ = kClosed;
   if (!::CloseHandle(file))
-    ThrowIoError(::GetLastError());
+    Fail(static_cast<int>(::GetLastError()));
+}
+
+void FileHandle::Commit() {
+  Close(); // on a failure the destructor removes what was written
+  if (temporary_.empty())
+    return;
+  const auto from = Widen(temporary_);
+  const auto to = Widen(place_);
+  if (!from || !to)
+    Fail(ERROR_PATH_NOT_FOUND);
+  if (!::MoveFileExW(from->c_str(), to->c_str(), MOVEFILE_REPLACE_EXISTING))
+    Fail(static_cast<int>(::GetLastError()));
+  temporary_.clear();
+}
+
+void FileHandle::Discard() noexcept {
+  if (IsOpen())
+    ::CloseHandle(Native(handle_));
+  handle_ = kClosed;
+  if (!temporary_.empty()) {
+    if (const auto wide = Widen(temporary_))
+      ::DeleteFileW(wide->c_str());
+  }
+  temporary_.clear();
 }
 
 } // namespace velmora

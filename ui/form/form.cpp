@@ -93,10 +93,30 @@ void ProgressSteps::Shown(std::int64_t position, std::int64_t maximum, std::int6
   next_ = ((filled + 1) * maximum + width - 1) / width;
 }
 
+std::string SummaryWithNotes(const std::string &summary, const std::vector<std::string> &notes) {
+  if (notes.empty())
+    return summary;
+  std::string text = summary + "\n";
+  for (std::size_t i = 0; i < notes.size() && i < kShownNotes; ++i)
+    text += "\n" + notes[i];
+  if (notes.size() > kShownNotes) {
+    const std::size_t more = notes.size() - kShownNotes;
+    text += "\nand " + std::to_string(more) + (more == 1 ? " more note" : " more notes");
+  }
+  return text;
+}
+
+std::string StartFlow::WithNotes(const std::string &text) {
+  std::string shown = SummaryWithNotes(text, notes_);
+  notes_.clear();
+  return shown;
+}
+
 void StartFlow::Start() {
   if (RefusesContestId())
     return;
   noBand_ = false;
+  notes_.clear();
   Convert(CurrentOptions());
   if (!noBand_)
     return;

@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace velmora::form {
 
@@ -169,6 +171,11 @@ public:
 protected:
   /// Call from the host's plain box: the flow looks for "No valid band!".
   void NotePlainBox(std::string_view text);
+  /// Call from the host's ShowNote: the run's notes go into its summary box.
+  void KeepNote(std::string text) { notes_.push_back(std::move(text)); }
+  /// Call from the host's information box: its text with the notes kept
+  /// since the last call (the run's), which are then forgotten.
+  std::string WithNotes(const std::string &text);
 
   virtual std::size_t FormatChoice() const = 0;
   /// Edit3's text as UTF-8.
@@ -188,7 +195,14 @@ protected:
 private:
   bool RefusesContestId();
   bool noBand_ = false; // the run showed "No valid band!"
+  std::vector<std::string> notes_;
 };
+
+/// A summary box's text with a run's notes below it: a blank line, then at
+/// most kShownNotes notes, a line each, and a line that counts the rest. The
+/// text alone when there are none.
+inline constexpr std::size_t kShownNotes = 10;
+std::string SummaryWithNotes(const std::string &summary, const std::vector<std::string> &notes);
 
 /// Text from the core as the user should read it, as UTF-16: UTF-8 where
 /// valid, else Latin-1 (log bytes in a message may be in any code page).

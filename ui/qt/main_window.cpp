@@ -345,8 +345,10 @@ void TForm1::ShowErrorBox(const std::string &text) {
 
 void TForm1::ShowInformationBox(const std::string &text) {
   ShowBox(QMessageBox::Information, QString::fromLatin1(form::kInformationCaption),
-          FromCoreText(text), this);
+          FromCoreText(WithNotes(text)), this);
 }
+
+void TForm1::ShowNote(const std::string &text) { KeepNote(text); }
 
 void TForm1::ShowPlainBox(const std::string &text) {
   NotePlainBox(text);

@@ -42,6 +42,7 @@ public:
   void ShowErrorBox(const std::string &text) override;
   void ShowInformationBox(const std::string &text) override;
   void ShowPlainBox(const std::string &text) override;
+  void ShowNote(const std::string &text) override;
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;

@@ -32,6 +32,9 @@ const core = VelmoraCore({
              blob: new Blob(output.parts, { type: "application/octet-stream" }) });
     output = null;
   },
+  onOutputDiscarded() { // a run that did not complete leaves no download
+    output = null;
+  },
 });
 
 // A log is {file, bytes}: bytes are the file's, when the page has read them.

@@ -615,8 +615,10 @@ void TForm1::ShowErrorBox(const std::string &text) {
 }
 
 void TForm1::ShowInformationBox(const std::string &text) {
-  showBox_(Wide(form::kInformationCaption), MB_ICONINFORMATION, Wide(text));
+  showBox_(Wide(form::kInformationCaption), MB_ICONINFORMATION, Wide(WithNotes(text)));
 }
+
+void TForm1::ShowNote(const std::string &text) { KeepNote(text); }
 
 void TForm1::ShowPlainBox(const std::string &text) {
   NotePlainBox(text);

@@ -66,6 +66,7 @@ public:
   void ShowErrorBox(const std::string &text) override;
   void ShowInformationBox(const std::string &text) override;
   void ShowPlainBox(const std::string &text) override;
+  void ShowNote(const std::string &text) override;
 
 private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
