@@ -172,8 +172,6 @@ void WriteRecords(LineReader &source, LineWriter &target, Translator &translator
     const std::string_view line = source.ReadLine();
     if (line.starts_with('['))
       break;
-    ++tally.lines;
-    host.SetProgressPosition(static_cast<std::int32_t>(std::min<std::int64_t>(tally.lines, progressMax)));
     char *room = target.ReserveLine(translator.Room(line));
     if (const char *end = translator.Translate(line, room, true)) {
       target.CommitLine(end);
@@ -183,10 +181,13 @@ void WriteRecords(LineReader &source, LineWriter &target, Translator &translator
         tally.ShortTime(source.LineNumber(), TimeOf(line));
       }
     } else if (translator.Skipped() == NoRecord::NoCall && IsBlank(line)) {
-      --tally.lines; // a blank line holds no QSO
+      continue; // a blank line holds no QSO
     } else {
       tally.Skipped(source.LineNumber(), translator.Skipped());
     }
+    ++tally.lines;
+    host.SetProgressPosition(
+        static_cast<std::int32_t>(std::min<std::int64_t>(tally.lines, progressMax)));
   }
 }
 

@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#ifdef __linux__
+#include <sys/mount.h>
+#endif
 
 namespace velmora {
 namespace {
@@ -191,7 +197,7 @@ TEST_F(RunConversionTest, ReportsExpectedOutcomesInBoxes) {
   } cases[] = {
       {"no path", "", {"Error: No source file set!"}},
       {"missing file", dir / "missing.edi", {"Error: \"" + dir / "missing.edi" + "\" file not found."}},
-      {"a folder is no file", dir / "folder.edi", {"Error: \"" + dir / "folder.edi" + "\" file not found."}},
+      {"a folder is no log", dir / "folder.edi", {"Error: \"" + dir / "folder.edi" + "\" is a folder, not a log."}},
       // A NUL would cut the path the system sees down to an existing file.
       {"a NUL inside the path", dir.Write("real.edi", "x") + std::string(1, '\0') + "x",
        {"Error: \"" + dir / "real.edi" + std::string(1, '\0') + "x\" file not found."}},
@@ -208,88 +214,162 @@ TEST_F(RunConversionTest, ReportsExpectedOutcomesInBoxes) {
   EXPECT_FALSE(std::filesystem::exists(dir / "folder_new.adi"));
 }
 
-TEST_F(RunConversionTest, EndsWithoutABandLeavingTheHeaderLines) {
+// The files in a folder, by name.
+std::vector<std::string> FilesIn(const std::filesystem::path &folder) {
+  std::vector<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> Notes(const RecordingHost &host) {
+  std::vector<std::string> notes;
+  for (const auto &call : host.calls) {
+    if (call.starts_with("Note: "))
+      notes.push_back(call.substr(6));
+  }
+  return notes;
+}
+
+// A run that ends without its summary leaves an earlier output byte for
+// byte, and no file of its own: not a header-only output, not a temporary.
+TEST_F(RunConversionTest, ARunWithoutSummaryLeavesAnEarlierOutputAsItWas) {
+  const std::vector<std::string> noBand = {"ShowProgress", "Plain: No valid band!", "HideProgress"};
   const struct {
     const char *name;
     std::string log;
+    OutputFormat format;
+    std::vector<std::string> calls;
   } cases[] = {
-      {"unknown band", SampleLog("146 MHz", "[QSORecords;1]", {kQso1})},
-      {"a band without its unit", SampleLog("144", "[QSORecords;1]", {kQso1})},
-      {"unknown band and no count", SampleLog("24 GHz", "[QSORecords]", {kQso1})},
-      {"unknown band and a bad count", SampleLog("24 GHz", "[QSORecords;abc]", {kQso1})},
-      {"no records line and no band", "PCall=QY2XYZ\r\n"},
+      {"unknown band", SampleLog("146 MHz", "[QSORecords;1]", {kQso1}), OutputFormat::Dx4win,
+       noBand},
+      {"a band only ADIF 3 reads", SampleLog("144", "[QSORecords;1]", {kQso1}),
+       OutputFormat::Dx4win, noBand},
+      {"unknown band and no count", SampleLog("24 GHz", "[QSORecords]", {kQso1}),
+       OutputFormat::Dx4win, noBand},
+      {"no records line and no band", "PCall=QY2XYZ\r\n", OutputFormat::Adif3, noBand},
+      {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), OutputFormat::Dx4win,
+       noBand},
+      {"an empty file", "", OutputFormat::Dx4win, noBand},
+      {"a band without records line", "PBand=144 MHz\r\nPCall=QY2XYZ\r\n", OutputFormat::Dx4win,
+       {"ShowProgress", "Error: No [QSORecords] line found!", "HideProgress"}},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string output = dir / "log_new.adi";
-    test::WriteFile(output, "an older output that gets replaced");
-    std::string onDiskDuringBox;
-    RecordingHost host;
-    host.onBox = [&] { onDiskDuringBox = std::to_string(host.progressVisible); };
-    ConversionOptions options;
-    options.SourceFile = dir.Write("log.edi", c.log);
-    RunConversion(options, host);
-    const std::vector<std::string> calls = {"ShowProgress", "Plain: No valid band!",
-                                            "HideProgress"};
-    EXPECT_EQ(host.calls, calls);
-    EXPECT_EQ(onDiskDuringBox, "1") << "the box shows while the progress does";
-    EXPECT_EQ(ReadFile(output), kHeaderLines);
+  const std::string earlier = "an earlier output\r\n";
+  for (const bool withEarlier : {true, false}) {
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (withEarlier ? ", with an earlier output" : ""));
+      TempDir folder;
+      const std::string output = folder / "log_new.adi";
+      if (withEarlier)
+        test::WriteFile(output, earlier);
+      std::string progressDuringBox;
+      RecordingHost host;
+      host.onBox = [&] { progressDuringBox = std::to_string(host.progressVisible); };
+      ConversionOptions options;
+      options.SourceFile = folder.Write("log.edi", c.log);
+      options.Format = c.format;
+      RunConversion(options, host);
+      EXPECT_EQ(host.calls, c.calls);
+      EXPECT_EQ(progressDuringBox, "1") << "the box shows while the progress does";
+      if (withEarlier) {
+        EXPECT_EQ(ReadFile(output), earlier);
+        EXPECT_EQ(FilesIn(folder.path()), (std::vector<std::string>{"log.edi", "log_new.adi"}));
+      } else {
+        EXPECT_EQ(FilesIn(folder.path()), (std::vector<std::string>{"log.edi"}));
+      }
+    }
   }
 }
 
-TEST_F(RunConversionTest, ABandWithoutRecordsLineIsReported) {
-  const auto source = dir.Write("log.edi", "PBand=144 MHz\r\nPCall=QY2XYZ\r\n");
-  const auto host = Run(source);
-  const std::vector<std::string> calls = {"ShowProgress", "Error: No [QSORecords] line found!",
-                                          "HideProgress"};
-  EXPECT_EQ(host.calls, calls);
-  EXPECT_EQ(ReadFile(dir / "log_new.adi"), kHeaderLines);
-}
+const std::string kErrorLine = "030524;1407;QX9ERR;1;59;003;59;004;;KO01AB;12;ERROR;;";
 
-TEST_F(RunConversionTest, TheDeclaredCountRulesTheLoop) {
+// Every QSO line of the records section is read, whatever the count says;
+// the summary keeps the declared count, and the notes say where the two
+// differ. The first QSO line of SampleLog is line 9.
+TEST_F(RunConversionTest, EveryQsoLineOfTheSectionIsReadWhateverTheCount) {
+  const std::string two = kRecord1 + "\r\n" + kRecord2 + "\r\n";
   const struct {
     const char *name;
     std::string log;
     std::string records;
-    int count;
+    std::string progress; // the maximum, then the positions
+    int summary;
+    std::vector<std::string> notes;
   } cases[] = {
-      {"count 0 writes the header alone", SampleLog("144 MHz", "[QSORecords;0]", {kQso1}), "", 0},
-      {"an ERROR line is counted but not written",
-       SampleLog("144 MHz", "[QSORecords;3]", {kQso1, "030524;1407;QX9ERR;1;ERROR", kQso2}),
-       kRecord1 + "\r\n" + kRecord2 + "\r\n", 3},
-      {"the QSO lines end at the next section, whatever the count",
-       SampleLog("144 MHz", "[QSORecords;3]", {kQso1}) + "[END;QY2XYZ]\r\n" + kQso2 + "\r\n",
-       kRecord1 + "\r\n", 3},
-      {"the QSO lines end at the end of the file, whatever the count",
-       SampleLog("144 MHz", "[QSORecords;5]", {kQso1, kQso2}), kRecord1 + "\r\n" + kRecord2 + "\r\n",
-       5},
-      {"blank lines are counted but make no record",
-       SampleLog("144 MHz", "[QSORecords;4]", {kQso1, "", "   ", kQso2}),
-       kRecord1 + "\r\n" + kRecord2 + "\r\n", 4},
-      {"a QSO line after a blank one at the end is still read",
-       SampleLog("144 MHz", "[QSORecords;2]", {"", kQso2}), kRecord2 + "\r\n", 2},
-      {"any section ends the QSO lines, [Remarks] too",
+      {"equal", SampleLog("144 MHz", "[QSORecords;2]", {kQso1, kQso2}), two, "2 1 2", 2, {}},
+      {"more lines than declared",
+       SampleLog("144 MHz", "[QSORecords;1]", {kQso1, kQso2}) + "[END;QY2XYZ]\r\n", two, "1 1 1",
+       1, {"the log declares 1 QSOs and holds 2: all 2 read", "2 records written"}},
+      {"fewer lines than declared: the file ends",
+       SampleLog("144 MHz", "[QSORecords;5]", {kQso1, kQso2}), two, "5 1 2", 5,
+       {"the log declares 5 QSOs and holds 2: all 2 read", "2 records written"}},
+      {"fewer lines than declared: the next section ends them",
        SampleLog("144 MHz", "[QSORecords;3]", {kQso1}) + "[Remarks]\r\n" + kQso2 + "\r\n",
-       kRecord1 + "\r\n", 3},
-      {"a lone [ ends the QSO lines",
-       SampleLog("144 MHz", "[QSORecords;3]", {kQso1, "[", kQso2}), kRecord1 + "\r\n", 3},
+       kRecord1 + "\r\n", "3 1", 3,
+       {"the log declares 3 QSOs and holds 1: all 1 read", "1 record written"}},
+      {"no count", SampleLog("144 MHz", "[QSORecords]", {kQso1, kQso2}), two, "0 0 0", 2,
+       {"the [QSORecords] line gives no QSO count: all 2 QSO lines read"}},
+      {"a count that is no number", SampleLog("144 MHz", "[QSORecords;12a]", {kQso1, kQso2}),
+       two, "0 0 0", 2,
+       {"the [QSORecords] line gives no QSO count ('12A'): all 2 QSO lines read"}},
+      {"a negative count", SampleLog("144 MHz", "[QSORecords;$FFFFFFFF]", {kQso1, kQso2}), two,
+       "0 0 0", 2,
+       {"the [QSORecords] line gives no QSO count ('$FFFFFFFF'): all 2 QSO lines read"}},
+      {"count 0 and no lines", SampleLog("144 MHz", "[QSORecords;0]", {}), "", "0", 0, {}},
+      {"an ERROR line is counted but makes no record",
+       SampleLog("144 MHz", "[QSORecords;3]", {kQso1, kErrorLine, kQso2}), two, "3 1 2 3", 3,
+       {"2 records written", "line 10: no record (marked ERROR)"}},
+      {"blank lines hold no QSO and are passed over",
+       SampleLog("144 MHz", "[QSORecords;2]", {kQso1, "", " \t ", kQso2}), two, "2 1 2", 2,
+       {}},
+      {"placeholders and stubs are named",
+       SampleLog("144 MHz", "[QSORecords;4]", {" ;;;;;;;;;;;;;;", kQso1, "6", kQso2}), two,
+       "4 1 2 3 4", 4,
+       {"2 records written", "line 9: no record (no call)", "line 11: no record (no call)"}},
       {"a [ inside a line does not end them",
-       SampleLog("144 MHz", "[QSORecords;2]", {kQso1, "030524;1410;QX2DEF/P;2;599;002;579;010;[;JO11CD;45;"}),
+       SampleLog("144 MHz", "[QSORecords;2]",
+                 {kQso1, "030524;1410;QX2DEF/P;2;599;002;579;010;[;JO11CD;45;"}),
        kRecord1 + "\r\n" +
            "<QSO_DATE:8>20030524 <TIME_ON:4>1410 <CALL:8>QX2DEF/P <BAND:2>2M <MODE:2>CW "
            "<RST_SENT:3>599 <STX:3>002 <RST_RCVD:3>579 <SRX:3>010 <GRIDSQUARE:6>JO11CD "
            "<COMMENT:40>Call:QY2XYZ|Loc:JO91AB|QTH:Home|QRB:45km <EOR>\r\n",
-       2},
-      {"placeholder lines without a call are counted but make no record",
-       SampleLog("144 MHz", "[QSORecords;4]", {" ;;;;;;;;;;;;;;", kQso1, "6", kQso2}),
-       kRecord1 + "\r\n" + kRecord2 + "\r\n", 4},
+       "2 1 2", 2, {}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     const auto host = Run(dir.Write("log.edi", c.log));
     EXPECT_EQ(ReadFile(dir / "log_new.adi"), kHeaderLines + c.records);
-    EXPECT_EQ(Boxes(host).back(), Summary(c.count, dir / "log_new.adi"));
+    EXPECT_EQ(Boxes(host).back(), Summary(c.summary, dir / "log_new.adi"));
+    std::string progress;
+    for (const auto &call : host.calls) {
+      if (call.starts_with("SetProgress"))
+        progress += (progress.empty() ? "" : " ") + call.substr(call.rfind(' ') + 1);
+    }
+    EXPECT_EQ(progress, c.progress);
+    EXPECT_EQ(Notes(host), c.notes);
   }
+}
+
+// Ten lines are named, the rest counted; a 3-digit time is read as HMM, and
+// the notes say so once.
+TEST_F(RunConversionTest, NamesTenLinesWithoutRecordAndCountsTheRest) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 13; ++i)
+    lines.push_back(i % 2 == 0 ? "030524;;QX1ABC;1;59;001;59;002;;KO01AB;123;;;;" : kErrorLine);
+  lines.push_back("030524;851;QX1ABC;1;59;001;59;002;;KO01AB;123;;;;");
+  lines.push_back("030524; 9 0 5;QX1ABC;1;59;001;59;002;;KO01AB;123;;;;");
+  const auto host = Run(dir.Write("log.edi", SampleLog("144 MHz", "[QSORecords;15]", lines)));
+  std::vector<std::string> expected = {"2 records written"};
+  for (int i = 0; i < 10; ++i)
+    expected.push_back("line " + std::to_string(9 + i) + ": no record (" +
+                       (i % 2 == 0 ? "no time" : "marked ERROR") + ")");
+  expected.push_back("and 3 more lines make no record");
+  expected.push_back("line 22: the time 851 read as 0851, and 1 more 3-digit time alike");
+  EXPECT_EQ(Notes(host), expected);
+  const std::string written = ReadFile(dir / "log_new.adi");
+  EXPECT_NE(written.find("<TIME_ON:4>0851 <CALL:6>QX1ABC"), std::string::npos);
+  EXPECT_NE(written.find("<TIME_ON:4>0905 <CALL:6>QX1ABC"), std::string::npos);
 }
 
 // The log is only read: a read-only one converts (on Windows a read-only file
@@ -302,14 +382,6 @@ TEST_F(RunConversionTest, AReadOnlySourceConverts) {
   fs::permissions(source, fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(Boxes(host).back(), Summary(1, dir / "log_new.adi"));
   EXPECT_EQ(ReadFile(dir / "log_new.adi"), kHeaderLines + kRecord1 + "\r\n");
-}
-
-TEST_F(RunConversionTest, ARecordsLineWithoutCountIsNoInteger) {
-  // With a band, the count is read whatever the line holds: no ";" leaves the
-  // whole line to be read as the count.
-  ExpectFailure(dir.Write("log.edi", SampleLog("144 MHz", "[QSORecords]", {kQso1})),
-                "'[QSORECORDS' is not a valid integer value");
-  EXPECT_TRUE(std::filesystem::exists(dir / "log_new.adi"));
 }
 
 // The record a QSO line of the generated logs below makes: built here field by
@@ -393,32 +465,74 @@ TEST_F(RunConversionTest, FailuresCloseEverythingAndTheNextRunSucceeds) {
   // A folder where the output should be.
   std::filesystem::create_directory(output);
 #ifdef _WIN32
-  ExpectFailure(source, "File access denied");
+  ExpectFailure(source, "Cannot write \"" + output + "\": File access denied");
 #else
-  ExpectFailure(source, "I/O error 21");
+  ExpectFailure(source, "Cannot write \"" + output + "\": I/O error 21");
 #endif
+  EXPECT_TRUE(std::filesystem::is_directory(output));
   std::filesystem::remove(output);
 
 #ifndef _WIN32
-  // A full device behind the output path.
+  // A device behind the output path is written as it is: a full one.
   std::filesystem::create_symlink("/dev/full", output);
-  ExpectFailure(source, "I/O error 28");
+  ExpectFailure(source, "Cannot write \"" + output + "\": I/O error 28");
+  EXPECT_TRUE(std::filesystem::is_symlink(output));
   std::filesystem::remove(output);
 #endif
+  EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"log.edi"});
 
-  // Counts that are no number, or negative.
-  test::WriteFile(source, SampleLog("144 MHz", "[QSORecords;12a]", {kQso1}));
-  ExpectFailure(source, "'12A' is not a valid integer value");
-  test::WriteFile(source, SampleLog("144 MHz", "[QSORecords;-1]", {kQso1}));
-  ExpectFailure(source, "Record count -1 is negative");
-  test::WriteFile(source, SampleLog("144 MHz", "[QSORecords;$80000000]", {kQso1}));
-  ExpectFailure(source, "Record count -2147483648 is negative");
-
-  test::WriteFile(source, good);
   const auto host = Run(source);
   EXPECT_EQ(Boxes(host).back(), Summary(1, output));
   EXPECT_EQ(ReadFile(output), kHeaderLines + kRecord1 + "\r\n");
 }
+
+#ifdef __linux__
+// A small file system of its own, as a full disk or a read-only medium.
+class Mounted {
+public:
+  explicit Mounted(const std::string &folder) : folder_(folder) {
+    std::filesystem::create_directory(folder);
+    mounted_ = ::mount("velmora-test", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~Mounted() {
+    if (mounted_)
+      ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  bool Mounted_() const { return mounted_; }
+  bool MakeReadOnly() {
+    return ::mount("velmora-test", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
+  }
+
+private:
+  std::string folder_;
+  bool mounted_;
+};
+
+// A write that fails half-way, or a folder that takes no new file, leaves the
+// earlier output as it was and nothing beside it.
+TEST_F(RunConversionTest, AFailedWriteLeavesAnEarlierOutputAsItWas) {
+  const std::string folder = dir / "disk";
+  Mounted disk(folder);
+  if (!disk.Mounted_())
+    GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << std::strerror(errno);
+  std::vector<std::string> lines(2000, kQso1); // about 300 kB of records: more than the disk
+  const std::string source = folder + "/log.edi";
+  const std::string output = folder + "/log_new.adi";
+  test::WriteFile(source, SampleLog("144 MHz", "[QSORecords;2000]", lines).substr(0, 40'000));
+  const std::string earlier = kHeaderLines + kRecord1 + "\r\n";
+  test::WriteFile(output, earlier);
+
+  ExpectFailure(source, "Cannot write \"" + output + "\": I/O error 28");
+  EXPECT_EQ(ReadFile(output), earlier);
+  EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"log.edi", "log_new.adi"}));
+
+  test::WriteFile(source, SampleLog("144 MHz", "[QSORecords;1]", {kQso2}));
+  ASSERT_TRUE(disk.MakeReadOnly()) << std::strerror(errno);
+  ExpectFailure(source, "Cannot write \"" + output + "\": File access denied");
+  EXPECT_EQ(ReadFile(output), earlier);
+  EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"log.edi", "log_new.adi"}));
+}
+#endif
 
 // What follows "No valid band!": ADIF 3 offered when it reads a band (for a
 // DX4WIN run), a sentence for a file that is no EDI log, else nothing.

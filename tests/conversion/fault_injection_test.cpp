@@ -84,7 +84,7 @@ void TooManyOpenFilesChild(const std::string &source) {
   ::getrlimit(RLIMIT_NOFILE, &saved);
   const rlimit tight{static_cast<rlim_t>(LowestFreeDescriptor() + 1), saved.rlim_max};
   CHILD_CHECK(::setrlimit(RLIMIT_NOFILE, &tight) == 0);
-  CheckFailureInChild(source, "Too many open files");
+  CheckFailureInChild(source, "Cannot write \"" + OutputPathFor(source) + "\": Too many open files");
   CHILD_CHECK(::setrlimit(RLIMIT_NOFILE, &saved) == 0);
   CHILD_CHECK(Succeeds(source));
   std::_Exit(0);
@@ -96,7 +96,7 @@ void FileSizeLimitChild(const std::string &source) {
   ::getrlimit(RLIMIT_FSIZE, &saved);
   const rlimit small{50, saved.rlim_max};
   CHILD_CHECK(::setrlimit(RLIMIT_FSIZE, &small) == 0);
-  CheckFailureInChild(source, "I/O error 27");
+  CheckFailureInChild(source, "Cannot write \"" + OutputPathFor(source) + "\": I/O error 27");
   CHILD_CHECK(::setrlimit(RLIMIT_FSIZE, &saved) == 0);
   CHILD_CHECK(Succeeds(source));
   std::_Exit(0);
@@ -178,7 +178,7 @@ void ReadErrorChild(const std::string &source, const std::string &message) {
 TEST(FaultInjectionTest, AFailingReadEndsTheRun) {
   TempDir dir;
   std::filesystem::create_symlink("/proc/self/mem", dir / "mem.edi");
-  EXPECT_EXIT(ReadErrorChild(dir / "mem.edi", "I/O error 5"), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(ReadErrorChild(dir / "mem.edi", "Cannot read \"" + dir / "mem.edi" + "\": I/O error 5"), ::testing::ExitedWithCode(0),
               "message: I/O error 5");
 }
 
@@ -198,7 +198,7 @@ void ReadDirectoryChild(const std::string &directory) {
 TEST(FaultInjectionTest, ReadingAFolderFails) {
   TempDir dir;
   EXPECT_EXIT(ReadDirectoryChild(dir.path().string()), ::testing::ExitedWithCode(0),
-              "message: I/O error 21");
+              "message: Cannot read \".*\": I/O error 21");
 }
 
 // The output on a full device: the last block is written when the output is
@@ -209,7 +209,7 @@ TEST(FaultInjectionTest, AFullDeviceEndsTheRunWithoutSummary) {
   std::filesystem::create_symlink("/dev/full", dir / "log_new.adi");
   const int descriptors = test::OpenDescriptorCount();
   RecordingHost host;
-  EXPECT_EQ(FailureOf(source, host), "I/O error 28");
+  EXPECT_EQ(FailureOf(source, host), "Cannot write \"" + dir / "log_new.adi" + "\": I/O error 28");
   EXPECT_FALSE(host.progressVisible);
   EXPECT_TRUE(Boxes(host).empty());
   EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
@@ -290,13 +290,13 @@ TEST(FaultInjectionTest, TooManyOpenFiles) {
   TempDir dir;
   const auto source = dir.Write("log.edi", kLog);
   EXPECT_EXIT(TooManyOpenFilesChild(source), ::testing::ExitedWithCode(0),
-              "message: Too many open files");
+              "message: Cannot write .*: Too many open files");
 }
 
 TEST(FaultInjectionTest, FileSizeLimit) {
   TempDir dir;
   const auto source = dir.Write("log.edi", kLog);
-  EXPECT_EXIT(FileSizeLimitChild(source), ::testing::ExitedWithCode(0), "message: I/O error 27");
+  EXPECT_EXIT(FileSizeLimitChild(source), ::testing::ExitedWithCode(0), "message: Cannot write .*: I/O error 27");
 }
 
 TEST(FaultInjectionTest, UnreadableSource) {
@@ -306,7 +306,7 @@ TEST(FaultInjectionTest, UnreadableSource) {
   const auto source = dir.Write("log.edi", kLog);
   fs::permissions(source, fs::perms::owner_write);
   EXPECT_EXIT(UnreadableSourceChild(source), ::testing::ExitedWithCode(0),
-              "message: File access denied");
+              "message: Cannot read .*: File access denied");
   EXPECT_FALSE(fs::exists(dir / "log_new.adi"));
 }
 
@@ -317,7 +317,7 @@ TEST(FaultInjectionTest, SourceRemovedAfterTheChecks) {
   // The last moment before the run opens the source for good.
   host.onShowProgress = [&] { std::filesystem::remove(source); };
   const int descriptors = test::OpenDescriptorCount();
-  EXPECT_EQ(FailureOf(source, host), "File not found");
+  EXPECT_EQ(FailureOf(source, host), "Cannot read \"" + source + "\": File not found");
   EXPECT_FALSE(host.progressVisible);
   EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
   EXPECT_FALSE(std::filesystem::exists(dir / "log_new.adi"));

@@ -20,6 +20,20 @@ namespace {
 
 using test::TempDir;
 
+// The size of the one file in folder that is being written for name.
+std::uintmax_t WrittenBeside(const std::filesystem::path &folder, const std::string &name) {
+  std::uintmax_t size = 0;
+  int files = 0;
+  for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with(name + ".")) {
+      size = entry.file_size();
+      ++files;
+    }
+  }
+  EXPECT_EQ(files, 1);
+  return size;
+}
+
 TEST(LineWriterTest, EndsEveryLineWithCrLf) {
   TempDir dir;
   const std::string path = dir / "out.adi";
@@ -65,8 +79,9 @@ TEST(LineWriterTest, LinesFillCrossAndExceedTheBuffer) {
       std::memcpy(room, line.data(), size);
       writer.CommitLine(room + size);
       expected += line + "\r\n";
-      // What the buffer cannot hold besides this line has been written out.
-      ASSERT_GE(std::filesystem::file_size(path) + block + size + 2, expected.size());
+      // What the buffer cannot hold besides this line has been written out
+      // (into the file beside the output, until Close).
+      ASSERT_GE(WrittenBeside(dir.path(), "out.adi") + block + size + 2, expected.size());
     }
     writer.Close();
     const std::string written = test::ReadFile(path);
@@ -75,14 +90,33 @@ TEST(LineWriterTest, LinesFillCrossAndExceedTheBuffer) {
   }
 }
 
-TEST(LineWriterTest, EmptiesAnExistingFile) {
+// An existing file stays as it is until Close puts the new one in its place;
+// without Close it is never touched.
+TEST(LineWriterTest, ReplacesAnExistingFileOnlyOnClose) {
   TempDir dir;
   const std::string path = dir.Write("out.adi", std::string(1000, 'o'));
-  LineWriter writer;
-  writer.Create(path);
-  writer.WriteLine("new");
-  writer.Close();
+  {
+    LineWriter writer;
+    writer.Create(path);
+    writer.WriteLine("new");
+    writer.Close();
+  }
   EXPECT_EQ(test::ReadFile(path), "new\r\n");
+  for (const bool discard : {true, false}) {
+    SCOPED_TRACE(discard ? "discarded" : "destroyed");
+    {
+      LineWriter writer;
+      writer.Create(path);
+      writer.WriteLine(std::string(2 * LineWriter::kBlockSize, 'x')); // some of it on disk
+      EXPECT_EQ(test::ReadFile(path), "new\r\n");
+      if (discard)
+        writer.Discard();
+    }
+    EXPECT_EQ(test::ReadFile(path), "new\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+  }
 }
 
 #ifdef _WIN32
@@ -92,15 +126,20 @@ TEST(LineWriterTest, ALockedFileIsASharingViolation) {
   const HANDLE lock = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-  LineWriter writer;
   try {
+    LineWriter writer;
     writer.Create(path);
-    ADD_FAILURE() << "created";
+    writer.WriteLine("new");
+    writer.Close();
+    ADD_FAILURE() << "replaced";
   } catch (const ConversionError &error) {
-    EXPECT_STREQ(error.what(), "I/O error 32");
+    EXPECT_EQ(error.Message(), "Cannot write \"" + path + "\": I/O error 32");
   }
   ::CloseHandle(lock);
   EXPECT_EQ(test::ReadFile(path), "keep");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 #endif
 
@@ -131,7 +170,7 @@ TEST(LineWriterTest, CreateAndWriteFailuresCarryTheSystemsReason) {
       writer.Close();
       ADD_FAILURE() << "written";
     } catch (const ConversionError &error) {
-      EXPECT_STREQ(error.what(), c.message);
+      EXPECT_EQ(error.Message(), "Cannot write \"" + c.path + "\": " + c.message);
     }
     EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
   }

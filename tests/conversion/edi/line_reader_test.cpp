@@ -126,7 +126,7 @@ TEST(LineReaderTest, OpenFailuresCarryTheSystemsReason) {
       reader.Open(c.path);
       ADD_FAILURE() << "opened";
     } catch (const ConversionError &error) {
-      EXPECT_STREQ(error.what(), c.message);
+      EXPECT_EQ(error.Message(), "Cannot read \"" + c.path + "\": " + c.message);
     }
   }
 }

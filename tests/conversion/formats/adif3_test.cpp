@@ -246,7 +246,8 @@ TEST(Adif3RunTest, ReadsTheBandByFrequencyAndReportsWhatWasLeftOut) {
   RecordingHost noBand;
   RunConversion(options, noBand);
   EXPECT_EQ(Boxes(noBand), std::vector<std::string>{"Plain: No valid band!"});
-  EXPECT_EQ(ReadFile(dir / "log_new.adi"), header);
+  EXPECT_EQ(ReadFile(dir / "log_new.adi"), header + kFront + "<MODE:3>SSB " + common + kFront +
+                                               common); // the earlier output stays
 }
 
 // The whole log decides how its text is read: a Windows-1251 QTH in the

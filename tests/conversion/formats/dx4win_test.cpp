@@ -73,9 +73,8 @@ TEST(TranslateRecordTest, BuildsTheRecordLine) {
        "2M", "", kAll, std::nullopt},
       {"a call of spaces is empty: no record", "030524;1405; \x20 ;1;59;001;59;002;;KO01AB;1;",
        "2M", "", kAll, std::nullopt},
-      {"6; sorts above 60", "6;0524;1405;QX1ABC;1;59", "2M", "", 0,
-       "<QSO_DATE:8>196;0524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M <MODE:3>SSB "
-       "<RST_SENT:0> <RST_RCVD:0> <EOR>"},
+      {"a date cut short is no date: no record", "6;0524;1405;QX1ABC;1;59", "2M", "", 0,
+       std::nullopt},
       {"a one-byte call right after the time", "030524;1405;A;", "2M", "", 0,
        "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:1>A <BAND:2>2M <RST_SENT:0> <RST_RCVD:0> "
        "<EOR>"},

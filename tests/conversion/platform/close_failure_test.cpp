@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <unistd.h>
@@ -30,7 +31,7 @@ bool IsOutput(int fd) {
   if (size <= 0)
     return false;
   const std::string path(target, static_cast<std::size_t>(size));
-  return path.ends_with(".adi");
+  return path.find(".adi") != std::string::npos; // the output, or the file written beside it
 }
 
 } // namespace
@@ -86,6 +87,7 @@ TEST(CloseFailureTest, AFailingCloseEndsTheRunWithTheIoError) {
       RunConversion(options, host);
     } catch (const ConversionError &error) {
       failure = error.Message();
+      failure.erase(0, failure.rfind(": ") + 2);
     }
     failWith = 0;
     EXPECT_EQ(failedCloses, 1);
@@ -94,11 +96,14 @@ TEST(CloseFailureTest, AFailingCloseEndsTheRunWithTheIoError) {
     EXPECT_FALSE(host.progressVisible);
     EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
     EXPECT_EQ(ReadFile(options.SourceFile), kLog);
+    // A close that failed puts no output in place.
+    EXPECT_EQ(std::filesystem::exists(dir / "log_new.adi"), c.failure == nullptr);
   }
 }
 
 TEST(CloseFailureTest, TheWriterReportsItOnce) {
   TempDir dir;
+  {
   LineWriter writer;
   writer.Create(dir / "out.adi");
   writer.WriteLine("<EOH>");
@@ -108,13 +113,15 @@ TEST(CloseFailureTest, TheWriterReportsItOnce) {
     writer.Close();
     ADD_FAILURE() << "Close reported nothing";
   } catch (const ConversionError &error) {
-    EXPECT_EQ(error.Message(), "I/O error 5");
+    EXPECT_EQ(error.Message(), "Cannot write \"" + dir / "out.adi" + "\": I/O error 5");
   }
   failWith = 0;
   EXPECT_EQ(failedCloses, 1);
   writer.Close(); // closed already: nothing to report, nothing closed twice
   EXPECT_EQ(failedCloses, 1);
-  EXPECT_EQ(ReadFile(dir / "out.adi"), "<EOH>\r\n");
+  }
+  // Nothing of it is left: no output, no file beside it.
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 } // namespace
