@@ -119,14 +119,21 @@ public:
   // was written, then the lines themselves.
   void AddNotes(std::vector<std::string> &notes, const std::optional<std::int32_t> &declared,
                 std::string_view countText, std::int64_t summarised) const {
-    const std::string held = std::to_string(lines);
-    if (!declared)
+    const auto qsoLines = [](std::int64_t count) {
+      return std::to_string(count) + (count == 1 ? " QSO line" : " QSO lines");
+    };
+    if (!declared) {
       notes.push_back("the [QSORecords] line gives no QSO count" +
                       (countText.empty() ? std::string() : " ('" + std::string(countText) + "')") +
-                      ": all " + held + " QSO lines read");
-    else if (*declared != lines)
-      notes.push_back("the log declares " + std::to_string(*declared) + " QSOs and holds " + held +
-                      ": all " + held + " read");
+                      ": " + qsoLines(lines) + " read");
+    } else if (*declared != lines) {
+      const std::string claim = "the log declares " + std::to_string(*declared) +
+                                (*declared == 1 ? " QSO" : " QSOs") + " and holds ";
+      notes.push_back(lines == 0   ? claim + "none"
+                      : lines == 1 ? claim + "1 QSO line"
+                                   : claim + qsoLines(lines) + ": all " +
+                                         std::to_string(lines) + " read");
+    }
     if (records != summarised)
       notes.push_back(std::to_string(records) + (records == 1 ? " record" : " records") +
                       " written");

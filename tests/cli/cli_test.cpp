@@ -68,45 +68,76 @@ TEST(CliTest, TheExampleLogConvertsAsTheReadmeSays) {
   const auto result = RunCli(dir, {"examples/cup.edi"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "Number of records: 36\nOutput file: examples/cup_new.adi\n");
-  EXPECT_EQ(result.err, "");
+  // The example has a QSO marked ERROR: its line is named.
+  EXPECT_EQ(result.err, "velmora-cli: examples/cup.edi: 35 records written\n"
+                        "velmora-cli: examples/cup.edi: line 61: no record (marked ERROR)\n");
   EXPECT_EQ(ReadFile(dir / "examples/cup_new.adi"), ReadFile(examples + "cup-expected.adi"));
   const std::string readme = ReadFile(VELMORA_SOURCE_DIR "/README.md");
   EXPECT_NE(readme.find("velmora-cli examples/cup.edi\n"), std::string::npos);
   EXPECT_NE(readme.find(result.out), std::string::npos);
+  EXPECT_NE(readme.find(result.err), std::string::npos);
 }
 
+// Every message on standard error names its log; the worst outcome decides
+// the exit status.
 TEST(CliTest, ConvertsEachFileByItsOwnRunAndReportsTheWorstOutcome) {
   TempDir dir;
   dir.Write("good.edi", kGoodLog);
   dir.Write("noband.edi", SampleLog("146 MHz", "[QSORecords;1]", {kQso}));
-  dir.Write("badcount.edi", SampleLog("144 MHz", "[QSORecords;1x]", {kQso}));
+  dir.Write("badcount.edi", SampleLog("144 MHz", "[QSORecords;1x]", {kQso, kQso}));
+  dir.Write("blocked.edi", kGoodLog);
+  std::filesystem::create_directory(dir / "blocked_new.adi"); // where its output should go
+  std::filesystem::create_directory(dir / "adir.edi");
 
-  const auto all = RunCli(dir, {"good.edi", "missing.edi", "noband.edi", "badcount.edi", ""});
+  const auto all = RunCli(dir, {"good.edi", "missing.edi", "noband.edi", "badcount.edi", "",
+                                "adir.edi", "blocked.edi"});
   EXPECT_EQ(all.status, 2);
-  EXPECT_EQ(all.out, "Number of records: 1\nOutput file: good_new.adi\n");
-  EXPECT_EQ(all.err, "velmora-cli: \"missing.edi\" file not found.\n"
-                     "velmora-cli: No valid band!\n"
-                     "velmora-cli: PBand=146 MHz is read as 2m by --format adif3\n"
-                     "velmora-cli: '1X' is not a valid integer value.\n"
-                     "velmora-cli: No source file set!\n");
+  EXPECT_EQ(all.out, "Number of records: 1\nOutput file: good_new.adi\n"
+                     "Number of records: 2\nOutput file: badcount_new.adi\n");
+  EXPECT_EQ(all.err,
+            "velmora-cli: missing.edi: \"missing.edi\" file not found.\n"
+            "velmora-cli: noband.edi: No valid band!\n"
+            "velmora-cli: noband.edi: PBand=146 MHz is read as 2m by --format adif3\n"
+            "velmora-cli: badcount.edi: the [QSORecords] line gives no QSO count ('1X'): 2 QSO "
+            "lines read\n"
+            "velmora-cli: No source file set!\n"
+            "velmora-cli: adir.edi: \"adir.edi\" is a folder, not a log.\n"
+            "velmora-cli: blocked.edi: Cannot write \"blocked_new.adi\": I/O error 21.\n");
   EXPECT_TRUE(ReadFile(dir / "good_new.adi").ends_with("<COMMENT:41>Call:QY2XYZ|Loc:JO91AB|"
                                                        "QTH:Home|QRB:123km <EOR>\r\n"));
-  EXPECT_EQ(ReadFile(dir / "noband_new.adi"), kHeaderLines);
+  // A log without a band leaves no output.
+  EXPECT_FALSE(std::filesystem::exists(dir / "noband_new.adi"));
 
   // Bytes of the log reach the message whole, even past a NUL.
   using namespace std::string_literals;
   dir.Write("nul.edi", SampleLog("144 MHz", "[QSORecords;1\0x]"s, {kQso}));
   const auto nul = RunCli(dir, {"nul.edi"});
-  EXPECT_EQ(nul.status, 2);
-  EXPECT_EQ(nul.err, "velmora-cli: '1\0X' is not a valid integer value.\n"s);
+  EXPECT_EQ(nul.status, 0);
+  EXPECT_EQ(nul.err,
+            "velmora-cli: nul.edi: the [QSORecords] line gives no QSO count ('1\0X'): 1 QSO line "
+            "read\n"s);
 
   const auto boxes = RunCli(dir, {"good.edi", "noband.edi"});
   EXPECT_EQ(boxes.status, 1);
   EXPECT_EQ(RunCli(dir, {"good.edi", "good.edi"}).status, 0);
 }
 
-// Logs named <call>.<something>.edi share their output: one command writes it
-// once, from the first of them, and says why it left the others.
+// A run that fails leaves the output of an earlier one byte for byte: after
+// ADIF 3, a DX4WIN run that ends in "No valid band!".
+TEST(CliTest, AFailedRunLeavesAnEarlierOutputAsItWas) {
+  TempDir dir;
+  dir.Write("band144.edi", SampleLog("144", "[QSORecords;1]", {kQso}));
+  ASSERT_EQ(RunCli(dir, {"--format", "adif3", "band144.edi"}).status, 0);
+  const std::string good = ReadFile(dir / "band144_new.adi");
+  const auto noBand = RunCli(dir, {"band144.edi"});
+  EXPECT_EQ(noBand.status, 1);
+  EXPECT_EQ(ReadFile(dir / "band144_new.adi"), good);
+  dir.Write("band144.edi", std::string("\x89PNG\r\n\x1A\n", 8));
+  EXPECT_EQ(RunCli(dir, {"band144.edi"}).status, 1);
+  EXPECT_EQ(ReadFile(dir / "band144_new.adi"), good);
+  EXPECT_EQ(Files(dir), (std::vector<std::string>{"band144.edi", "band144_new.adi"}));
+}
+
 TEST(CliTest, NeverOverwritesAnOutputItWrote) {
   TempDir dir;
   std::filesystem::create_directory(dir / "logs");
@@ -147,23 +178,26 @@ TEST(CliTest, SaysWhenAFileIsNoEdiLog) {
       RunCli(dir, {"photo.png", "empty.edi", "letter.txt", "band144.edi", "notes.txt"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
-            "velmora-cli: No valid band!\n"
-            "velmora-cli: \"photo.png\" is not an EDI log: it has no [REG1TEST line and no PBand "
-            "line.\n"
-            "velmora-cli: No valid band!\n"
-            "velmora-cli: \"empty.edi\" is not an EDI log: it has no [REG1TEST line and no PBand "
-            "line.\n"
-            "velmora-cli: No valid band!\n"
-            "velmora-cli: \"letter.txt\" is not an EDI log: it has no [REG1TEST line and no PBand "
-            "line.\n"
-            "velmora-cli: No valid band!\n"
-            "velmora-cli: PBand=144 is read as 2m by --format adif3\n"
-            "velmora-cli: No valid band!\n");
+            "velmora-cli: photo.png: No valid band!\n"
+            "velmora-cli: photo.png: \"photo.png\" is not an EDI log: it has no [REG1TEST line "
+            "and no PBand line.\n"
+            "velmora-cli: empty.edi: No valid band!\n"
+            "velmora-cli: empty.edi: \"empty.edi\" is not an EDI log: it has no [REG1TEST line "
+            "and no PBand line.\n"
+            "velmora-cli: letter.txt: No valid band!\n"
+            "velmora-cli: letter.txt: \"letter.txt\" is not an EDI log: it has no [REG1TEST line "
+            "and no PBand line.\n"
+            "velmora-cli: band144.edi: No valid band!\n"
+            "velmora-cli: band144.edi: PBand=144 is read as 2m by --format adif3\n"
+            "velmora-cli: notes.txt: No valid band!\n");
   // ADIF 3 reads no band either: only the sentence.
   const auto adif3 = RunCli(dir, {"--format", "adif3", "photo.png"});
-  EXPECT_EQ(adif3.err, "velmora-cli: No valid band!\n"
-                       "velmora-cli: \"photo.png\" is not an EDI log: it has no [REG1TEST line "
-                       "and no PBand line.\n");
+  EXPECT_EQ(adif3.err, "velmora-cli: photo.png: No valid band!\n"
+                       "velmora-cli: photo.png: \"photo.png\" is not an EDI log: it has no "
+                       "[REG1TEST line and no PBand line.\n");
+  EXPECT_EQ(Files(dir), (std::vector<std::string>{"band144.edi", "empty.edi", "letter.txt",
+                                                  "notes.txt", "photo.png"}))
+      << "no output for a file that converted nothing";
 }
 
 // --output: every log's records in one file with one header, in the order
@@ -180,11 +214,13 @@ TEST(CliTest, PutsSeveralLogsIntoOneOutput) {
   auto args = std::vector<std::string>{"--output", "all.adi"};
   args.insert(args.end(), logs.begin(), logs.end());
   const auto dx4win = RunCli(dir, args);
-  EXPECT_EQ(dx4win.status, 2);
+  EXPECT_EQ(dx4win.status, 1);
   EXPECT_EQ(dx4win.out, "Number of records: 1\nOutput file: all.adi\n"
+                        "Number of records: 1\nOutput file: all.adi\n"
                         "Number of records: 1\nOutput file: all.adi\n");
-  EXPECT_EQ(dx4win.err, "velmora-cli: '1X' is not a valid integer value.\n"
-                        "velmora-cli: No valid band!\n");
+  EXPECT_EQ(dx4win.err, "velmora-cli: bad.edi: the [QSORecords] line gives no QSO count ('1X'): 1 "
+                        "QSO line read\n"
+                        "velmora-cli: noband.edi: No valid band!\n");
   // Each log on its own, for what its records look like.
   TempDir single;
   single.Write("a.edi", kGoodLog);
@@ -195,7 +231,7 @@ TEST(CliTest, PutsSeveralLogsIntoOneOutput) {
   };
   const std::string a = records(ReadFile(single / "a_new.adi"));
   const std::string b = records(ReadFile(single / "b_new.adi"));
-  EXPECT_EQ(ReadFile(dir / "all.adi"), kHeaderLines + a + b);
+  EXPECT_EQ(ReadFile(dir / "all.adi"), kHeaderLines + a + a + b); // bad.edi holds a's QSO
   EXPECT_EQ(Files(dir), (std::vector<std::string>{"a.144.edi", "all.adi", "b.432.edi", "bad.edi",
                                                   "noband.edi"}))
       << "no output beside the logs";
@@ -207,7 +243,7 @@ TEST(CliTest, PutsSeveralLogsIntoOneOutput) {
   const auto adif3 = RunCli(dir, args);
   RunCli(single, {"--format", "adif3", "a.edi", "b.edi"});
   ::unsetenv("SOURCE_DATE_EPOCH");
-  EXPECT_EQ(adif3.status, 2);
+  EXPECT_EQ(adif3.status, 1);
   const std::string all3 = ReadFile(dir / "all3.adi");
   EXPECT_TRUE(all3.starts_with("Converted by VELMORA " VELMORA_VERSION
                                " from the EDI logs a.144.edi, bad.edi, noband.edi, b.432.edi\r\n"))
@@ -231,6 +267,17 @@ TEST(CliTest, PutsSeveralLogsIntoOneOutput) {
     EXPECT_EQ(refused.out, "");
   }
   EXPECT_EQ(ReadFile(dir / "b.432.edi"), before);
+  // Nor into an EDI log that is none of them: a slip for one more log.
+  dir.Write("c.1296.edi", "[REG1TEST;1]\r\nPBand=1,3 GHz\r\n[QSORecords;0]\r\n");
+  const auto slip = RunCli(dir, {"--output", "c.1296.edi", "a.144.edi"});
+  EXPECT_EQ(slip.status, 64);
+  EXPECT_EQ(slip.err, "velmora-cli: --output: \"c.1296.edi\" is an EDI log\n"
+                      "Run velmora-cli --help for more information.\n");
+  EXPECT_EQ(ReadFile(dir / "c.1296.edi"), "[REG1TEST;1]\r\nPBand=1,3 GHz\r\n[QSORecords;0]\r\n");
+  // A command that converts nothing leaves an earlier file as it was.
+  const std::string earlier = ReadFile(dir / "all.adi");
+  EXPECT_EQ(RunCli(dir, {"--output", "all.adi", "noband.edi"}).status, 1);
+  EXPECT_EQ(ReadFile(dir / "all.adi"), earlier);
   // A file that cannot be created: nothing converts.
   std::filesystem::create_directory(dir / "folder.adi");
   const auto folder = RunCli(dir, {"--output", "folder.adi", "a.144.edi"});
@@ -347,7 +394,8 @@ TEST(CliTest, WritesAdif3OnRequest) {
   const auto example = RunCli(dir, {"--format", "adif3", "examples/cup.edi"});
   EXPECT_EQ(example.status, 0);
   EXPECT_EQ(example.out, "Number of records: 36\nOutput file: examples/cup_new.adi\n");
-  EXPECT_EQ(example.err, "");
+  EXPECT_EQ(example.err, "velmora-cli: examples/cup.edi: 35 records written\n"
+                         "velmora-cli: examples/cup.edi: line 61: no record (marked ERROR)\n");
   EXPECT_EQ(ReadFile(dir / "examples/cup_new.adi"), ReadFile(examples + "cup-expected-adif3.adi"));
   const std::string readme = ReadFile(VELMORA_SOURCE_DIR "/README.md");
   EXPECT_NE(readme.find("velmora-cli --format adif3 examples/cup.edi\n"), std::string::npos);
@@ -360,11 +408,11 @@ TEST(CliTest, WritesAdif3OnRequest) {
   ::unsetenv("SOURCE_DATE_EPOCH");
   EXPECT_EQ(odd.status, 0);
   EXPECT_EQ(odd.out, "Number of records: 4\nOutput file: odd_new.adi\n");
-  EXPECT_EQ(odd.err, "velmora-cli: 2 records without MODE: the log gives no mode code 1-9\n"
-                     "velmora-cli: 2 records without a locator that is not one (GRIDSQUARE, "
-                     "MY_GRIDSQUARE or DISTANCE left out)\n"
-                     "velmora-cli: 1 record with text made printable ASCII\n"
-                     "velmora-cli: text that is not UTF-8 read as windows-1252\n");
+  EXPECT_EQ(odd.err, "velmora-cli: odd.edi: 2 records without MODE: the log gives no mode code 1-9\n"
+                     "velmora-cli: odd.edi: 2 records without a locator that is not one "
+                     "(GRIDSQUARE, MY_GRIDSQUARE or DISTANCE left out)\n"
+                     "velmora-cli: odd.edi: 1 record with text made printable ASCII\n"
+                     "velmora-cli: odd.edi: text that is not UTF-8 read as windows-1252\n");
   const std::string written = ReadFile(dir / "odd_new.adi");
   EXPECT_TRUE(written.starts_with("Converted by VELMORA " VELMORA_VERSION
                                   " from the EDI log odd.edi\r\n<ADIF_VER:5>3.1.6\r\n"));
