@@ -62,6 +62,7 @@ public:
   std::vector<SeenBox> boxes;
   std::function<void(QFileDialog *)> onFileDialog;
   std::deque<Qt::Key> keys; // the keys boxes are closed with; by turns when none
+  std::function<void(QMessageBox *)> onBox; // before it is closed
 
 private:
   void Poll() {
@@ -69,6 +70,8 @@ private:
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
       auto *bar = window_->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
       boxes.push_back({box->windowTitle(), box->icon(), box->text(), bar && bar->isVisible()});
+      if (onBox)
+        onBox(box);
       Qt::Key key = boxes.size() % 2 ? Qt::Key_Return : Qt::Key_Escape;
       if (!keys.empty()) {
         key = keys.front();
@@ -438,28 +441,61 @@ private slots:
     TempDir dir;
     TForm1 window;
     window.show();
-    const auto source = dir.Write("log.edi", SampleLog("144 MHz", "[QSORecords;12\xE9]", {kQso}));
+    const auto source = dir.Write("log.edi", SampleLog("144 MHz", "[QSORecords;1]", {kQso}));
     Control<QLineEdit>(window, "Edit1")->setText(QString::fromStdString(source));
 
+    // A folder where the output should be: the message names it.
+    std::filesystem::create_directory(dir / "log_new.adi");
     auto boxes = Start(window);
     QCOMPARE(boxes.size(), std::size_t{1});
     QCOMPARE(boxes[0].caption, QStringLiteral("VELMORA"));
     QCOMPARE(boxes[0].icon, QMessageBox::Critical);
-    // Log bytes that are not UTF-8 are shown as Latin-1.
-    QCOMPARE(boxes[0].text, QStringLiteral("'12\u00E9' is not a valid integer value."));
+    QCOMPARE(boxes[0].text,
+             "Cannot write \"" + QString::fromStdString(dir / "log_new.adi") + "\": I/O error 21.");
     QVERIFY(!window.findChild<QProgressBar *>());
-
-    std::filesystem::remove(dir / "log_new.adi"); // holds the header lines
-    std::filesystem::create_directory(dir / "log_new.adi");
-    WriteFile(source, SampleLog("144 MHz", "[QSORecords;1]", {kQso}));
-    boxes = Start(window);
-    QCOMPARE(boxes.size(), std::size_t{1});
-    QCOMPARE(boxes[0].text, QStringLiteral("I/O error 21."));
 
     std::filesystem::remove(dir / "log_new.adi");
     boxes = Start(window);
     QCOMPARE(boxes.size(), std::size_t{1});
     QCOMPARE(boxes[0].caption, QStringLiteral("Information"));
+  }
+
+  // The summary box adds the run's notes below the designed text: an ADIF 3
+  // run with text transliterated from Windows-1251, and a line marked ERROR.
+  void theSummaryShowsTheRunsNotes() {
+    TempDir dir;
+    TForm1 window;
+    window.show();
+    std::string log = SampleLog("144 MHz", "[QSORecords;2]",
+                                {kQso, "030524;1407;QX9ERR;1;59;003;59;004;;KO01AB;12;ERROR;;"});
+    log.replace(log.find("PAdr1=Home"), 10, "PAdr1=\xE3.\xCA\xC0\xC2\xC0\xD0\xCD\xC0");
+    const auto source = dir.Write("log.edi", log);
+    Control<QLineEdit>(window, "Edit1")->setText(QString::fromStdString(source));
+    Control<QComboBox>(window, "ComboBox1")->setCurrentIndex(1);
+    {
+    Answerer answerer(&window);
+    answerer.onBox = [](QMessageBox *box) {
+      std::filesystem::create_directories(VELMORA_ARTEFACTS_DIR);
+      box->grab().save(QStringLiteral(VELMORA_ARTEFACTS_DIR "/qt-summary-notes.png"));
+    };
+    QTest::mouseClick(Control<QPushButton>(window, "Button1"), Qt::LeftButton);
+    QCOMPARE(answerer.boxes.size(), std::size_t{1});
+    QCOMPARE(answerer.boxes[0].caption, QStringLiteral("Information"));
+    QCOMPARE(answerer.boxes[0].text,
+             "Number of records: 2\nOutput file: " + QString::fromStdString(dir / "log_new.adi") +
+                 "\n\n1 record written\nline 10: no record (marked ERROR)\n"
+                 "1 record with text made printable ASCII\n"
+                 "text that is not UTF-8 read as windows-1251");
+    QVERIFY(ReadFile(dir / "log_new.adi").find("<NOTES:14>QTH: g.KAVARNA") != std::string::npos);
+    }
+
+    // The next run's box has only its own notes: none.
+    Control<QComboBox>(window, "ComboBox1")->setCurrentIndex(0);
+    WriteFile(source, SampleLog("144 MHz", "[QSORecords;1]", {kQso}));
+    const auto boxes = Start(window);
+    QCOMPARE(boxes.size(), std::size_t{1});
+    QCOMPARE(boxes[0].text,
+             "Number of records: 1\nOutput file: " + QString::fromStdString(dir / "log_new.adi"));
   }
 
   void progressBarFollowsTheRun() {
@@ -643,6 +679,7 @@ private slots:
   void afterNoValidBandTheFollowUp() {
     TempDir dir;
     const auto log = dir.Write("band144.edi", SampleLog("144", "[QSORecords;1]", {kQso}));
+    dir.Write("band144_new.adi", "an earlier output\r\n");
     TForm1 window;
     window.show();
     QApplication::setActiveWindow(&window);
@@ -663,9 +700,11 @@ private slots:
       QCOMPARE(answerer.boxes[1].icon, QMessageBox::Question);
       QCOMPARE(answerer.boxes[1].text, question);
       QCOMPARE(format->currentIndex(), 0);
-      QCOMPARE(ReadFile(dir / "band144_new.adi"),
-               "Electronic Data Interchange to ADIF for DX4WIN data converter\r\n"
-               "Version 1.00 VELMORA EDI to ADIF converter\r\n<EOH>\r\n");
+      // No leaves the earlier output byte for byte, and nothing beside it.
+      QCOMPARE(ReadFile(dir / "band144_new.adi"), std::string("an earlier output\r\n"));
+      QCOMPARE(std::distance(std::filesystem::directory_iterator(dir.path()),
+                             std::filesystem::directory_iterator()),
+               2);
       QTRY_COMPARE(QApplication::focusWidget(), start);
     }
     {

@@ -27,11 +27,14 @@ export QT_QPA_PLATFORM=xcb
 work=$(mktemp -d /tmp/velmora-smoke-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/window" "$work/cli" "$work/config"
-cp "$example" "$work/window/cup.edi"
-cp "$example" "$work/cli/cup.edi"
+# The example with its QTH in Windows-1251: the ADIF 3 summary then has notes
+# of each kind (transliterated text, the guessed code page, the ERROR line).
+sed 's/^PAdr1=.*/PAdr1=\xe3.\xca\xc0\xc2\xc0\xd0\xcd\xc0\r/' "$example" >"$work/window/cup.edi"
+cp "$work/window/cup.edi" "$work/cli/cup.edi"
 printf '[REG1TEST;1]\r\nPCall=QY2XYZ\r\nPWWLo=JO91AB\r\nPBand=144\r\n[QSORecords;1]\r\n030524;1405;QX1ABC;1;59;001;59;002;;KO01AB;123;;;;\r\n' \
   >"$work/window/band144.edi"
 cp "$work/window/band144.edi" "$work/cli/band144.edi"
+printf 'an earlier output\r\n' >"$work/window/band144_new.adi"
 export SOURCE_DATE_EPOCH=1781222400 XDG_CONFIG_HOME=$work/config
 (cd "$work/cli" && "$cli" --format adif3 --contest-id IARU-R1-VHF cup.edi >/dev/null &&
   "$cli" --format adif3 --contest-id IARU-R1-VHF band144.edi >/dev/null)
@@ -91,7 +94,7 @@ keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Down Tab
 xdotool type --delay 5 "IARU-R1-VHF"
 keys Tab Tab Return
 box Information || fail "no summary for ADIF 3 with a contest id"
-import -window root "$artefacts/qt-adif3.png"
+import -window root "$artefacts/qt-adif3.png" # the summary with the run's notes
 keys Return
 box Information gone || fail "Enter left the summary open"
 cmp "$work/window/cup_new.adi" "$work/cli/cup_new.adi" || fail "ADIF 3: other bytes than velmora-cli's"
@@ -110,7 +113,9 @@ box VELMORA || fail "no question after 'No valid band!'"
 import -window root "$artefacts/qt-question.png"
 keys Escape
 box VELMORA gone || fail "Escape left the question open"
-[ "$(grep -c . "$work/window/band144_new.adi")" = 3 ] || fail "No wrote more than the header"
+[ "$(cat "$work/window/band144_new.adi")" = $'an earlier output\r' ] ||
+  fail "No did not leave the earlier output as it was"
+[ "$(ls "$work/window" | wc -l)" = 4 ] || fail "No left a file behind: $(ls "$work/window")"
 keys Return
 box VELMORA || fail "no 'No valid band!' box the second time"
 keys Return
