@@ -4,6 +4,8 @@
 #include "conversion/conversion_run.h"
 #include "fuzz/fuzz_support.h"
 
+#include <filesystem>
+
 #include <dirent.h>
 
 namespace {
@@ -43,6 +45,14 @@ public:
   int boxes = 0, summaries = 0;
 };
 
+// No file written beside the output is ever left.
+void CheckOnlyLogAndOutput() {
+  for (const auto &entry : std::filesystem::directory_iterator(velmora::fuzz::ScratchFolder())) {
+    const std::string name = entry.path().filename().string();
+    velmora::fuzz::Check(name == "log" || name == "log_new.adi", "a file was left beside the output");
+  }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -54,6 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   try {
     RunConversion(options, host);
     Check(host.boxes + host.summaries == 1, "a run must end with exactly one box");
+    if (host.summaries == 0) { // an earlier output may stay; nothing else is left
+      CheckOnlyLogAndOutput();
+      return 0;
+    }
     std::FILE *output = std::fopen((fuzz::ScratchFolder() + "/log_new.adi").c_str(), "rb");
     Check(output != nullptr, "no output file");
     char start[12] = {};
@@ -63,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::fclose(output);
   } catch (const ConversionError &) {
   }
+  CheckOnlyLogAndOutput();
   Check(!host.shown, "progress left visible");
   Check(OpenDescriptors() == descriptors, "a file was left open");
   return 0;

@@ -1,5 +1,5 @@
 // Any QSO line with any switches: the record is a row of well-formed fields
-// whose lengths count their data (date and time too), closed by <EOR>, and it is byte for byte
+// whose lengths count their data, closed by <EOR>, and it is byte for byte
 // what a plain, slow reading of the rules gives. The same translator serves
 // every input, so state left from an earlier (longer) line would show.
 #include "conversion/formats/adif3.h"
@@ -23,8 +23,9 @@ std::string Normalized(std::string_view line) {
   return text;
 }
 
-std::string_view Part(std::string_view text, std::size_t from, std::size_t count) {
-  return from < text.size() ? text.substr(from, count) : std::string_view();
+bool Digits(std::string_view text, std::size_t shortest, std::size_t longest) {
+  return text.size() >= shortest && text.size() <= longest &&
+         text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 // The rules read plainly: string operations, no scanning tricks.
@@ -37,15 +38,7 @@ std::string Expected(std::string_view line, const velmora::HeaderInfo &header,
     out += std::string("<") + name + ":" + std::to_string(data.size()) + ">";
     out.append(data).append(" ");
   };
-  // A date field of exactly eight digits is the whole date; the rest moves on.
-  const bool fullDate = text.size() > 8 && text[8] == ';' &&
-                        text.find_first_not_of("0123456789") == 8;
-  if (fullDate)
-    field("QSO_DATE", Part(text, 0, 8));
-  else
-    field("QSO_DATE", (text.substr(0, 2) < "60" ? "20" : "19") + std::string(Part(text, 0, 6)));
-  field("TIME_ON", Part(text, fullDate ? 9 : 7, 4));
-  std::string_view rest = Part(text, fullDate ? 14 : 12, std::string_view::npos);
+  std::string_view rest = text;
   const auto take = [&rest] {
     const auto end = rest.find(';');
     if (end == std::string_view::npos)
@@ -54,6 +47,15 @@ std::string Expected(std::string_view line, const velmora::HeaderInfo &header,
     rest.remove_prefix(end + 1);
     return field;
   };
+  // Date and time are fields: eight digits are the whole date, six get their
+  // century; a time of three digits gets its leading zero.
+  const auto date = take();
+  if (date.size() == 8)
+    field("QSO_DATE", date);
+  else
+    field("QSO_DATE", (date.substr(0, 2) < "60" ? "20" : "19") + std::string(date));
+  const auto time = take();
+  field("TIME_ON", (time.size() == 3 ? "0" : "") + std::string(time));
   field("CALL", take());
   if (header.Band == "3CM")
     out += "<FREQ:5>10000 ";
@@ -132,16 +134,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::string room(translator.Room(line), '\0');
   const char *end = translator.Translate(std::string_view(padded).substr(0, line.size()),
                                          room.data(), readablePast);
-  // Lines marked ERROR and lines without a call (field 3, from byte 12 to
-  // the next ";") are no QSOs.
+  // Lines marked ERROR, and lines without a call, a time of 3-4 digits or a
+  // date of 6 or 8 (the first three fields, each up to its ";") are no QSOs.
   const std::string normalized = Normalized(line);
-  const bool fullDate = normalized.size() > 8 && normalized[8] == ';' &&
-                        normalized.find_first_not_of("0123456789") == 8;
-  const std::size_t callStart = fullDate ? 14 : 12;
-  const auto callEnd = normalized.find(';', callStart);
-  const bool noCall =
-      normalized.size() <= callStart || callEnd == std::string::npos || callEnd == callStart;
-  const bool skipped = line.find("ERROR") != std::string_view::npos || noCall;
+  std::array<std::string_view, 3> head{};
+  std::string_view rest = normalized;
+  for (auto &part : head) {
+    const auto end = rest.find(';');
+    if (end == std::string_view::npos)
+      break;
+    part = rest.substr(0, end);
+    rest.remove_prefix(end + 1);
+  }
+  const bool noQso = head[2].empty() || !Digits(head[1], 3, 4) ||
+                     !(Digits(head[0], 6, 6) || Digits(head[0], 8, 8));
+  const bool skipped = line.find("ERROR") != std::string_view::npos || noQso;
   Check((end == nullptr) == skipped, "skip rule broken");
   if (end == nullptr)
     return 0;
