@@ -267,3 +267,35 @@ TEST(ProgressStepsTest, TheBarLooksAsEveryPositionSays) {
 
 } // namespace
 } // namespace velmora::form
+
+namespace velmora::form {
+namespace {
+
+// The summary box keeps the designed text alone when a run has no notes, and
+// shows at most kShownNotes of them below it, counting the rest.
+TEST(SummaryWithNotesTest, NotesBelowTheDesignedTextAtMostTen) {
+  const std::string summary = "Number of records: 36\nOutput file: cup_new.adi";
+  std::vector<std::string> many;
+  for (int i = 1; i <= 12; ++i)
+    many.push_back("note " + std::to_string(i));
+  std::string firstTen;
+  for (int i = 1; i <= 10; ++i)
+    firstTen += "\nnote " + std::to_string(i);
+  const struct {
+    std::vector<std::string> notes;
+    std::string shown;
+  } cases[] = {
+      {{}, summary},
+      {{"35 records written"}, summary + "\n\n35 records written"},
+      {{many.begin(), many.begin() + 10}, summary + "\n" + firstTen},
+      {{many.begin(), many.begin() + 11}, summary + "\n" + firstTen + "\nand 1 more note"},
+      {many, summary + "\n" + firstTen + "\nand 2 more notes"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.notes.size());
+    EXPECT_EQ(SummaryWithNotes(summary, c.notes), c.shown);
+  }
+}
+
+} // namespace
+} // namespace velmora::form
