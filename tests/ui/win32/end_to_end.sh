@@ -30,6 +30,7 @@ cp "$log" "$work/windows/cup.edi"
 cp "$log" "$work/linux/cup.edi"
 cp "$noband" "$work/windows/noband.edi"
 cp "$noband" "$work/linux/noband.edi"
+printf 'an earlier output\r\n' >"$work/windows/noband_new.adi"
 (cd "$work/linux" && "$cli" cup.edi >/dev/null)
 # The same time in both programs' ADIF 3 headers.
 export SOURCE_DATE_EPOCH=1781222400
@@ -65,7 +66,8 @@ xdotool type --delay 10 "$path"
 keys Tab Return
 box Information || fail "no Information box after Start"
 said=$("$loader" "$window_text" Information | tr -d '\r')
-wanted=$(printf 'Number of records: 36\nOutput file: %s' "${path%.edi}_new.adi")
+wanted=$(printf 'Number of records: 36\nOutput file: %s\n\n35 records written\nline 61: no record (marked ERROR)' \
+  "${path%.edi}_new.adi")
 [ "$said" = "$wanted" ] || fail "the box says: $said"
 echo "$name: the Information box says: ${said//$'\n'/ | }"
 shot summary
@@ -101,8 +103,9 @@ says "$question" || fail "no question after 'No valid band!'"
 shot question
 keys Escape
 box VELMORA gone || fail "Escape left the question open"
-header=$(printf 'Electronic Data Interchange to ADIF for DX4WIN data converter\r\nVersion 1.00 VELMORA EDI to ADIF converter\r\n<EOH>\r\n.')
-[ "$(cat "$work/windows/noband_new.adi"; echo .)" = "$header" ] || fail "No wrote more than the header"
+[ "$(cat "$work/windows/noband_new.adi")" = $'an earlier output\r' ] ||
+  fail "No did not leave the earlier output as it was"
+[ "$(ls "$work/windows" | wc -l)" = 4 ] || fail "No left a file behind: $(ls "$work/windows")"
 [ "$(control 118)" = "DX4WIN (as designed)" ] || fail "No changed the format: $(control 118)"
 
 # Start has the focus again: the same log, and Yes this time.
@@ -122,14 +125,23 @@ box Information gone || fail "Enter left the summary open"
 cmp "$work/windows/noband_new.adi" "$work/linux/noband_new.adi" ||
   fail "Yes wrote other bytes than velmora-cli --format adif3"
 
-# Thirteen Tabs from Start reach the contest id; the example in ADIF 3 with it.
+# Thirteen Tabs from Start reach the contest id; the example in ADIF 3 with
+# it, its QTH in Windows-1251: the summary then shows notes of every kind.
+for side in windows linux; do
+  sed -i 's/^PAdr1=.*/PAdr1=\xe3.\xca\xc0\xc2\xc0\xd0\xcd\xc0\r/' "$work/$side/cup.edi"
+done
 keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
 xdotool type --delay 10 "IARU-R1-VHF"
 keys Tab ctrl+a
 xdotool type --delay 10 "$path"
 keys Tab Return
 box Information || fail "no summary for ADIF 3 with a contest id"
-shot adif3
+said=$("$loader" "$window_text" Information | tr -d '\r')
+wanted=$(printf 'Number of records: 36\nOutput file: %s\n\n%s\n%s\n%s\n%s' "${path%.edi}_new.adi" \
+  "35 records written" "line 61: no record (marked ERROR)" \
+  "35 records with text made printable ASCII" "text that is not UTF-8 read as windows-1251")
+[ "$said" = "$wanted" ] || fail "the ADIF 3 summary says: $said"
+shot adif3 # the summary with its notes
 keys Return
 box Information gone || fail "Enter left the summary open"
 (cd "$work/linux" && "$cli" --format adif3 --contest-id IARU-R1-VHF cup.edi >/dev/null 2>&1)

@@ -399,7 +399,9 @@ TEST_F(Win32WindowTest, StartConvertsThroughTheCoreAndShowsEveryOutcome) {
   EXPECT_EQ(window.boxes[0].caption, L"Information");
   EXPECT_EQ(window.boxes[0].icon, static_cast<UINT>(MB_ICONINFORMATION));
   const std::filesystem::path output = dir.path() / L"Gr\u00FC\u00DFe_new.adi";
-  EXPECT_EQ(window.boxes[0].text, L"Number of records: 36\nOutput file: " + output.wstring());
+  // The example's QSO marked ERROR is named below the designed text.
+  EXPECT_EQ(window.boxes[0].text, L"Number of records: 36\nOutput file: " + output.wstring() +
+                                      L"\n\n35 records written\nline 61: no record (marked ERROR)");
   EXPECT_FALSE(window.boxes[0].progressShown);
   std::ifstream written(output, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), expected);
@@ -477,22 +479,52 @@ TEST_F(Win32WindowTest, InputDuringARunWaitsAndIsHandledBeforeTheSummary) {
 
 TEST_F(Win32WindowTest, FailuresShowTheApplicationErrorBoxAndTheWindowStaysUsable) {
   Window window;
-  const auto source = dir.Write("log.edi", SampleLog("144 MHz", "[QSORecords;12\xE9]", {kQso}));
+  const auto source = dir.Write("log.edi", SampleLog("144 MHz", "[QSORecords;1]", {kQso}));
   window.SetText("Edit1", Wide(source));
+  // A folder where the output should be: the message names it.
+  std::filesystem::create_directory(dir / "log_new.adi");
   window.Click("Button1");
   ASSERT_EQ(window.boxes.size(), 1u);
   EXPECT_EQ(window.boxes[0].caption, L"VELMORA");
   EXPECT_EQ(window.boxes[0].icon, static_cast<UINT>(MB_ICONERROR));
-  // Log bytes that are not UTF-8 are shown as Latin-1.
-  EXPECT_EQ(window.boxes[0].text, L"'12\u00E9' is not a valid integer value.");
+  EXPECT_EQ(window.boxes[0].text,
+            L"Cannot write \"" + Wide(dir / "log_new.adi") + L"\": File access denied.");
   EXPECT_FALSE(window.boxes[0].progressShown);
   EXPECT_EQ(ProgressBar(window.Handle()), nullptr);
 
-  test::WriteFile(source, SampleLog("144 MHz", "[QSORecords;1]", {kQso}));
+  std::filesystem::remove(dir / "log_new.adi");
   window.boxes.clear();
   window.Click("Button1");
   ASSERT_EQ(window.boxes.size(), 1u);
   EXPECT_EQ(window.boxes[0].caption, L"Information");
+}
+
+// The summary box adds the run's notes below the designed text: an ADIF 3
+// run with text transliterated from Windows-1251, and a line marked ERROR.
+TEST_F(Win32WindowTest, TheSummaryShowsTheRunsNotes) {
+  std::string log = SampleLog("144 MHz", "[QSORecords;2]",
+                              {kQso, "030524;1407;QX9ERR;1;59;003;59;004;;KO01AB;12;ERROR;;"});
+  log.replace(log.find("PAdr1=Home"), 10, "PAdr1=\xE3.\xCA\xC0\xC2\xC0\xD0\xCD\xC0");
+  const auto source = dir.Write("log.edi", log);
+  Window window;
+  window.SetText("Edit1", Wide(source));
+  SendMessageW(window.Control("ComboBox1"), CB_SETCURSEL, 1, 0);
+  window.Click("Button1");
+  ASSERT_EQ(window.boxes.size(), 1u);
+  EXPECT_EQ(window.boxes[0].caption, L"Information");
+  EXPECT_EQ(window.boxes[0].text, L"Number of records: 2\nOutput file: " + Wide(dir / "log_new.adi") +
+                                      L"\n\n1 record written\nline 10: no record (marked ERROR)\n"
+                                      L"1 record with text made printable ASCII\n"
+                                      L"text that is not UTF-8 read as windows-1251");
+  EXPECT_NE(ReadFile(dir / "log_new.adi").find("<NOTES:14>QTH: g.KAVARNA"), std::string::npos);
+
+  // The next run's box has only its own notes: none.
+  SendMessageW(window.Control("ComboBox1"), CB_SETCURSEL, 0, 0);
+  test::WriteFile(source, SampleLog("144 MHz", "[QSORecords;1]", {kQso}));
+  window.boxes.clear();
+  window.Click("Button1");
+  ASSERT_EQ(window.boxes.size(), 1u);
+  EXPECT_EQ(window.boxes[0].text, L"Number of records: 1\nOutput file: " + Wide(dir / "log_new.adi"));
 }
 
 TEST_F(Win32WindowTest, ADroppedFileGoesIntoEdit1) {
@@ -592,13 +624,14 @@ TEST_F(Win32WindowTest, TheSystemsBoxesShowAndCloseWithEnterOrEscape) {
     bool error;
   } cases[] = {
       {"error box", "", VK_RETURN, L"Error", L"No source file set!", true},
-      {"application error box",
-       dir.Write("bad.edi", SampleLog("144 MHz", "[QSORecords;x]", {kQso})), VK_ESCAPE,
-       L"VELMORA", L"'X' is not a valid integer value.", true},
+      {"application error box", dir.Write("bad.edi", SampleLog("144 MHz", "[QSORecords;1]", {kQso})),
+       VK_ESCAPE, L"VELMORA",
+       L"Cannot write \"" + Wide(dir / "bad_new.adi") + L"\": File access denied.", true},
       {"information box", dir.Write("good.edi", SampleLog("144 MHz", "[QSORecords;1]", {kQso})),
        VK_ESCAPE, L"Information", L"Number of records: 1\nOutput file: " + Wide(dir / "good_new.adi"),
        false},
   };
+  std::filesystem::create_directory(dir / "bad_new.adi"); // a folder where its output should be
   TForm1 window(GetModuleHandleW(nullptr), 96);
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -803,6 +836,7 @@ TEST_F(Win32WindowTest, RefusesAContestIdAgainstTheRule) {
 // log gets a sentence instead.
 TEST_F(Win32WindowTest, AfterNoValidBandTheFollowUp) {
   const auto log = dir.Write("band144.edi", SampleLog("144", "[QSORecords;1]", {kQso}));
+  dir.Write("band144_new.adi", "an earlier output\r\n");
   const std::wstring question =
       L"PBand=144 is read as 2m in standard ADIF 3.\nConvert this log as ADIF 3 now?";
   Window window;
@@ -819,9 +853,11 @@ TEST_F(Win32WindowTest, AfterNoValidBandTheFollowUp) {
   EXPECT_EQ(window.boxes[0].text, L"No valid band!");
   EXPECT_EQ(asked, std::vector<std::wstring>{L"VELMORA: " + question});
   EXPECT_EQ(window.Text("ComboBox1"), L"DX4WIN (as designed)");
-  EXPECT_EQ(ReadFile(dir / "band144_new.adi"),
-            "Electronic Data Interchange to ADIF for DX4WIN data converter\r\n"
-            "Version 1.00 VELMORA EDI to ADIF converter\r\n<EOH>\r\n");
+  // No leaves the earlier output byte for byte, and nothing beside it.
+  EXPECT_EQ(ReadFile(dir / "band144_new.adi"), "an earlier output\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            2);
 
   answer = true;
   window.boxes.clear();
