@@ -193,9 +193,18 @@ async function handleHost(log, kind, text, value) {
   if (handleProgress(kind, value))
     return;
   switch (kind) {
-  case "note":
-    if (log)
+  case "note": // at most ten, and a line that counts the rest
+    if (!log)
+      return;
+    log.noteCount = (log.noteCount || 0) + 1;
+    if (log.noteCount <= texts.shownNotes) {
       log.notes.append(Object.assign(document.createElement("li"), { textContent: text }));
+    } else {
+      const more = log.noteCount - texts.shownNotes;
+      if (more === 1)
+        log.notes.append(document.createElement("li"));
+      log.notes.lastChild.textContent = `and ${more} more note${more === 1 ? "" : "s"}`;
+    }
     return;
   case "error-box":
   case "plain-box":
@@ -366,6 +375,7 @@ function start() {
   for (const log of logs) {
     setResult(log, "Waiting");
     log.notes.replaceChildren();
+    log.noteCount = 0;
     log.remove.hidden = true;
   }
   current = logs.length > 0 ? { name: logs[0].file.name, row: 0 } : null;

@@ -168,6 +168,7 @@ std::string Texts() {
      << ", errorCaption: " << Js(velmora::form::kErrorCaption)
      << ", informationCaption: " << Js(velmora::form::kInformationCaption)
      << ", infoText: " << Js(velmora::form::InfoText())
+     << ", shownNotes: " << velmora::form::kShownNotes
      << ", storageKeys: {format: " << Js(std::string(velmora::form::kSettingsApplication) + "." +
                                           velmora::form::kFormatSetting)
      << ", contestId: " << Js(std::string(velmora::form::kSettingsApplication) + "." +

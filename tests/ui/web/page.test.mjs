@@ -267,8 +267,9 @@ describe('the web page', () => {
     assert.deepEqual(await downloaded(page, 'cup_new.adi'),
                      readFileSync(join(sourceDir, 'examples', 'cup-expected.adi')));
     await idle(page);
+    // The QSO marked ERROR is named in the row's notes.
     assert.deepEqual(await rows(page), [{ name: 'cup.edi', result: '36 records',
-                                          save: 'Save cup_new.adi', notes: [] }]);
+                                          save: 'Save cup_new.adi', notes: ['35 records written', 'line 61: no record (marked ERROR)'] }]);
     assert.deepEqual(await page.evaluate(() => ({
       bar: document.getElementById('progress').hidden,
       status: document.getElementById('status').textContent,
@@ -351,7 +352,8 @@ describe('the web page', () => {
     assert.deepEqual(await rows(page), [
       { name: 'qy2xyz.144.edi', result: '40 records', save: 'Save qy2xyz_new.adi', notes: [] },
       { name: 'qy2abc.432.edi', result: '25 records', save: 'Save qy2abc_new.adi', notes: [] },
-      { name: 'cup.edi', result: '36 records', save: 'Save cup_new.adi', notes: [] },
+      { name: 'cup.edi', result: '36 records', save: 'Save cup_new.adi',
+        notes: ['35 records written', 'line 61: no record (marked ERROR)'] },
     ]);
     assert.equal(await page.$eval('#status', (line) => line.textContent), '3 of 3 logs converted.');
     assert.deepEqual(readdirSync(page.downloads), [], 'several logs: nothing saved unasked');
@@ -439,18 +441,23 @@ describe('the web page', () => {
     }));
     assert.deepEqual(await afterFailure(), { status: 'noband.edi was not converted.',
                                              converted: false, rows: 0 });
-    const badCount = writeLog('badcount.edi', log([qso(1)]).replace('[QSORecords;1]',
-                                                                     '[QSORecords;1x]'));
+    // A count that is no number: every QSO line converts, and the row says so.
+    // Twelve lines marked ERROR: the row names ten notes and counts the rest.
+    const qsos = [qso(1), qso(2)];
+    for (let i = 0; i < 12; ++i)
+      qsos.push(qso(10 + i).replace(/;;$/, ';ERROR;;'));
+    const badCount = writeLog('badcount.edi', log(qsos).replace('[QSORecords;14]',
+                                                                '[QSORecords;1x]'));
     await clearRows(page);
     await pick(page, badCount);
-    assert.deepEqual(await start(page), { caption: 'VELMORA', icon: '\u26d4',
-                                          text: "'1X' is not a valid integer value.",
-                                          focus: 'box-ok' });
+    assert.equal((await start(page)).text, 'Number of records: 14\nOutput file: badcount_new.adi');
     await idle(page);
-    assert.equal(await page.$eval('#progress', (bar) => bar.hidden), true);
-    assert.deepEqual(await afterFailure(), { status: 'badcount.edi was not converted.',
-                                             converted: false, rows: 0 });
-    assert.equal((await rows(page))[0].result, "'1X' is not a valid integer value.");
+    const [row] = await rows(page);
+    assert.equal(row.notes.length, 11);
+    assert.deepEqual([row.notes[0], row.notes[1], row.notes[2], row.notes[10]], [
+      "the [QSORecords] line gives no QSO count ('1X'): 14 QSO lines read", '2 records written',
+      'line 9: no record (marked ERROR)', 'and 3 more notes']);
+    assert.deepEqual(await save(page, 'badcount_new.adi'), cliOutput(badCount, []));
     // And a good log converts after all that.
     await clearRows(page);
     await pick(page, example);
