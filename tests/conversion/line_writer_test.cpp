@@ -133,7 +133,12 @@ TEST(LineWriterTest, ALockedFileIsASharingViolation) {
     writer.Close();
     ADD_FAILURE() << "replaced";
   } catch (const ConversionError &error) {
-    EXPECT_EQ(error.Message(), "Cannot write \"" + path + "\": I/O error 32");
+    // Putting the output in the place of a file held open is refused; Wine
+    // and Windows versions differ in how they say it.
+    const std::string message = error.Message();
+    EXPECT_TRUE(message == "Cannot write \"" + path + "\": I/O error 32" ||
+                message == "Cannot write \"" + path + "\": File access denied")
+        << message;
   }
   ::CloseHandle(lock);
   EXPECT_EQ(test::ReadFile(path), "keep");

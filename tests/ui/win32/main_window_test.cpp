@@ -675,14 +675,15 @@ TEST_F(Win32WindowTest, FocusComesBackAfterEveryBox) {
   } cases[] = {
       {"summary", good, "Button1", VK_RETURN, VK_RETURN, L"Information"},
       {"error box", "", "Button1", VK_SPACE, VK_ESCAPE, L"Error"},
-      {"application error box",
-       dir.Write("bad.edi", SampleLog("144 MHz", "[QSORecords;x]", {kQso})), "Button1", VK_RETURN,
+      {"application error box", // its output's place is taken by a folder
+       dir.Write("bad.edi", SampleLog("144 MHz", "[QSORecords;1]", {kQso})), "Button1", VK_RETURN,
        VK_RETURN, L"VELMORA"},
       {"plain box", dir.Write("noband.edi", SampleLog("160 MHz", "[QSORecords;1]", {kQso})),
        "Button1", VK_RETURN, VK_ESCAPE, L"VELMORA"},
       {"Info", good, "Button2", VK_RETURN, VK_RETURN, L"Information"},
       {"file dialog cancelled", "", "Button4", VK_SPACE, VK_ESCAPE, nullptr},
   };
+  std::filesystem::create_directory(dir / "bad_new.adi");
   Window window(96, true);
   Show(window);
   MONITORINFO monitor{};
@@ -912,8 +913,10 @@ TEST_F(Win32WindowTest, TheQuestionBoxTakesEnterForYesAndEscapeForNo) {
     EXPECT_EQ(window.Text("ComboBox1"),
               key == VK_RETURN ? L"ADIF 3 for other logbooks" : L"DX4WIN (as designed)");
     EXPECT_EQ(window.boxes.size(), key == VK_RETURN ? 2u : 1u);
-    EXPECT_EQ(ReadFile(dir / "band144_new.adi").find("<BAND:2>2m") != std::string::npos,
-              key == VK_RETURN);
+    // No leaves no output; Yes writes the ADIF 3 one.
+    EXPECT_EQ(std::filesystem::exists(dir / "band144_new.adi"), key == VK_RETURN);
+    if (key == VK_RETURN)
+      EXPECT_NE(ReadFile(dir / "band144_new.adi").find("<BAND:2>2m"), std::string::npos);
     EXPECT_EQ(GetForegroundWindow(), window.Handle());
     EXPECT_EQ(window.FocusName(), "Button1");
   }
