@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 namespace velmora {
 namespace {
 
@@ -48,6 +51,45 @@ TEST(AppendPrintableAsciiTest, TransliteratesWhatIsNotPrintableAscii) {
     EXPECT_EQ(AppendPrintableAscii(c.text, out), c.changed);
     EXPECT_EQ(out, "x" + c.printable);
   }
+}
+
+// The UTF-8 bytes of one code point below U+0800.
+std::string Utf8(char32_t code) {
+  if (code < 0x80)
+    return std::string(1, static_cast<char>(code));
+  return {static_cast<char>(0xC0 | code >> 6), static_cast<char>(0x80 | (code & 0x3F))};
+}
+
+// Every Latin letter of U+00C0-017F and every Cyrillic one of U+0400-045F and
+// U+0490-0491 against the table in the data file (ICAO Doc 9303 as this
+// program follows it).
+TEST(AppendPrintableAsciiTest, EveryLetterAsTheTableSays) {
+  std::ifstream table(VELMORA_SOURCE_DIR "/tests/conversion/text/transliteration.txt");
+  ASSERT_TRUE(table) << "no table";
+  int letters = 0;
+  for (std::string line; std::getline(table, line);) {
+    if (line.empty() || line[0] == '#')
+      continue;
+    const std::size_t tab = line.find('\t'), comment = line.find('\t', tab + 1);
+    const auto code = static_cast<char32_t>(std::stoul(line.substr(2, tab - 2), nullptr, 16));
+    const std::string expected = line.substr(tab + 1, comment - tab - 1);
+    SCOPED_TRACE(line);
+    std::string out;
+    EXPECT_TRUE(AppendPrintableAscii(Utf8(code), out));
+    EXPECT_EQ(out, expected);
+    // Before a small letter, a Cyrillic capital of several letters is written
+    // as a capital and small ones: Zhekov.
+    if (code >= 0x400 && code < 0x430 && expected.size() > 1) {
+      std::string word;
+      AppendPrintableAscii(Utf8(code) + Utf8(0x0430), word);
+      std::string titled = expected;
+      for (std::size_t i = 1; i < titled.size(); ++i)
+        titled[i] = static_cast<char>(titled[i] - 'A' + 'a');
+      EXPECT_EQ(word, titled + "a");
+    }
+    ++letters;
+  }
+  EXPECT_EQ(letters, 0x180 - 0xC0 + 0x60 + 2);
 }
 
 } // namespace

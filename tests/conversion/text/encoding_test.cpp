@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,41 @@ TEST(EncodingGuessTest, NamesTheUserMayGive) {
   for (const auto encoding : {TextEncoding::Utf8, TextEncoding::Windows1250,
                               TextEncoding::Windows1251, TextEncoding::Windows1252})
     EXPECT_EQ(EncodingNamed(EncodingName(encoding)), encoding);
+}
+
+// Every byte 0x80-0xFF of each code page against the published mapping (the
+// data files hold it as the Unicode Consortium's tables give it).
+TEST(CodePageTest, EveryHighByteAsPublished) {
+  const struct {
+    const char *file;
+    TextEncoding encoding;
+  } pages[] = {{"windows-1250", TextEncoding::Windows1250},
+               {"windows-1251", TextEncoding::Windows1251},
+               {"windows-1252", TextEncoding::Windows1252}};
+  for (const auto &page : pages) {
+    SCOPED_TRACE(page.file);
+    std::ifstream table(std::string(VELMORA_SOURCE_DIR "/tests/conversion/text/codepages/") +
+                        page.file + ".txt");
+    ASSERT_TRUE(table) << "no table";
+    int bytes = 0;
+    for (std::string line; std::getline(table, line);) {
+      if (line.empty() || line[0] == '#')
+        continue;
+      std::istringstream fields(line);
+      std::string byteText, codeText;
+      fields >> byteText >> codeText;
+      const auto byte = static_cast<char>(std::stoul(byteText, nullptr, 16));
+      // Undefined bytes are no character.
+      const char32_t code =
+          codeText.starts_with("0x") ? static_cast<char32_t>(std::stoul(codeText, nullptr, 16))
+                                     : U'\uFFFD';
+      SCOPED_TRACE(byteText);
+      EXPECT_EQ(DecodeText(std::string(1, byte), TextDecoding::Forced(page.encoding)),
+                std::u32string(1, code));
+      ++bytes;
+    }
+    EXPECT_EQ(bytes, 128);
+  }
 }
 
 TEST(HasBytesBeyondAsciiTest, LooksAtEveryByteWhateverItsPlace) {
