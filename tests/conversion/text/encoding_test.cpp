@@ -73,6 +73,76 @@ TEST(EncodingGuessTest, GuessesEachLogsCodePageAndTransliterates) {
   }
 }
 
+// Where a single letter decides: one-letter Cyrillic words, and each letter
+// of central Europe whose byte is another letter (or none) in Windows-1252,
+// alone in an ASCII word; the letters that only the west writes the other way.
+TEST(EncodingGuessTest, ASingleLetterDecides) {
+  const struct {
+    const char *name;
+    std::string text;
+    TextEncoding guess;
+    const char *ascii;
+  } cases[] = {
+      {"a one-letter Cyrillic word and a longer one", "\xE3. \xC2\xE0\xF0\xED\xE0",
+       TextEncoding::Windows1251, "g. Varna"},
+      {"two one-letter Cyrillic words", "\xE2 \xF1. \xD1\xEE\xF4\xE8\xFF",
+       TextEncoding::Windows1251, "v s. Sofiia"},
+      {"Romanian t with cedilla alone", "Constan\xFE" "a", TextEncoding::Windows1250, "Constanta"},
+      {"Polish a with ogonek alone, among plain words", "D\xB9" "browa Gornicza",
+       TextEncoding::Windows1250, "Dabrowa Gornicza"},
+      {"a Czech neutral letter beside a deciding one", "T\xF8" "eb\xED\xE8",
+       TextEncoding::Windows1250, "Trebic"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EncodingGuesser guesser;
+    guesser.Add("PAdr1=" + c.text);
+    EXPECT_EQ(guesser.EightBit(), c.guess);
+    std::string ascii;
+    AppendPrintableAscii(c.text, ascii, guesser.Decoding());
+    EXPECT_EQ(ascii, c.ascii);
+  }
+  // Each deciding letter alone in a word: its byte, and the letter it loses
+  // its accent to in its own code page.
+  const struct {
+    unsigned char byte;
+    char letter;
+    TextEncoding guess;
+  } letters[] = {
+      {0x8C, 'S', TextEncoding::Windows1250}, {0x8D, 'T', TextEncoding::Windows1250},
+      {0x8F, 'Z', TextEncoding::Windows1250}, {0x9C, 's', TextEncoding::Windows1250},
+      {0x9D, 't', TextEncoding::Windows1250}, {0x9F, 'z', TextEncoding::Windows1250},
+      {0xA3, 'L', TextEncoding::Windows1250}, {0xA5, 'A', TextEncoding::Windows1250},
+      {0xAA, 'S', TextEncoding::Windows1250}, {0xAF, 'Z', TextEncoding::Windows1250},
+      {0xB3, 'l', TextEncoding::Windows1250}, {0xB9, 'a', TextEncoding::Windows1250},
+      {0xBA, 's', TextEncoding::Windows1250}, {0xBC, 'L', TextEncoding::Windows1250},
+      {0xBE, 'l', TextEncoding::Windows1250}, {0xBF, 'z', TextEncoding::Windows1250},
+      {0xC3, 'A', TextEncoding::Windows1250}, {0xE3, 'a', TextEncoding::Windows1250},
+      {0xCC, 'E', TextEncoding::Windows1250}, {0xEC, 'e', TextEncoding::Windows1250},
+      {0xCF, 'D', TextEncoding::Windows1250}, {0xEF, 'd', TextEncoding::Windows1250},
+      {0xD2, 'N', TextEncoding::Windows1250}, {0xF2, 'n', TextEncoding::Windows1250},
+      {0xD5, 'O', TextEncoding::Windows1250}, {0xF5, 'o', TextEncoding::Windows1250},
+      {0xD8, 'R', TextEncoding::Windows1250}, {0xF8, 'r', TextEncoding::Windows1250},
+      {0xD9, 'U', TextEncoding::Windows1250}, {0xF9, 'u', TextEncoding::Windows1250},
+      {0xDB, 'U', TextEncoding::Windows1250}, {0xFB, 'u', TextEncoding::Windows1250},
+      {0xDE, 'T', TextEncoding::Windows1250}, {0xFE, 't', TextEncoding::Windows1250},
+      {0xC0, 'A', TextEncoding::Windows1252}, {0xE0, 'a', TextEncoding::Windows1252},
+      {0xC5, 'A', TextEncoding::Windows1252}, {0xE5, 'a', TextEncoding::Windows1252},
+      {0xD0, 'D', TextEncoding::Windows1252}, {0xF0, 'd', TextEncoding::Windows1252},
+      {0xFF, 'y', TextEncoding::Windows1252},
+  };
+  for (const auto &c : letters) {
+    SCOPED_TRACE(static_cast<int>(c.byte));
+    const std::string word = std::string("Mo") + static_cast<char>(c.byte) + "ra";
+    EncodingGuesser guesser;
+    guesser.Add("PAdr1=" + word);
+    EXPECT_EQ(guesser.EightBit(), c.guess);
+    std::string ascii;
+    AppendPrintableAscii(word, ascii, guesser.Decoding());
+    EXPECT_EQ(ascii, std::string("Mo") + c.letter + "ra");
+  }
+}
+
 TEST(EncodingGuessTest, TheUsersChoiceOverridesTheGuess) {
   const std::string koelnUtf8 = "K\xC3\xB6ln", kavarna1251 = "\xE3.\xCA\xC0\xC2\xC0\xD0\xCD\xC0";
   const struct {
