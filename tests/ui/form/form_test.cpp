@@ -1,8 +1,12 @@
 #include "ui/form/form.h"
 
+#include "conversion/conversion_run.h"
+#include "tests/support/test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -294,6 +298,138 @@ TEST(SummaryWithNotesTest, NotesBelowTheDesignedTextAtMostTen) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.notes.size());
     EXPECT_EQ(SummaryWithNotes(summary, c.notes), c.shown);
+  }
+}
+
+} // namespace
+} // namespace velmora::form
+
+namespace velmora::form {
+namespace {
+
+// The one contest-id rule of every front end, at its edges.
+TEST(ContestIdTest, PrintableAsciiWithoutSpacesAtMostForty) {
+  const struct {
+    std::string id;
+    bool accepted;
+  } cases[] = {
+      {"IARU-R1-VHF", true},
+      {std::string(40, 'X'), true},
+      {std::string(41, 'X'), false},
+      {"", false},
+      {"!~", true}, // the first and last printable bytes but the space
+      {"MY CONTEST", false},
+      {"MY\tCONTEST", false},
+      {"TEST\x7F", false},
+      {"TEST\x1F", false},
+      {"T\xC3\xBC" "R", false},
+      {"TEST\x80", false},
+      {std::string("TE\0ST", 5), false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(IsContestId(c.id), c.accepted);
+    EXPECT_EQ(ContestIdProblem(1, c.id) == nullptr, c.accepted || c.id.empty());
+  }
+}
+
+// Start's flow with a fake toolkit that records what a window would be asked
+// to do, and a real run of the core.
+class RecordingFlow : public StartFlow, public ConversionHost {
+public:
+  std::size_t choice = 0;
+  std::string contestId, source;
+  bool answer = false;
+  std::vector<std::string> calls;
+
+  using StartFlow::Start;
+  void ShowProgress() override {}
+  void SetProgressMax(std::int32_t) override {}
+  void SetProgressPosition(std::int32_t) override {}
+  void HideProgress() override {}
+  void ProcessPendingEvents() override {}
+  void ShowErrorBox(const std::string &text) override { calls.push_back("error: " + text); }
+  void ShowInformationBox(const std::string &text) override {
+    calls.push_back("information: " + WithNotes(text));
+  }
+  void ShowPlainBox(const std::string &text) override {
+    NotePlainBox(text);
+    calls.push_back("plain: " + text);
+  }
+  void ShowNote(const std::string &text) override { KeepNote(text); }
+
+protected:
+  std::size_t FormatChoice() const override { return choice; }
+  std::string ContestIdText() const override { return contestId; }
+  ConversionOptions CurrentOptions() const override {
+    return OptionsFrom(source, "", [](const char *) { return true; }, choice, contestId);
+  }
+  void RefuseContestId(const char *rule) override { calls.push_back(std::string("refused: ") + rule); }
+  void Convert(const ConversionOptions &options) override {
+    calls.push_back(std::string("convert ") + kFormatChoices[ChoiceFor(options.Format)].stored);
+    RunConversion(options, *this);
+  }
+  void ShowFollowUp(const std::string &text) override { calls.push_back("follow-up: " + text); }
+  bool AskFollowUp(const std::string &question) override {
+    calls.push_back("asked: " + question);
+    return answer;
+  }
+  void ChooseFormat(std::size_t chosen) override {
+    calls.push_back(std::string("chose ") + kFormatChoices[chosen].stored);
+    choice = chosen;
+  }
+};
+
+TEST(StartFlowTest, TheContestIdRunsAndTheFollowUpAfterNoValidBand) {
+  test::TempDir dir;
+  const std::string qso = "030524;1405;QX1ABC;1;59;001;59;002;;KO01AB;123;;;;";
+  const std::string band144 = dir.Write("band144.edi", test::SampleLog("144", "[QSORecords;1]", {qso}));
+  const std::string good = dir.Write("good.edi", test::SampleLog("144 MHz", "[QSORecords;1]", {qso}));
+  const std::string letter = dir.Write("letter.txt", "Dear OM,\r\ntnx fer QSO.\r\n");
+  const std::string question =
+      "asked: PBand=144 is read as 2m in standard ADIF 3.\nConvert this log as ADIF 3 now?";
+  const std::string summary = "information: Number of records: 1\nOutput file: ";
+  const struct {
+    const char *name;
+    std::string source;
+    std::size_t choice;
+    std::string contestId;
+    bool answer;
+    std::vector<std::string> calls;
+    std::size_t choiceAfter;
+  } cases[] = {
+      {"DX4WIN converts; a contest id is not looked at", good, 0, "MY CONTEST", false,
+       {"convert dx4win", summary + dir / "good_new.adi"}, 0},
+      {"ADIF 3 refuses a contest id against the rule before any run", good, 1, "MY CONTEST", true,
+       {std::string("refused: ") + kContestIdRule}, 1},
+      {"No after No valid band! leaves it", band144, 0, "", false,
+       {"convert dx4win", "plain: No valid band!", question}, 0},
+      {"Yes chooses ADIF 3 and converts again", band144, 0, "IARU-R1-VHF", true,
+       {"convert dx4win", "plain: No valid band!", question, "chose adif3", "convert adif3",
+        summary + dir / "band144_new.adi"},
+       1},
+      // The id was typed under ADIF 3, then DX4WIN chosen: Yes checks it again.
+      {"Yes checks the contest id before the ADIF 3 run", band144, 0, "MY CONTEST", true,
+       {"convert dx4win", "plain: No valid band!", question, "chose adif3",
+        std::string("refused: ") + kContestIdRule},
+       1},
+      {"a file that is no EDI log gets the sentence", letter, 0, "", true,
+       {"convert dx4win", "plain: No valid band!",
+        "follow-up: \"" + letter +
+            "\" is not an EDI log: it has no [REG1TEST line and no PBand line."},
+       0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir / "band144_new.adi");
+    RecordingFlow flow;
+    flow.source = c.source;
+    flow.choice = c.choice;
+    flow.contestId = c.contestId;
+    flow.answer = c.answer;
+    flow.Start();
+    EXPECT_EQ(flow.calls, c.calls);
+    EXPECT_EQ(flow.choice, c.choiceAfter);
   }
 }
 
