@@ -444,3 +444,77 @@ TEST(CliTest, PrintsHelpAndVersion) {
 
 } // namespace
 } // namespace velmora
+
+namespace velmora {
+namespace {
+
+// --encoding end to end: the choice beats the guess, valid UTF-8 text is read
+// in the code page asked for, and the comment stays UTF-8 whatever the log's
+// code page.
+TEST(CliTest, TheChosenEncodingBeatsTheGuess) {
+  TempDir dir;
+  std::string cyrillic = SampleLog("144", "[QSORecords;1]", {kQso});
+  cyrillic.replace(cyrillic.find("PAdr1=Home"), 10, "PAdr1=\xE3.\xCA\xC0\xC2\xC0\xD0\xCD\xC0");
+  dir.Write("cyrillic.edi", cyrillic);
+  std::string utf8 = SampleLog("144", "[QSORecords;1]", {kQso});
+  utf8.replace(utf8.find("PAdr1=Home"), 10, "PAdr1=K\xC3\xB6ln");
+  dir.Write("utf8.edi", utf8);
+  const struct {
+    std::vector<std::string> args;
+    std::string field; // as the output holds it
+    std::string note;  // the last line on standard error
+  } cases[] = {
+      {{"cyrillic.edi"}, "<NOTES:14>QTH: g.KAVARNA", "text that is not UTF-8 read as windows-1251"},
+      {{"--encoding", "windows-1250", "cyrillic.edi"}, "<NOTES:14>QTH: a.ERARDIR",
+       "1 record with text made printable ASCII"},
+      {{"--encoding", "WINDOWS-1252", "cyrillic.edi"}, "<NOTES:14>QTH: a.EAAADIA",
+       "1 record with text made printable ASCII"},
+      {{"utf8.edi"}, "<NOTES:9>QTH: Koln", "1 record with text made printable ASCII"},
+      {{"--encoding", "windows-1252", "utf8.edi"}, "<NOTES:10>QTH: KA?ln",
+       "1 record with text made printable ASCII"},
+      {{"--encoding", "windows-1251", "--comment", "Gr\xC3\xBC\xC3\x9F" "e", "utf8.edi"},
+       "<COMMENT:6>Grusse", "1 record with text made printable ASCII"},
+  };
+  for (const auto &c : cases) {
+    std::vector<std::string> args = {"--format", "adif3"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(args.back() + " " + c.field);
+    const auto result = RunCli(dir, args);
+    EXPECT_EQ(result.status, 0);
+    const std::string log = args.back();
+    const std::string written = ReadFile(dir / (log.substr(0, log.find('.')) + "_new.adi"));
+    EXPECT_NE(written.find(c.field), std::string::npos) << written;
+    EXPECT_TRUE(result.err.ends_with(c.note + "\n")) << result.err;
+  }
+}
+
+// Every never-overwrite rule holds through links: an output that is a hard
+// link to a log, logs reached through a symbolic link to their folder, and
+// an output that is a symbolic link to a log.
+TEST(CliTest, NeverOverwritesThroughLinks) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "logs");
+  dir.Write("logs/a.1.edi", kGoodLog);
+  dir.Write("logs/a.2.edi", SampleLog("432 MHz", "[QSORecords;1]", {kQso}));
+  std::filesystem::create_directory_symlink(dir / "logs", dir / "link");
+  std::filesystem::create_hard_link(dir / "logs/a.1.edi", dir / "hard.adi");
+  std::filesystem::create_symlink(dir / "logs/a.1.edi", dir / "soft.adi");
+  for (const char *output : {"hard.adi", "soft.adi"}) {
+    SCOPED_TRACE(output);
+    const auto refused = RunCli(dir, {"--output", output, "logs/a.1.edi", "logs/a.2.edi"});
+    EXPECT_EQ(refused.status, 64);
+    EXPECT_TRUE(refused.err.starts_with("velmora-cli: --output: \"" + std::string(output) +
+                                        "\" is one of the logs\n"))
+        << refused.err;
+    EXPECT_EQ(ReadFile(dir / "logs/a.1.edi"), kGoodLog);
+  }
+  const auto linked = RunCli(dir, {"logs/a.1.edi", "link/a.2.edi"});
+  EXPECT_EQ(linked.status, 1);
+  EXPECT_EQ(linked.err, "velmora-cli: \"link/a.2.edi\" not converted: its output "
+                        "\"link/a_new.adi\" is that of \"logs/a.1.edi\"; rename one of the logs\n");
+  EXPECT_NE(ReadFile(dir / "logs/a_new.adi").find("<BAND:2>2M"), std::string::npos);
+  EXPECT_EQ(ReadFile(dir / "logs/a.1.edi"), kGoodLog);
+}
+
+} // namespace
+} // namespace velmora

@@ -116,7 +116,10 @@ says "$question" || fail "no question the second time"
 keys Return
 box Information || fail "no summary after Yes"
 said=$("$loader" "$window_text" Information | tr -d '\r')
-[ "$said" = "$(printf 'Number of records: 3\nOutput file: %s' "${path%cup.edi}noband_new.adi")" ] ||
+# Its notes are those velmora-cli gives for the same run.
+notes=$(cd "$work/linux" && "$cli" --format adif3 noband.edi 2>&1 >/dev/null |
+  sed 's/^velmora-cli: noband.edi: //')
+[ "$said" = "$(printf 'Number of records: 3\nOutput file: %s\n\n%s' "${path%cup.edi}noband_new.adi" "$notes")" ] ||
   fail "the box says: $said"
 keys Return
 box Information gone || fail "Enter left the summary open"
