@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace velmora {
@@ -97,12 +98,22 @@ public:
   static bool ThisCentury(std::string_view date) { return date[0] < '6'; }
 
 private:
+  // All of a field of up to eight bytes are digits, tested at once: the
+  // line's text may be read past its end (QsoLine::kReadableTail).
   static bool Digits(std::string_view text) {
-    for (const char c : text) {
-      if (c < '0' || c > '9')
-        return false;
-    }
-    return true;
+    static_assert(QsoLine::kReadableTail >= 8);
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text.data(), 8);
+    constexpr std::uint64_t kZeros = 0x3030303030303030ULL;
+    // Bytes past the field count as "0".
+    const std::uint64_t field = text.size() >= 8 ? ~std::uint64_t{0}
+                                                 : (std::uint64_t{1} << (8 * text.size())) - 1;
+    bytes = (bytes & field) | (kZeros & ~field);
+    // A byte is a digit when neither taking "0" from it nor adding what
+    // takes "9" to 0x7F sets its top bit; a borrow or carry only ever comes
+    // from a byte that is no digit.
+    return ((bytes - kZeros) | (bytes + 0x4646464646464646ULL)) & 0x8080808080808080ULL ? false
+                                                                                        : true;
   }
 
   bool NextWord() {

@@ -406,6 +406,15 @@ describe('the web page', () => {
                    stripTimestamp(cliOutput(threePaths[i], ['--format', 'adif3'])), name);
     assert.equal(stripTimestamp(await save(page, 'a_all.adi')),
                  stripTimestamp(cliAllInOne(threePaths, ['--format', 'adif3'])));
+
+    // Two logs of which one fails: one converted log makes no file of them all.
+    await clearRows(page);
+    await drop(page, { 'a.edi': three['a.edi'], 'noband.edi': three['noband.edi'] });
+    await page.click('#Button1');
+    await idle(page);
+    assert.deepEqual((await rows(page)).map((row) => row.result), ['3 records', 'No valid band!']);
+    assert.equal(await page.$('#all-in-one a'), null, 'no file of them all for one log');
+    assert.equal(await page.$eval('#all-in-one', (part) => part.hidden), true);
     await page.close();
   });
 
@@ -604,6 +613,24 @@ describe('the web page', () => {
                                                   document.getElementById('Edit3').value]),
                        [format === 'adif3' ? 'adif3' : 'dx4win', ''], `${format} ${id}`);
     }
+    // A choice the user makes before the core has answered is the user's:
+    // the stored one that comes later does not overwrite it.
+    await page.evaluate(() => {
+      localStorage.setItem('VELMORA.Format', 'adif3');
+      localStorage.setItem('VELMORA.ContestId', 'STORED-ID');
+    });
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    const early = await page.evaluate(() => {
+      const format = document.getElementById('ComboBox1');
+      format.value = 'dx4win';
+      format.dispatchEvent(new Event('change'));
+      return window.velmoraStoredApplied === true;
+    });
+    assert.equal(early, false, 'the core answered before the choice was made');
+    await page.waitForFunction(() => window.velmoraStoredApplied === true);
+    assert.deepEqual(await page.evaluate(() => [document.getElementById('ComboBox1').value,
+                                                document.getElementById('Edit3').value]),
+                     ['dx4win', '']);
     await page.close();
   });
 
