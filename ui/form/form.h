@@ -89,7 +89,7 @@ struct FormatChoice {
   const char *stored; ///< its name in the settings
 };
 inline constexpr std::array<FormatChoice, 2> kFormatChoices{{
-    {"DX4WIN (as designed)", OutputFormat::Dx4win, "dx4win"},
+    {"DX4WIN", OutputFormat::Dx4win, "dx4win"},
     {"ADIF 3 for other logbooks", OutputFormat::Adif3, "adif3"},
 }};
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -183,7 +184,10 @@ TForm1::TForm1(const QFont &font, QWidget *parent)
 
   const auto onClick = [this](const char *name, void (TForm1::*command)()) {
     connect(static_cast<QPushButton *>(Control(name)), &QPushButton::clicked, this,
-            [this, command] { Guarded([this, command] { (this->*command)(); }); });
+            [this, command] {
+              if (!running_)
+                Guarded([this, command] { (this->*command)(); });
+            });
   };
   onClick("Button1", &TForm1::Button1Click);
   onClick("Button2", &TForm1::Button2Click);
@@ -211,7 +215,8 @@ int TForm1::Scaled(int pixels) const { return qRound(pixels * scale_); }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {
   if (watched == Edit1 && event->type() == QEvent::MouseButtonDblClick) {
-    Guarded([this] { Button4Click(); });
+    if (!running_)
+      Guarded([this] { Button4Click(); });
     return true;
   }
   return QWidget::eventFilter(watched, event);
@@ -229,13 +234,13 @@ QString DroppedFile(const QMimeData *data) {
 } // namespace
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event) {
-  if (!DroppedFile(event->mimeData()).isEmpty())
+  if (!running_ && !DroppedFile(event->mimeData()).isEmpty())
     event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent *event) {
   const QString file = DroppedFile(event->mimeData());
-  if (file.isEmpty())
+  if (running_ || file.isEmpty())
     return;
   Edit1->setText(QDir::toNativeSeparators(file));
   event->acceptProposedAction();
@@ -268,7 +273,21 @@ void TForm1::RefuseContestId(const char *rule) {
   Edit3->setFocus();
 }
 
-void TForm1::Convert(const ConversionOptions &options) { RunConversion(options, *this); }
+void TForm1::closeEvent(QCloseEvent *event) {
+  if (running_)
+    event->ignore();
+  else
+    QWidget::closeEvent(event);
+}
+
+void TForm1::Convert(const ConversionOptions &options) {
+  running_ = true;
+  struct Ended {
+    bool &running;
+    ~Ended() { running = false; }
+  } ended{running_};
+  RunConversion(options, *this);
+}
 
 void TForm1::ShowFollowUp(const std::string &text) { ShowInformationBox(text); }
 

@@ -50,6 +50,8 @@ protected:
   // into Edit1, and nothing else changes.
   void dragEnterEvent(QDragEnterEvent *event) override;
   void dropEvent(QDropEvent *event) override;
+  // Refused while a run is on: the run owns the files until it has ended.
+  void closeEvent(QCloseEvent *event) override;
 
 private:
   void Button1Click();
@@ -71,6 +73,10 @@ private:
   int Scaled(int pixels) const;
 
   double scale_ = 1.0;
+  // A run is on: no command starts, nothing is dropped, the window stays.
+  // Clicks and keys that waited reach the window before the summary (as the
+  // run lets waiting events through), and must find it so.
+  bool running_ = false;
   QString lastBrowsed_; // what the file dialog kept from its last successful use
   QLineEdit *Edit1;
   QLineEdit *Edit2;

@@ -393,10 +393,14 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     return 0;
   case WM_DROPFILES:
-    OnDropFiles(reinterpret_cast<HDROP>(wParam));
+    if (running_)
+      DragFinish(reinterpret_cast<HDROP>(wParam));
+    else
+      OnDropFiles(reinterpret_cast<HDROP>(wParam));
     return 0;
   case WM_CLOSE:
-    DestroyWindow(window_);
+    if (!running_)
+      DestroyWindow(window_);
     return 0;
   case WM_DESTROY:
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -487,6 +491,8 @@ int TForm1::RunMessageLoop() {
 }
 
 void TForm1::Guarded(void (TForm1::*command)()) {
+  if (running_)
+    return;
   try {
     (this->*command)();
   } catch (const std::exception &error) {
@@ -522,7 +528,14 @@ void TForm1::RefuseContestId(const char *rule) {
   SetFocus(Control("Edit3"));
 }
 
-void TForm1::Convert(const ConversionOptions &options) { RunConversion(options, *this); }
+void TForm1::Convert(const ConversionOptions &options) {
+  running_ = true;
+  struct Ended {
+    bool &running;
+    ~Ended() { running = false; }
+  } ended{running_};
+  RunConversion(options, *this);
+}
 
 void TForm1::ShowFollowUp(const std::string &text) { ShowInformationBox(text); }
 

@@ -92,7 +92,7 @@ TEST(FormTest, DescribesTheWindowAsDesigned) {
   EXPECT_EQ(kClientHeight, 240); // the designed 208 and a row for the output format
   EXPECT_EQ(kMaxContestIdLength, 40);
   ASSERT_EQ(kFormatChoices.size(), 2u);
-  EXPECT_STREQ(kFormatChoices[0].text, "DX4WIN (as designed)");
+  EXPECT_STREQ(kFormatChoices[0].text, "DX4WIN");
   EXPECT_EQ(kFormatChoices[0].format, OutputFormat::Dx4win);
   EXPECT_STREQ(kFormatChoices[1].text, "ADIF 3 for other logbooks");
   EXPECT_EQ(kFormatChoices[1].format, OutputFormat::Adif3);

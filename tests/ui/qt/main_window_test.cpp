@@ -145,7 +145,7 @@ private slots:
         {"CheckBox4", "Own WWL", {8, 48, 81, 17}, 1},
         {"CheckBox7", "QRB (points)", {8, 64, 81, 17}, 1},
         {"Label4", "Output format", {24, 197, 65, 13}, -1},
-        {"ComboBox1", "DX4WIN (as designed)", {104, 193, 169, 21}, -1},
+        {"ComboBox1", "DX4WIN", {104, 193, 169, 21}, -1},
         {"Label5", "Contest ID", {288, 197, 51, 13}, -1},
         {"Edit3", "", {352, 193, 105, 21}, -1},
     };
@@ -206,7 +206,7 @@ private slots:
       QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("Edit3"))->maxLength(), 40);
       auto *format = window.findChild<QComboBox *>(QStringLiteral("ComboBox1"));
       QCOMPARE(format->count(), 2);
-      QCOMPARE(format->itemText(0), QStringLiteral("DX4WIN (as designed)"));
+      QCOMPARE(format->itemText(0), QStringLiteral("DX4WIN"));
       QCOMPARE(format->itemText(1), QStringLiteral("ADIF 3 for other logbooks"));
       QVERIFY(!window.findChild<QProgressBar *>());
     }
@@ -567,6 +567,58 @@ private slots:
     }
     // Nothing started: no output, no box.
     QVERIFY(!std::filesystem::exists(dir / "first_new.adi"));
+  }
+
+  // While a run is on, a click on Start, Enter on Start, a dropped file and
+  // the close button change nothing: they wait, as the run lets waiting input
+  // through before its summary, and find the window taking no command. The
+  // output is that of a run nobody touched.
+  void aRunTakesNoCommandUntilItHasEnded() {
+    TempDir dir;
+    std::string log = "[REG1TEST;1]\r\nPCall=QY2XYZ\r\nPWWLo=JO91AB\r\nPBand=144 MHz\r\n"
+                      "[QSORecords;1000000]\r\n";
+    for (int i = 0; i < 1'000'000; ++i)
+      log += "030524;" + std::to_string(1000 + i % 1000) + ";QX" + std::to_string(i % 10) +
+             "ABC;1;59;" + std::to_string(i % 1000) + ";59;001;;JO11AB;12;;;;\r\n";
+    const auto source = dir.Write("big.edi", log);
+    const auto other = dir.Write("other.edi", SampleLog("144 MHz", "[QSORecords;1]", {kQso}));
+    const std::string output = dir / "big_new.adi";
+    std::string untouched;
+    for (const bool touched : {false, true}) {
+      TForm1 window;
+      window.show();
+      auto *edit1 = Control<QLineEdit>(window, "Edit1");
+      auto *start = Control<QPushButton>(window, "Button1");
+      edit1->setText(QString::fromStdString(source));
+      if (touched) {
+        const QPoint at = start->rect().center();
+        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+          QCoreApplication::postEvent(start, new QMouseEvent(type, at, start->mapToGlobal(at),
+                                                             Qt::LeftButton, Qt::LeftButton,
+                                                             Qt::NoModifier));
+        for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease})
+          QCoreApplication::postEvent(start, new QKeyEvent(type, Qt::Key_Return, Qt::NoModifier));
+        auto *data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(QString::fromStdString(other))});
+        QCoreApplication::postEvent(&window, new QDropEvent(QPointF(10, 10), Qt::CopyAction, data,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(&window, new QCloseEvent);
+      }
+      Answerer answerer(&window);
+      start->setFocus();
+      start->click(); // at once: the waiting input comes during the run
+      QCOMPARE(answerer.boxes.size(), std::size_t{1});
+      QCOMPARE(answerer.boxes[0].text, "Number of records: 1000000\nOutput file: " +
+                                           QString::fromStdString(output));
+      QCOMPARE(edit1->text(), QString::fromStdString(source));
+      QVERIFY(window.isVisible());
+      QVERIFY(!std::filesystem::exists(dir / "other_new.adi"));
+      if (touched)
+        QVERIFY(ReadFile(output) == untouched);
+      else
+        untouched = ReadFile(output);
+      QVERIFY(window.close()); // and it closes once the run is over
+    }
   }
 
   // ADIF 3 with a contest id from the window writes what velmora-cli writes

@@ -243,7 +243,7 @@ describe('the web page', () => {
       labels: ['Label4', 'Label5'].map((id) => document.getElementById(id).textContent),
       contestId: document.getElementById('Edit3').disabled,
       maxLength: document.getElementById('Edit3').maxLength,
-    })), { choices: ['DX4WIN (as designed)', 'ADIF 3 for other logbooks'],
+    })), { choices: ['DX4WIN', 'ADIF 3 for other logbooks'],
            labels: ['Output format', 'Contest ID'], contestId: true, maxLength: 40 });
     // Info shows the program's text, Escape closes it, the focus comes back.
     await page.focus('#Button2');

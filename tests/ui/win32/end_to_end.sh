@@ -106,7 +106,7 @@ box VELMORA gone || fail "Escape left the question open"
 [ "$(cat "$work/windows/noband_new.adi")" = $'an earlier output\r' ] ||
   fail "No did not leave the earlier output as it was"
 [ "$(ls "$work/windows" | wc -l)" = 4 ] || fail "No left a file behind: $(ls "$work/windows")"
-[ "$(control 118)" = "DX4WIN (as designed)" ] || fail "No changed the format: $(control 118)"
+[ "$(control 118)" = "DX4WIN" ] || fail "No changed the format: $(control 118)"
 
 # Start has the focus again: the same log, and Yes this time.
 keys Return
@@ -201,7 +201,7 @@ quit Tab Tab Tab Tab Tab
 "$loader" reg add 'HKCU\Software\VELMORA' /v Format /d adif9 /f >/dev/null 2>&1
 "$loader" reg add 'HKCU\Software\VELMORA' /v ContestId /d 'MY CONTEST' /f >/dev/null 2>&1
 start_again
-[ "$(control 118)" = "DX4WIN (as designed)" ] || fail "a garbage format was taken: $(control 118)"
+[ "$(control 118)" = "DX4WIN" ] || fail "a garbage format was taken: $(control 118)"
 [ "$(control 120)" = "" ] || fail "a garbage contest id was taken: $(control 120)"
 quit Tab Tab Tab Tab Tab
 echo "$name: keyboard-only runs ended by Exit; screenshots in $artefacts/$name-*.png"

@@ -175,7 +175,7 @@ TEST_F(Win32WindowTest, ControlsFollowTheFormAtEveryDpi) {
         EXPECT_EQ(_wcsicmp(className, L"ComboBox"), 0);
         EXPECT_EQ(controlStyle & 3, CBS_DROPDOWNLIST);
         EXPECT_EQ(SendMessageW(handle, CB_GETCOUNT, 0, 0), 2);
-        EXPECT_EQ(window.Text(control.name), L"DX4WIN (as designed)");
+        EXPECT_EQ(window.Text(control.name), L"DX4WIN");
         // As high as the text fields beside it, as far as its font lets it (a
         // substitute face may need a pixel or two more).
         EXPECT_NEAR(place.bottom - place.top, scaled(expected.height), scaled(2));
@@ -738,7 +738,7 @@ TEST_F(Win32WindowTest, RemembersTheFormatAndTheContestId) {
   {
     Window first;
     Show(first);
-    EXPECT_EQ(first.Text("ComboBox1"), L"DX4WIN (as designed)");
+    EXPECT_EQ(first.Text("ComboBox1"), L"DX4WIN");
     EXPECT_EQ(first.Text("Edit3"), L"");
     SetFocus(first.Control("ComboBox1"));
     first.Key(GetFocus(), VK_DOWN);
@@ -764,10 +764,10 @@ TEST_F(Win32WindowTest, RemembersTheFormatAndTheContestId) {
     const wchar_t *format, *contestId;
     const wchar_t *shownFormat, *shownId;
   } stored[] = {
-      {L"adif4", L"MY CONTEST", L"DX4WIN (as designed)", L""},
-      {L"ADIF3", L"Gr\u00fc\u00dfe", L"DX4WIN (as designed)", L""},
+      {L"adif4", L"MY CONTEST", L"DX4WIN", L""},
+      {L"ADIF3", L"Gr\u00fc\u00dfe", L"DX4WIN", L""},
       {L"adif3", L"0123456789012345678901234567890123456789X", L"ADIF 3 for other logbooks", L""},
-      {L"dx4win", L"OK", L"DX4WIN (as designed)", L"OK"},
+      {L"dx4win", L"OK", L"DX4WIN", L"OK"},
   };
   for (const auto &c : stored) {
     SCOPED_TRACE(c.format);
@@ -783,7 +783,7 @@ TEST_F(Win32WindowTest, RemembersTheFormatAndTheContestId) {
   RegSetKeyValueW(HKEY_CURRENT_USER, form::kRegistryKey, L"Format", REG_DWORD, &number,
                   sizeof number);
   Window window;
-  EXPECT_EQ(window.Text("ComboBox1"), L"DX4WIN (as designed)");
+  EXPECT_EQ(window.Text("ComboBox1"), L"DX4WIN");
 }
 
 // ADIF 3 with a contest id: the example's ADIF 3 output (made by velmora-cli
@@ -853,7 +853,7 @@ TEST_F(Win32WindowTest, AfterNoValidBandTheFollowUp) {
   ASSERT_EQ(window.boxes.size(), 1u);
   EXPECT_EQ(window.boxes[0].text, L"No valid band!");
   EXPECT_EQ(asked, std::vector<std::wstring>{L"VELMORA: " + question});
-  EXPECT_EQ(window.Text("ComboBox1"), L"DX4WIN (as designed)");
+  EXPECT_EQ(window.Text("ComboBox1"), L"DX4WIN");
   // No leaves the earlier output byte for byte, and nothing beside it.
   EXPECT_EQ(ReadFile(dir / "band144_new.adi"), "an earlier output\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
@@ -911,7 +911,7 @@ TEST_F(Win32WindowTest, TheQuestionBoxTakesEnterForYesAndEscapeForNo) {
     EXPECT_EQ(seen.text,
               L"PBand=144 is read as 2m in standard ADIF 3.\nConvert this log as ADIF 3 now?");
     EXPECT_EQ(window.Text("ComboBox1"),
-              key == VK_RETURN ? L"ADIF 3 for other logbooks" : L"DX4WIN (as designed)");
+              key == VK_RETURN ? L"ADIF 3 for other logbooks" : L"DX4WIN");
     EXPECT_EQ(window.boxes.size(), key == VK_RETURN ? 2u : 1u);
     // No leaves no output; Yes writes the ADIF 3 one.
     EXPECT_EQ(std::filesystem::exists(dir / "band144_new.adi"), key == VK_RETURN);
