@@ -35,6 +35,12 @@ printf '[REG1TEST;1]\r\nPCall=QY2XYZ\r\nPWWLo=JO91AB\r\nPBand=144\r\n[QSORecords
   >"$work/window/band144.edi"
 cp "$work/window/band144.edi" "$work/cli/band144.edi"
 printf 'an earlier output\r\n' >"$work/window/band144_new.adi"
+# A long log: a million QSO lines, for keys pressed while it converts.
+awk 'BEGIN { printf "[REG1TEST;1]\r\nPCall=QY2XYZ\r\nPWWLo=JO91AB\r\nPBand=144 MHz\r\n[QSORecords;1000000]\r\n"
+  for (i = 0; i < 1000000; i++) printf "030524;%04d;QX%dABC;1;59;%03d;59;001;;JO11AB;12;;;;\r\n", 1000 + i % 1000, i % 10, i % 1000 }' \
+  >"$work/window/big.edi"
+cp "$work/window/big.edi" "$work/cli/big.edi"
+(cd "$work/cli" && "$cli" big.edi >/dev/null)
 export SOURCE_DATE_EPOCH=1781222400 XDG_CONFIG_HOME=$work/config
 (cd "$work/cli" && "$cli" --format adif3 --contest-id IARU-R1-VHF cup.edi >/dev/null &&
   "$cli" --format adif3 --contest-id IARU-R1-VHF band144.edi >/dev/null)
@@ -128,6 +134,22 @@ box Information gone || fail "Enter left the summary open"
 cmp "$work/window/band144_new.adi" "$work/cli/band144_new.adi" ||
   fail "Yes: other bytes than velmora-cli --format adif3 (the contest id still set)"
 echo "after 'No valid band!': Escape left it, Enter on Yes converted as ADIF 3"
+
+# Back to DX4WIN and the long log: Enter on Start twice, the second while it
+# converts, starts nothing more: one summary, the bytes of velmora-cli.
+keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Up
+keys Tab ctrl+a
+xdotool type --delay 5 "$work/window/big.edi"
+keys Tab
+xdotool key --delay 50 Return Return
+box Information || fail "no summary for the long log"
+keys Return
+box Information gone || fail "Enter left the summary open"
+sleep 1
+! xdotool search --onlyvisible --name '^(Information|VELMORA)$' >/dev/null 2>&1 ||
+  fail "Enter during the run started another"
+cmp "$work/window/big_new.adi" "$work/cli/big_new.adi" || fail "the long run wrote other bytes"
+echo "Enter during a long run: nothing more started"
 stop Tab Tab Tab Tab
 
 # Started again: the choices as they were left; garbage: the first start's.

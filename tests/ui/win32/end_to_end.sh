@@ -31,6 +31,12 @@ cp "$log" "$work/linux/cup.edi"
 cp "$noband" "$work/windows/noband.edi"
 cp "$noband" "$work/linux/noband.edi"
 printf 'an earlier output\r\n' >"$work/windows/noband_new.adi"
+# A long log: a million QSO lines, for keys pressed while it converts.
+awk 'BEGIN { printf "[REG1TEST;1]\r\nPCall=QY2XYZ\r\nPWWLo=JO91AB\r\nPBand=144 MHz\r\n[QSORecords;1000000]\r\n"
+  for (i = 0; i < 1000000; i++) printf "030524;%04d;QX%dABC;1;59;%03d;59;001;;JO11AB;12;;;;\r\n", 1000 + i % 1000, i % 10, i % 1000 }' \
+  >"$work/windows/big.edi"
+cp "$work/windows/big.edi" "$work/linux/big.edi"
+(cd "$work/linux" && "$cli" big.edi >/dev/null)
 (cd "$work/linux" && "$cli" cup.edi >/dev/null)
 # The same time in both programs' ADIF 3 headers.
 export SOURCE_DATE_EPOCH=1781222400
@@ -150,6 +156,26 @@ box Information gone || fail "Enter left the summary open"
 (cd "$work/linux" && "$cli" --format adif3 --contest-id IARU-R1-VHF cup.edi >/dev/null 2>&1)
 cmp "$work/windows/cup_new.adi" "$work/linux/cup_new.adi" ||
   fail "ADIF 3 with a contest id: other bytes than velmora-cli's"
+
+# The long log: Enter on Start twice, the second while it converts, starts
+# nothing more: one summary, the bytes of velmora-cli.
+keys shift+Tab ctrl+a
+xdotool type --delay 10 "${path%cup.edi}big.edi"
+keys Tab
+# (the contest id is still set: the first Enter converts as ADIF 3 with it)
+xdotool key --delay 50 Return Return
+box Information || fail "no summary for the long log"
+keys Return
+box Information gone || fail "Enter left the summary open"
+sleep 1
+! xdotool search --onlyvisible --name '^(Information|VELMORA|Error)$' >/dev/null 2>&1 ||
+  fail "Enter during the run started another"
+(cd "$work/linux" && "$cli" --format adif3 --contest-id IARU-R1-VHF big.edi >/dev/null 2>&1)
+cmp "$work/windows/big_new.adi" "$work/linux/big_new.adi" || fail "the long run wrote other bytes"
+echo "$name: Enter during a long run started nothing more"
+keys shift+Tab ctrl+a
+xdotool type --delay 10 "$path"
+keys Tab
 
 # A contest id with a space: refused with the rule, the focus stays in the field.
 keys shift+Tab shift+Tab ctrl+a

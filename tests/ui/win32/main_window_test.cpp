@@ -527,6 +527,62 @@ TEST_F(Win32WindowTest, TheSummaryShowsTheRunsNotes) {
   EXPECT_EQ(window.boxes[0].text, L"Number of records: 1\nOutput file: " + Wide(dir / "log_new.adi"));
 }
 
+// While a run is on, a click on Start, Enter on Start, a dropped file and
+// the close button change nothing: they wait, as the run lets waiting input
+// through before its summary, and find the window taking no command. The
+// output is that of a run nobody touched.
+TEST_F(Win32WindowTest, ARunTakesNoCommandUntilItHasEnded) {
+  std::string log = "[REG1TEST;1]\r\nPCall=QY2XYZ\r\nPWWLo=JO91AB\r\nPBand=144 MHz\r\n"
+                    "[QSORecords;1000000]\r\n";
+  for (int i = 0; i < 1'000'000; ++i)
+    log += "030524;" + std::to_string(1000 + i % 1000) + ";QX" + std::to_string(i % 10) +
+           "ABC;1;59;" + std::to_string(i % 1000) + ";59;001;;JO11AB;12;;;;\r\n";
+  const auto source = Wide(dir.Write("big.edi", log));
+  const auto other = Wide(dir.Write("other.edi", SampleLog("144 MHz", "[QSORecords;1]", {kQso})));
+  std::string untouched;
+  for (const bool touched : {false, true}) {
+    SCOPED_TRACE(touched ? "touched" : "untouched");
+    Window window;
+    Show(window);
+    window.SetText("Edit1", source);
+    HWND start = window.Control("Button1");
+    SetFocus(start);
+    window.onPosition = [&](std::int32_t position) {
+      if (!touched || position != 1)
+        return;
+      PostMessageW(start, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+      PostMessageW(start, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+      PostMessageW(start, WM_KEYDOWN, VK_RETURN, 1);
+      const std::wstring files = other + L'\0' + L'\0';
+      HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + files.size() * sizeof(wchar_t));
+      auto *drop = static_cast<DROPFILES *>(GlobalLock(memory));
+      drop->pFiles = sizeof(DROPFILES);
+      drop->fWide = TRUE;
+      std::memcpy(drop + 1, files.data(), files.size() * sizeof(wchar_t));
+      GlobalUnlock(memory);
+      PostMessageW(window.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+      PostMessageW(window.Handle(), WM_CLOSE, 0, 0);
+    };
+    window.Click("Button1");
+    ASSERT_EQ(window.boxes.size(), 1u);
+    EXPECT_EQ(window.boxes[0].text,
+              L"Number of records: 1000000\nOutput file: " + Wide(dir / "big_new.adi"));
+    EXPECT_EQ(window.Text("Edit1"), source);
+    EXPECT_TRUE(IsWindow(window.Handle()));
+    EXPECT_FALSE(std::filesystem::exists(dir / "other_new.adi"));
+    if (touched)
+      EXPECT_TRUE(ReadFile(dir / "big_new.adi") == untouched);
+    else
+      untouched = ReadFile(dir / "big_new.adi");
+    // Once the run is over, the window closes, and the program would end.
+    HWND handle = window.Handle();
+    SendMessageW(handle, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(handle));
+    MSG quit;
+    EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  }
+}
+
 TEST_F(Win32WindowTest, ADroppedFileGoesIntoEdit1) {
   const auto first = Wide(dir.Write("first.edi", SampleLog("144 MHz", "[QSORecords;1]", {kQso})));
   const auto second = Wide(dir.Write("second.edi", "x"));
