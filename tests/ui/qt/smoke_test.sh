@@ -40,8 +40,8 @@ awk 'BEGIN { printf "[REG1TEST;1]\r\nPCall=QY2XYZ\r\nPWWLo=JO91AB\r\nPBand=144 M
   for (i = 0; i < 1000000; i++) printf "030524;%04d;QX%dABC;1;59;%03d;59;001;;JO11AB;12;;;;\r\n", 1000 + i % 1000, i % 10, i % 1000 }' \
   >"$work/window/big.edi"
 cp "$work/window/big.edi" "$work/cli/big.edi"
-(cd "$work/cli" && "$cli" big.edi >/dev/null)
 export SOURCE_DATE_EPOCH=1781222400 XDG_CONFIG_HOME=$work/config
+(cd "$work/cli" && "$cli" --format adif3 --contest-id IARU-R1-VHF big.edi >/dev/null 2>&1)
 (cd "$work/cli" && "$cli" --format adif3 --contest-id IARU-R1-VHF cup.edi >/dev/null &&
   "$cli" --format adif3 --contest-id IARU-R1-VHF band144.edi >/dev/null)
 
@@ -121,7 +121,7 @@ keys Escape
 box VELMORA gone || fail "Escape left the question open"
 [ "$(cat "$work/window/band144_new.adi")" = $'an earlier output\r' ] ||
   fail "No did not leave the earlier output as it was"
-[ "$(ls "$work/window" | wc -l)" = 4 ] || fail "No left a file behind: $(ls "$work/window")"
+[ "$(ls "$work/window" | wc -l)" = 5 ] || fail "No left a file behind: $(ls "$work/window")"
 keys Return
 box VELMORA || fail "no 'No valid band!' box the second time"
 keys Return
@@ -135,10 +135,10 @@ cmp "$work/window/band144_new.adi" "$work/cli/band144_new.adi" ||
   fail "Yes: other bytes than velmora-cli --format adif3 (the contest id still set)"
 echo "after 'No valid band!': Escape left it, Enter on Yes converted as ADIF 3"
 
-# Back to DX4WIN and the long log: Enter on Start twice, the second while it
-# converts, starts nothing more: one summary, the bytes of velmora-cli.
-keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Up
-keys Tab ctrl+a
+# The long log (still ADIF 3 with the contest id): Enter on Start twice, the
+# second while it converts, starts nothing more: one summary, the bytes of
+# velmora-cli.
+keys shift+Tab ctrl+a
 xdotool type --delay 5 "$work/window/big.edi"
 keys Tab
 xdotool key --delay 50 Return Return

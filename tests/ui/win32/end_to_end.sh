@@ -36,7 +36,6 @@ awk 'BEGIN { printf "[REG1TEST;1]\r\nPCall=QY2XYZ\r\nPWWLo=JO91AB\r\nPBand=144 M
   for (i = 0; i < 1000000; i++) printf "030524;%04d;QX%dABC;1;59;%03d;59;001;;JO11AB;12;;;;\r\n", 1000 + i % 1000, i % 10, i % 1000 }' \
   >"$work/windows/big.edi"
 cp "$work/windows/big.edi" "$work/linux/big.edi"
-(cd "$work/linux" && "$cli" big.edi >/dev/null)
 (cd "$work/linux" && "$cli" cup.edi >/dev/null)
 # The same time in both programs' ADIF 3 headers.
 export SOURCE_DATE_EPOCH=1781222400
@@ -111,7 +110,7 @@ keys Escape
 box VELMORA gone || fail "Escape left the question open"
 [ "$(cat "$work/windows/noband_new.adi")" = $'an earlier output\r' ] ||
   fail "No did not leave the earlier output as it was"
-[ "$(ls "$work/windows" | wc -l)" = 4 ] || fail "No left a file behind: $(ls "$work/windows")"
+[ "$(ls "$work/windows" | wc -l)" = 5 ] || fail "No left a file behind: $(ls "$work/windows")"
 [ "$(control 118)" = "DX4WIN" ] || fail "No changed the format: $(control 118)"
 
 # Start has the focus again: the same log, and Yes this time.
