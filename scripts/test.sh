@@ -4,7 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-need_packages "${BUILD_PACKAGES[@]}" xvfb xauth xdotool imagemagick # the window test's screenshots
+# The window's smoke test: an X server, keys, screenshots, a window manager
+# and its frame's extents.
+need_packages "${BUILD_PACKAGES[@]}" xvfb xauth xdotool imagemagick openbox x11-utils
 # The strict ADIF 3 parser the ADIF 3 output is checked with, as its lock file pins it.
 command -v node >/dev/null || need_packages nodejs
 command -v npm >/dev/null || need_packages npm

@@ -21,8 +21,10 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -271,6 +273,43 @@ ConversionOptions TForm1::CurrentOptions() const {
 void TForm1::RefuseContestId(const char *rule) {
   ShowErrorBox(rule);
   Edit3->setFocus();
+}
+
+void TForm1::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  if (!placed_) {
+    placed_ = true;
+    KeepOnScreen();
+    // The window manager frames the window after it is shown: once more
+    // with the real frame.
+    QTimer::singleShot(0, this, [this] { KeepOnScreen(); });
+  }
+}
+
+void TForm1::KeepOnScreen() {
+  const QScreen *shown = screen();
+  if (shown == nullptr)
+    return;
+  const QRect area = shown->availableGeometry();
+  QRect frame = frameGeometry();
+  if (frame == geometry()) {
+    // Not framed yet: the frame will stand where the window was moved to,
+    // the window inside it below a title bar.
+    const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) + 4;
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    frame = QRect(pos(), size() + QSize(2 * border, title + 2 * border));
+  }
+  QPoint shift;
+  if (frame.right() > area.right())
+    shift.rx() = area.right() - frame.right();
+  if (frame.left() + shift.x() < area.left())
+    shift.rx() = area.left() - frame.left();
+  if (frame.bottom() > area.bottom())
+    shift.ry() = area.bottom() - frame.bottom();
+  if (frame.top() + shift.y() < area.top())
+    shift.ry() = area.top() - frame.top();
+  if (!shift.isNull())
+    move(pos() + shift);
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {

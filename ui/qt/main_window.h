@@ -52,6 +52,9 @@ protected:
   void dropEvent(QDropEvent *event) override;
   // Refused while a run is on: the run owns the files until it has ended.
   void closeEvent(QCloseEvent *event) override;
+  // At its first showing the window is moved just enough to lie wholly on
+  // the screen, when its designed place would put part of it off.
+  void showEvent(QShowEvent *event) override;
 
 private:
   void Button1Click();
@@ -71,12 +74,14 @@ private:
   QWidget *Control(const char *name) const;
   bool IsChecked(const char *name) const;
   int Scaled(int pixels) const;
+  void KeepOnScreen();
 
   double scale_ = 1.0;
   // A run is on: no command starts, nothing is dropped, the window stays.
   // Clicks and keys that waited reach the window before the summary (as the
   // run lets waiting events through), and must find it so.
   bool running_ = false;
+  bool placed_ = false; // KeepOnScreen has run once
   QString lastBrowsed_; // what the file dialog kept from its last successful use
   QLineEdit *Edit1;
   QLineEdit *Edit2;

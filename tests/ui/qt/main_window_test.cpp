@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QProgressBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QSettings>
 #include <QStyle>
@@ -209,6 +210,30 @@ private slots:
       QCOMPARE(format->itemText(0), QStringLiteral("DX4WIN"));
       QCOMPARE(format->itemText(1), QStringLiteral("ADIF 3 for other logbooks"));
       QVERIFY(!window.findChild<QProgressBar *>());
+    }
+  }
+
+  // Shown, the window keeps its designed place where the whole of it fits on
+  // the screen, and moves just enough to fit where it would not (text lines
+  // half as high again, as at 144 DPI, on the 800-pixel offscreen screen).
+  void staysWhollyOnTheScreen() {
+    for (const int lineHeight : {13, 20}) {
+      TForm1 window(FontWithLineHeight(lineHeight));
+      window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      QTest::qWait(20); // the second look, with the frame
+      const QRect area = window.screen()->availableGeometry();
+      const QRect frame = window.frameGeometry();
+      QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                                    .arg(frame.x()).arg(frame.y())
+                                                    .arg(frame.width()).arg(frame.height())
+                                                    .arg(area.width()).arg(area.height())));
+      const bool fitsAsDesigned = 303 + frame.width() <= area.right() + 1 &&
+                                  208 + frame.height() <= area.bottom() + 1;
+      if (fitsAsDesigned)
+        QCOMPARE(window.pos(), QPoint(303, 208));
+      else
+        QVERIFY(window.pos() != QPoint(303, 208));
     }
   }
 

@@ -164,3 +164,34 @@ stop Tab Tab Tab Tab Tab
 grep -q '^Format=adif9$' "$conf" || fail "garbage was overwritten without a change"
 echo "closed by Exit; screenshots in $artefacts/qt-*.png"
 SCRIPT
+
+# On a 1280x800 screen with a window manager, at scale 1 and 2: the whole
+# window, frame included, lies on the screen.
+xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$program" "$artefacts" <<'SCRIPT'
+set -euo pipefail
+program=$1 artefacts=$2
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+for scale in 1 2; do
+  QT_SCALE_FACTOR=$scale "$program" &
+  pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^VELMORA \(ADIF\)$' | head -n 1)
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  # left, right, top, bottom
+  read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS |
+    sed 's/.*= //; s/,//g')
+  import -window root "$artefacts/qt-screen-1280x800-scale-$scale.png"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  if [ $((X - left)) -lt 0 ] || [ $((Y - top)) -lt 0 ] ||
+    [ $((X + WIDTH + right)) -gt 1280 ] || [ $((Y + HEIGHT + bottom)) -gt 800 ]; then
+    echo "FAILED: at scale $scale the window ($X,$Y ${WIDTH}x$HEIGHT, frame $left $right $top $bottom) is off the screen"
+    kill "$wm"
+    exit 1
+  fi
+  echo "at scale $scale on 1280x800: window at $X,$Y, ${WIDTH}x$HEIGHT, wholly on the screen"
+done
+kill "$wm"
+SCRIPT
