@@ -99,9 +99,9 @@ run_arch() {
       "$PWD/$dir/artefacts" "$name"
     WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
   done
-  # The window with its row of the output format, at 96 and at 192 DPI.
+  # The window at 96, 120, 144 and 192 DPI: text and controls grow alike.
   local dpi
-  for dpi in 96 192; do
+  for dpi in 96 120 144 192; do
     prefix=$(new_prefix fonts "shot-$arch-$dpi")
     WINEPREFIX=$prefix xvfb-run -a -s "-screen 0 1280x1024x24" \
       bash tests/ui/win32/screenshot.sh "$(wine_loader "$arch")" "$PWD/$dir/app/win32/velmora.exe" \

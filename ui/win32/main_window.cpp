@@ -17,6 +17,9 @@ constexpr int kFirstControlId = 100;
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 // A check box's box and the gap before its caption, at 96 DPI.
 constexpr int kCheckBoxAndGap = 13 + 5;
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
 
 std::size_t IndexOf(const char *name) {
   for (std::size_t i = 0; i < form::kControls.size(); ++i) {
@@ -248,19 +251,58 @@ TForm1::TForm1(HINSTANCE instance, int dpi)
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   RegisterWindowClass(instance, WindowProc);
+  // The font first: the window and every control scale by its text line.
+  MakeFont();
 
   RECT frame{0, 0, Scaled(form::kClientWidth), Scaled(form::kClientHeight)};
   AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
   CreateWindowExW(0, kWindowClass, Wide(form::kWindowCaption).c_str(), kWindowStyle,
                   form::kWindowLeft, form::kWindowTop, frame.right - frame.left,
                   frame.bottom - frame.top, nullptr, nullptr, instance, this);
-  // "MS Sans Serif" at 8 points, in the screen's pixels.
-  font_ = CreateFontW(-MulDiv(form::kFontPoints, dpi_, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                      FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, Wide(form::kFontFamily).c_str());
+  KeepOnScreen();
   CreateControls(instance);
   DragAcceptFiles(window_, TRUE);
   SetFocus(Control("Edit1"));
+}
+
+void TForm1::MakeFont() {
+  if (font_ != nullptr)
+    DeleteObject(font_);
+  // "MS Sans Serif" at 8 points, in the pixels of the window's screen.
+  font_ = CreateFontW(-MulDiv(form::kFontPoints, dpi_, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                      FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, Wide(form::kFontFamily).c_str());
+  // The line the font really draws: a bitmap face has only some sizes, so
+  // it may be lower than the DPI alone would make it.
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, font_);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(screen, &metrics);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  lineHeight_ = metrics.tmHeight > 0 ? static_cast<int>(metrics.tmHeight)
+                                     : MulDiv(form::kLayoutLineHeight, dpi_, form::kLayoutDpi);
+}
+
+void TForm1::KeepOnScreen() {
+  RECT place;
+  GetWindowRect(window_, &place);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT &area = monitor.rcWork;
+  LONG dx = 0, dy = 0;
+  if (place.right > area.right)
+    dx = area.right - place.right;
+  if (place.left + dx < area.left)
+    dx = area.left - place.left;
+  if (place.bottom > area.bottom)
+    dy = area.bottom - place.bottom;
+  if (place.top + dy < area.top)
+    dy = area.top - place.top;
+  if (dx != 0 || dy != 0)
+    SetWindowPos(window_, nullptr, place.left + dx, place.top + dy, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 TForm1::~TForm1() {
@@ -275,18 +317,11 @@ void TForm1::CreateControls(HINSTANCE instance) {
     const form::Control &control = form::kControls[index];
     // Check boxes are the window's children, placed over their group box, so
     // that their clicks and the Tab key reach the window.
-    const form::Rect place = form::WindowPlace(control);
     const DWORD extended = control.kind == form::ControlKind::Edit ? WS_EX_CLIENTEDGE : 0;
-    // A drop-down's height is that of its open list: room for its choices.
-    const int height = control.kind == form::ControlKind::DropDown
-                           ? Scaled(place.height) * static_cast<int>(form::kFormatChoices.size() + 2)
-                           : Scaled(place.height);
     HWND handle = CreateWindowExW(
-        extended, ClassFor(control.kind), Wide(control.text).c_str(), StyleFor(control.kind),
-        Scaled(place.left), Scaled(place.top), Scaled(place.width), height, window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + index)), instance,
-        nullptr);
-    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        extended, ClassFor(control.kind), Wide(control.text).c_str(), StyleFor(control.kind), 0, 0,
+        0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + index)),
+        instance, nullptr);
     if (control.kind == form::ControlKind::CheckBox)
       SendMessageW(handle, BM_SETCHECK, BST_CHECKED, 0);
     controls_[index] = handle;
@@ -296,6 +331,29 @@ void TForm1::CreateControls(HINSTANCE instance) {
   for (const auto &choice : form::kFormatChoices)
     SendMessageW(Control("ComboBox1"), CB_ADDSTRING, 0,
                  reinterpret_cast<LPARAM>(Wide(choice.text).c_str()));
+  PlaceControls();
+  // The format and the contest id as the last start left them; the rest of
+  // the window starts as designed.
+  const form::StoredChoices stored = form::ReadStoredChoices(
+      Utf8(StoredSetting(form::kFormatSetting)), Utf8(StoredSetting(form::kContestIdSetting)));
+  SendMessageW(Control("ComboBox1"), CB_SETCURSEL, stored.formatChoice, 0);
+  SetWindowTextW(Control("Edit3"), Wide(stored.contestId).c_str());
+  FormatChosen();
+  SetWindowSubclass(Control("Edit1"), Edit1Proc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void TForm1::PlaceControls() {
+  for (std::size_t index = 0; index < form::kControls.size(); ++index) {
+    const form::Control &control = form::kControls[index];
+    const form::Rect place = form::WindowPlace(control);
+    // A drop-down's height is that of its open list: room for its choices.
+    const int height = control.kind == form::ControlKind::DropDown
+                           ? Scaled(place.height) * static_cast<int>(form::kFormatChoices.size() + 2)
+                           : Scaled(place.height);
+    SendMessageW(controls_[index], WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SetWindowPos(controls_[index], nullptr, Scaled(place.left), Scaled(place.top),
+                 Scaled(place.width), height, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   // The closed drop-down as high as the text fields beside it: its field's
   // height, without the frame, follows the font unless set (twice: the frame
   // may change with it).
@@ -309,15 +367,20 @@ void TForm1::CreateControls(HINSTANCE instance) {
     if (field > 0 && wanted > 0 && wanted != field)
       SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
   }
-  // The format and the contest id as the last start left them; the rest of
-  // the window starts as designed.
-  const form::StoredChoices stored = form::ReadStoredChoices(
-      Utf8(StoredSetting(form::kFormatSetting)), Utf8(StoredSetting(form::kContestIdSetting)));
-  SendMessageW(Control("ComboBox1"), CB_SETCURSEL, stored.formatChoice, 0);
-  SetWindowTextW(Control("Edit3"), Wide(stored.contestId).c_str());
-  FormatChosen();
   FitCaptions();
-  SetWindowSubclass(Control("Edit1"), Edit1Proc, 1, reinterpret_cast<DWORD_PTR>(this));
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+void TForm1::OnDpiChanged(int dpi, const RECT &suggested) {
+  dpi_ = dpi;
+  MakeFont();
+  // The window's new size follows its text line, which the suggestion (the
+  // old size scaled by the DPI) may not match for a bitmap face.
+  RECT frame{0, 0, Scaled(form::kClientWidth), Scaled(form::kClientHeight)};
+  AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, frame.right - frame.left,
+               frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceControls();
 }
 
 void TForm1::FitCaptions() {
@@ -391,6 +454,9 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     } else if (HIWORD(wParam) == 0) { // not minimised
       SetFocus(lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : Control("Edit1"));
     }
+    return 0;
+  case WM_DPICHANGED: // moved to a screen of another scale
+    OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT *>(lParam));
     return 0;
   case WM_DROPFILES:
     if (running_)

@@ -24,8 +24,9 @@ std::wstring Wide(std::string_view text);
 std::string Utf8(std::wstring_view text);
 
 /// The converter's one window, the form's description mapped onto Win32
-/// controls. Its layout numbers are for 96 DPI and are scaled by DPI / 96
-/// when it is created.
+/// controls. Its layout numbers are for 13-pixel text lines and are scaled
+/// to the line its font draws at the window's DPI, again when the window
+/// moves to a screen of another scale.
 class TForm1 : public ConversionHost, private form::StartFlow {
 public:
   /// Shows a modal box and returns when it is closed: the system's message
@@ -38,7 +39,7 @@ public:
   /// Shows the file-open dialog prepared in dialog; true when a file was chosen.
   using FileDialog = std::function<bool(OPENFILENAMEW &dialog)>;
 
-  /// Creates the window hidden; dpi 0 takes the screen's.
+  /// Creates the window hidden, wholly on its screen; dpi 0 takes the screen's.
   explicit TForm1(HINSTANCE instance, int dpi = 0);
   TForm1(const TForm1 &) = delete;
   TForm1 &operator=(const TForm1 &) = delete;
@@ -48,6 +49,8 @@ public:
   /// The control the form names so; nullptr for any other name.
   HWND Control(const char *name) const;
   int Dpi() const { return dpi_; }
+  /// The height of the text line the window is scaled to.
+  int LineHeight() const { return lineHeight_; }
   void SetBoxShower(BoxShower shower) { showBox_ = std::move(shower); }
   void SetFileDialog(FileDialog dialog) { fileDialog_ = std::move(dialog); }
   void SetQuestionAsker(QuestionAsker asker) { askYesNo_ = std::move(asker); }
@@ -93,9 +96,16 @@ private:
   void ShowFollowUp(const std::string &text) override;
   bool AskFollowUp(const std::string &question) override;
   void ChooseFormat(std::size_t choice) override;
-  int Scaled(int pixels) const { return MulDiv(pixels, dpi_, form::kLayoutDpi); }
+  // The layout's numbers are for 13-pixel text lines: scaled to the line the
+  // window's font draws on its screen.
+  int Scaled(int pixels) const { return MulDiv(pixels, lineHeight_, form::kLayoutLineHeight); }
+  void MakeFont();
+  void PlaceControls();
+  void KeepOnScreen();
+  void OnDpiChanged(int dpi, const RECT &suggested);
 
   int dpi_;
+  int lineHeight_ = form::kLayoutLineHeight;
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
   std::array<HWND, form::kControls.size()> controls_{};

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -105,19 +106,34 @@ protected:
   TempDir dir;
 };
 
+// The layout at every DPI, scaled by the text line the window's font draws.
 TEST_F(Win32WindowTest, ControlsFollowTheFormAtEveryDpi) {
   for (const int dpi : {96, 192}) {
     SCOPED_TRACE(dpi);
     Window window(dpi);
-    const auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
+    const int line = window.LineHeight();
+    if (dpi == 96)
+      EXPECT_EQ(line, 13);
+    const auto scaled = [line](int pixels) { return MulDiv(pixels, line, 13); };
     RECT client;
     GetClientRect(window.Handle(), &client);
     EXPECT_EQ(client.right, scaled(479));
     EXPECT_EQ(client.bottom, scaled(240));
+    // The designed place where the whole window fits on the screen; else
+    // wholly on the screen.
     RECT frame;
     GetWindowRect(window.Handle(), &frame);
-    EXPECT_EQ(frame.left, 303);
-    EXPECT_EQ(frame.top, 208);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window.Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT &area = monitor.rcWork;
+    if (303 + frame.right - frame.left <= area.right && 208 + frame.bottom - frame.top <= area.bottom) {
+      EXPECT_EQ(frame.left, 303);
+      EXPECT_EQ(frame.top, 208);
+    } else {
+      EXPECT_TRUE(frame.left >= area.left && frame.top >= area.top &&
+                  frame.right <= area.right && frame.bottom <= area.bottom);
+    }
     wchar_t caption[64];
     GetWindowTextW(window.Handle(), caption, 64);
     EXPECT_STREQ(caption, L"VELMORA (ADIF)");
@@ -211,13 +227,40 @@ SIZE Measured(HWND control, const std::wstring &caption) {
   return size;
 }
 
+// Text and controls grow alike at every scale: the caption's text height, in
+// the control's own font, against the control's height is the same within
+// 10 % at 96, 120, 144 and 192 DPI (the text was once only 1.45 times as
+// high at 192 DPI where the controls were twice as high).
+TEST_F(Win32WindowTest, TextAndControlsScaleAlike) {
+  std::map<std::string, double> atDesign;
+  for (const int dpi : {96, 120, 144, 192}) {
+    SCOPED_TRACE(dpi);
+    Window window(dpi);
+    for (const auto &control : form::kControls) {
+      if (control.kind == form::ControlKind::GroupBox || control.kind == form::ControlKind::Label)
+        continue; // a group box's frame, a label's size: their own rules
+      SCOPED_TRACE(control.name);
+      HWND handle = window.Control(control.name);
+      RECT place;
+      GetWindowRect(handle, &place);
+      const double ratio = static_cast<double>(Measured(handle, L"Ag").cy) /
+                           static_cast<double>(place.bottom - place.top);
+      if (dpi == 96)
+        atDesign[control.name] = ratio;
+      else
+        EXPECT_NEAR(ratio, atDesign[control.name], 0.1 * atDesign[control.name]);
+    }
+  }
+}
+
 // Whatever face the system draws "MS Sans Serif" with (the bitmap font, or a
 // substitute where it is missing), every caption shows whole on one line.
 TEST_F(Win32WindowTest, CaptionsFitWhateverTheFont) {
   for (const int dpi : {96, 120, 192}) {
     SCOPED_TRACE(dpi);
     Window window(dpi);
-    const auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
+    const int line = window.LineHeight();
+    const auto scaled = [line](int pixels) { return MulDiv(pixels, line, 13); };
     for (const auto &control : form::kControls) {
       SCOPED_TRACE(control.name);
       HWND handle = window.Control(control.name);
