@@ -6,6 +6,9 @@
 #include "tests/support/test_support.h"
 
 #include <commctrl.h>
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
 #include <shlobj.h>
 #include <gtest/gtest.h>
 
@@ -255,6 +258,38 @@ TEST_F(Win32WindowTest, TextAndControlsScaleAlike) {
 
 // Whatever face the system draws "MS Sans Serif" with (the bitmap font, or a
 // substitute where it is missing), every caption shows whole on one line.
+// Moved to a screen of another scale, the window scales again: the font for
+// the new DPI, every control by its text line, the window at the place
+// Windows suggests.
+TEST_F(Win32WindowTest, ScalesAgainOnAScreenOfAnotherDpi) {
+  Window window(96);
+  Window reference(192);
+  RECT suggested{40, 30, 40 + 900, 30 + 500};
+  SendMessageW(window.Handle(), WM_DPICHANGED, MAKEWPARAM(192, 192),
+               reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(window.Dpi(), 192);
+  EXPECT_EQ(window.LineHeight(), reference.LineHeight());
+  RECT frame, expected;
+  GetWindowRect(window.Handle(), &frame);
+  GetWindowRect(reference.Handle(), &expected);
+  EXPECT_EQ(frame.left, 40);
+  EXPECT_EQ(frame.top, 30);
+  EXPECT_EQ(frame.right - frame.left, expected.right - expected.left);
+  EXPECT_EQ(frame.bottom - frame.top, expected.bottom - expected.top);
+  for (const auto &control : form::kControls) {
+    SCOPED_TRACE(control.name);
+    RECT place, wanted;
+    GetWindowRect(window.Control(control.name), &place);
+    GetWindowRect(reference.Control(control.name), &wanted);
+    EXPECT_EQ(place.right - place.left, wanted.right - wanted.left);
+    EXPECT_EQ(place.bottom - place.top, wanted.bottom - wanted.top);
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window.Control(control.name), WM_GETFONT, 0, 0)),
+               sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -MulDiv(8, 192, 72));
+  }
+}
+
 TEST_F(Win32WindowTest, CaptionsFitWhateverTheFont) {
   for (const int dpi : {96, 120, 192}) {
     SCOPED_TRACE(dpi);
