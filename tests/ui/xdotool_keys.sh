@@ -16,3 +16,11 @@ box() {
   done
   return 1
 }
+
+# Writes a log of a million QSO lines to FILE: a run long enough for keys
+# pressed while it converts.
+long_log() {
+  awk 'BEGIN { printf "[REG1TEST;1]\r\nPCall=QY2XYZ\r\nPWWLo=JO91AB\r\nPBand=144 MHz\r\n[QSORecords;1000000]\r\n"
+    for (i = 0; i < 1000000; i++)
+      printf "030524;%04d;QX%dABC;1;59;%03d;59;001;;JO11AB;12;;;;\r\n", 1000 + i % 1000, i % 10, i % 1000 }' >"$1"
+}

@@ -112,12 +112,21 @@ std::string StartFlow::WithNotes(const std::string &text) {
   return shown;
 }
 
+void StartFlow::RunConvert(const ConversionOptions &options) {
+  running_ = true;
+  struct Ended {
+    bool &running;
+    ~Ended() { running = false; }
+  } ended{running_};
+  Convert(options);
+}
+
 void StartFlow::Start() {
-  if (RefusesContestId())
+  if (running_ || RefusesContestId())
     return;
   noBand_ = false;
   notes_.clear();
-  Convert(CurrentOptions());
+  RunConvert(CurrentOptions());
   if (!noBand_)
     return;
   const NoBandFollowUp followUp = FollowUpAfterNoBand(CurrentOptions());
@@ -127,7 +136,7 @@ void StartFlow::Start() {
     // The user sees the format the log is converted in.
     ChooseFormat(ChoiceFor(OutputFormat::Adif3));
     if (!RefusesContestId())
-      Convert(CurrentOptions());
+      RunConvert(CurrentOptions());
   }
 }
 

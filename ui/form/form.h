@@ -167,6 +167,10 @@ public:
   virtual ~StartFlow() = default;
   /// Start's click.
   void Start();
+  /// True while a run of Start is on: the window then takes no command
+  /// (clicks and keys that waited reach it before the summary, as the run
+  /// lets waiting events through).
+  bool Running() const { return running_; }
 
 protected:
   /// Call from the host's plain box: the flow looks for "No valid band!".
@@ -194,7 +198,9 @@ protected:
 
 private:
   bool RefusesContestId();
+  void RunConvert(const ConversionOptions &options);
   bool noBand_ = false; // the run showed "No valid band!"
+  bool running_ = false;
   std::vector<std::string> notes_;
 };
 

@@ -187,7 +187,7 @@ TForm1::TForm1(const QFont &font, QWidget *parent)
   const auto onClick = [this](const char *name, void (TForm1::*command)()) {
     connect(static_cast<QPushButton *>(Control(name)), &QPushButton::clicked, this,
             [this, command] {
-              if (!running_)
+              if (!Running())
                 Guarded([this, command] { (this->*command)(); });
             });
   };
@@ -217,7 +217,7 @@ int TForm1::Scaled(int pixels) const { return qRound(pixels * scale_); }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {
   if (watched == Edit1 && event->type() == QEvent::MouseButtonDblClick) {
-    if (!running_)
+    if (!Running())
       Guarded([this] { Button4Click(); });
     return true;
   }
@@ -236,13 +236,13 @@ QString DroppedFile(const QMimeData *data) {
 } // namespace
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event) {
-  if (!running_ && !DroppedFile(event->mimeData()).isEmpty())
+  if (!Running() && !DroppedFile(event->mimeData()).isEmpty())
     event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent *event) {
   const QString file = DroppedFile(event->mimeData());
-  if (running_ || file.isEmpty())
+  if (Running() || file.isEmpty())
     return;
   Edit1->setText(QDir::toNativeSeparators(file));
   event->acceptProposedAction();
@@ -313,20 +313,13 @@ void TForm1::KeepOnScreen() {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
-  if (running_)
+  if (Running())
     event->ignore();
   else
     QWidget::closeEvent(event);
 }
 
-void TForm1::Convert(const ConversionOptions &options) {
-  running_ = true;
-  struct Ended {
-    bool &running;
-    ~Ended() { running = false; }
-  } ended{running_};
-  RunConversion(options, *this);
-}
+void TForm1::Convert(const ConversionOptions &options) { RunConversion(options, *this); }
 
 void TForm1::ShowFollowUp(const std::string &text) { ShowInformationBox(text); }
 

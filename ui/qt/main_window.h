@@ -77,10 +77,6 @@ private:
   void KeepOnScreen();
 
   double scale_ = 1.0;
-  // A run is on: no command starts, nothing is dropped, the window stays.
-  // Clicks and keys that waited reach the window before the summary (as the
-  // run lets waiting events through), and must find it so.
-  bool running_ = false;
   bool placed_ = false; // KeepOnScreen has run once
   QString lastBrowsed_; // what the file dialog kept from its last successful use
   QLineEdit *Edit1;

@@ -459,13 +459,13 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT *>(lParam));
     return 0;
   case WM_DROPFILES:
-    if (running_)
+    if (Running())
       DragFinish(reinterpret_cast<HDROP>(wParam));
     else
       OnDropFiles(reinterpret_cast<HDROP>(wParam));
     return 0;
   case WM_CLOSE:
-    if (!running_)
+    if (!Running())
       DestroyWindow(window_);
     return 0;
   case WM_DESTROY:
@@ -557,7 +557,7 @@ int TForm1::RunMessageLoop() {
 }
 
 void TForm1::Guarded(void (TForm1::*command)()) {
-  if (running_)
+  if (Running())
     return;
   try {
     (this->*command)();
@@ -594,14 +594,7 @@ void TForm1::RefuseContestId(const char *rule) {
   SetFocus(Control("Edit3"));
 }
 
-void TForm1::Convert(const ConversionOptions &options) {
-  running_ = true;
-  struct Ended {
-    bool &running;
-    ~Ended() { running = false; }
-  } ended{running_};
-  RunConversion(options, *this);
-}
+void TForm1::Convert(const ConversionOptions &options) { RunConversion(options, *this); }
 
 void TForm1::ShowFollowUp(const std::string &text) { ShowInformationBox(text); }
 

@@ -114,10 +114,6 @@ private:
   HWND lastFocus_ = nullptr; // the control that had the focus when the window went inactive
   std::wstring lastBrowsed_; // what the file dialog kept from its last successful use
   bool quitWhenDestroyed_ = true;
-  // A run is on: no command starts, nothing is dropped, the window is not
-  // closed. Clicks and keys that waited reach the window before the summary
-  // (as the run lets waiting messages through), and must find it so.
-  bool running_ = false;
   BoxShower showBox_;
   QuestionAsker askYesNo_;
   FileDialog fileDialog_;

@@ -36,9 +36,8 @@ printf '[REG1TEST;1]\r\nPCall=QY2XYZ\r\nPWWLo=JO91AB\r\nPBand=144\r\n[QSORecords
 cp "$work/window/band144.edi" "$work/cli/band144.edi"
 printf 'an earlier output\r\n' >"$work/window/band144_new.adi"
 # A long log: a million QSO lines, for keys pressed while it converts.
-awk 'BEGIN { printf "[REG1TEST;1]\r\nPCall=QY2XYZ\r\nPWWLo=JO91AB\r\nPBand=144 MHz\r\n[QSORecords;1000000]\r\n"
-  for (i = 0; i < 1000000; i++) printf "030524;%04d;QX%dABC;1;59;%03d;59;001;;JO11AB;12;;;;\r\n", 1000 + i % 1000, i % 10, i % 1000 }' \
-  >"$work/window/big.edi"
+source "$(dirname "$0")/../xdotool_keys.sh"
+long_log "$work/window/big.edi"
 cp "$work/window/big.edi" "$work/cli/big.edi"
 export SOURCE_DATE_EPOCH=1781222400 XDG_CONFIG_HOME=$work/config
 (cd "$work/cli" && "$cli" --format adif3 --contest-id IARU-R1-VHF big.edi >/dev/null 2>&1)

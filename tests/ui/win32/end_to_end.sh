@@ -32,9 +32,8 @@ cp "$noband" "$work/windows/noband.edi"
 cp "$noband" "$work/linux/noband.edi"
 printf 'an earlier output\r\n' >"$work/windows/noband_new.adi"
 # A long log: a million QSO lines, for keys pressed while it converts.
-awk 'BEGIN { printf "[REG1TEST;1]\r\nPCall=QY2XYZ\r\nPWWLo=JO91AB\r\nPBand=144 MHz\r\n[QSORecords;1000000]\r\n"
-  for (i = 0; i < 1000000; i++) printf "030524;%04d;QX%dABC;1;59;%03d;59;001;;JO11AB;12;;;;\r\n", 1000 + i % 1000, i % 10, i % 1000 }' \
-  >"$work/windows/big.edi"
+source "$(dirname "$0")/../xdotool_keys.sh"
+long_log "$work/windows/big.edi"
 cp "$work/windows/big.edi" "$work/linux/big.edi"
 (cd "$work/linux" && "$cli" cup.edi >/dev/null)
 # The same time in both programs' ADIF 3 headers.
@@ -62,8 +61,6 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "$name: window at $X,$Y, ${WIDTH}x$HEIGHT; $("$loader" "$window_text" --font 'VELMORA (ADIF)' | tr -d '\r')"
 sleep 1
 shot window
-
-source "$(dirname "$0")/../xdotool_keys.sh"
 
 # Focus starts in Edit1: type the path the Windows way, then Tab to Start.
 path="Z:${work//\//\\}\\windows\\cup.edi"

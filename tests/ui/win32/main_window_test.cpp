@@ -215,6 +215,22 @@ TEST_F(Win32WindowTest, ControlsFollowTheFormAtEveryDpi) {
   }
 }
 
+// What the shell hands over for dropped files: a DROPFILES block with a
+// double-NUL list.
+HGLOBAL Dropped(const std::vector<std::wstring> &paths) {
+  std::wstring files;
+  for (const auto &path : paths)
+    files += path + L'\0';
+  files += L'\0';
+  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + files.size() * sizeof(wchar_t));
+  auto *drop = static_cast<DROPFILES *>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  std::memcpy(drop + 1, files.data(), files.size() * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  return memory;
+}
+
 // A caption's size in the control's own font, as the screen draws it.
 SIZE Measured(HWND control, const std::wstring &caption) {
   HDC screen = GetDC(control);
@@ -635,14 +651,7 @@ TEST_F(Win32WindowTest, ARunTakesNoCommandUntilItHasEnded) {
       PostMessageW(start, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
       PostMessageW(start, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
       PostMessageW(start, WM_KEYDOWN, VK_RETURN, 1);
-      const std::wstring files = other + L'\0' + L'\0';
-      HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + files.size() * sizeof(wchar_t));
-      auto *drop = static_cast<DROPFILES *>(GlobalLock(memory));
-      drop->pFiles = sizeof(DROPFILES);
-      drop->fWide = TRUE;
-      std::memcpy(drop + 1, files.data(), files.size() * sizeof(wchar_t));
-      GlobalUnlock(memory);
-      PostMessageW(window.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+      PostMessageW(window.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(Dropped({other})), 0);
       PostMessageW(window.Handle(), WM_CLOSE, 0, 0);
     };
     window.Click("Button1");
@@ -672,15 +681,8 @@ TEST_F(Win32WindowTest, ADroppedFileGoesIntoEdit1) {
   Window window;
   window.SetText("Edit1", L"typed.edi");
   window.SetText("Edit2", L"Tnx");
-  // What the shell hands over: a DROPFILES block with a double-NUL list.
-  const std::wstring files = first + L'\0' + second + L'\0' + L'\0';
-  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + files.size() * sizeof(wchar_t));
-  auto *drop = static_cast<DROPFILES *>(GlobalLock(memory));
-  drop->pFiles = sizeof(DROPFILES);
-  drop->fWide = TRUE;
-  std::memcpy(drop + 1, files.data(), files.size() * sizeof(wchar_t));
-  GlobalUnlock(memory);
-  SendMessageW(window.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+  SendMessageW(window.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(Dropped({first, second})),
+               0);
   EXPECT_EQ(window.Text("Edit1"), first);
   EXPECT_EQ(window.Text("Edit2"), L"Tnx");
   EXPECT_TRUE(window.boxes.empty());
