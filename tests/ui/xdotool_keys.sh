@@ -24,3 +24,17 @@ long_log() {
     for (i = 0; i < 1000000; i++)
       printf "030524;%04d;QX%dABC;1;59;%03d;59;001;;JO11AB;12;;;;\r\n", 1000 + i % 1000, i % 10, i % 1000 }' >"$1"
 }
+
+# Enter on Start twice, the second while the run is on: one summary, closed by
+# Enter, and no box after it. Says what went wrong on standard error.
+enter_during_run() {
+  xdotool key --delay 50 Return Return
+  box Information || { echo "no summary" >&2; return 1; }
+  keys Return
+  box Information gone || { echo "Enter left the summary open" >&2; return 1; }
+  sleep 1
+  if xdotool search --onlyvisible --name '^(Information|VELMORA|Error)$' >/dev/null 2>&1; then
+    echo "Enter during the run started another" >&2
+    return 1
+  fi
+}

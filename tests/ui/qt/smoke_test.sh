@@ -140,13 +140,7 @@ echo "after 'No valid band!': Escape left it, Enter on Yes converted as ADIF 3"
 keys shift+Tab ctrl+a
 xdotool type --delay 5 "$work/window/big.edi"
 keys Tab
-xdotool key --delay 50 Return Return
-box Information || fail "no summary for the long log"
-keys Return
-box Information gone || fail "Enter left the summary open"
-sleep 1
-! xdotool search --onlyvisible --name '^(Information|VELMORA)$' >/dev/null 2>&1 ||
-  fail "Enter during the run started another"
+enter_during_run || fail "Enter during a long run"
 cmp "$work/window/big_new.adi" "$work/cli/big_new.adi" || fail "the long run wrote other bytes"
 echo "Enter during a long run: nothing more started"
 stop Tab Tab Tab Tab

@@ -159,13 +159,7 @@ keys shift+Tab ctrl+a
 xdotool type --delay 10 "${path%cup.edi}big.edi"
 keys Tab
 # (the contest id is still set: the first Enter converts as ADIF 3 with it)
-xdotool key --delay 50 Return Return
-box Information || fail "no summary for the long log"
-keys Return
-box Information gone || fail "Enter left the summary open"
-sleep 1
-! xdotool search --onlyvisible --name '^(Information|VELMORA|Error)$' >/dev/null 2>&1 ||
-  fail "Enter during the run started another"
+enter_during_run || fail "Enter during a long run"
 (cd "$work/linux" && "$cli" --format adif3 --contest-id IARU-R1-VHF big.edi >/dev/null 2>&1)
 cmp "$work/windows/big_new.adi" "$work/linux/big_new.adi" || fail "the long run wrote other bytes"
 echo "$name: Enter during a long run started nothing more"
