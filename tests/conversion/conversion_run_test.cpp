@@ -348,6 +348,20 @@ TEST_F(RunConversionTest, EveryQsoLineOfTheSectionIsReadWhateverTheCount) {
     }
     EXPECT_EQ(progress, c.progress);
     EXPECT_EQ(Notes(host), c.notes);
+
+    // ADIF 3 reads the same lines: as many records, the same notes of them.
+    ConversionOptions adif3;
+    adif3.Format = OutputFormat::Adif3;
+    const auto adif3Host = Run(dir / "log.edi", adif3);
+    const std::string written = ReadFile(dir / "log_new.adi");
+    std::size_t records = 0;
+    for (std::size_t at = written.find("<EOR>"); at != std::string::npos;
+         at = written.find("<EOR>", at + 1))
+      ++records;
+    EXPECT_EQ(records,
+              static_cast<std::size_t>(std::count(c.records.begin(), c.records.end(), '\n')));
+    EXPECT_EQ(Boxes(adif3Host).back(), Summary(c.summary, dir / "log_new.adi"));
+    EXPECT_EQ(Notes(adif3Host), c.notes);
   }
 }
 

@@ -307,7 +307,7 @@ TEST_F(Win32WindowTest, ScalesAgainOnAScreenOfAnotherDpi) {
 }
 
 TEST_F(Win32WindowTest, CaptionsFitWhateverTheFont) {
-  for (const int dpi : {96, 120, 192}) {
+  for (const int dpi : {96, 120, 144, 192}) {
     SCOPED_TRACE(dpi);
     Window window(dpi);
     const int line = window.LineHeight();
