@@ -615,6 +615,7 @@ private slots:
       auto *edit1 = Control<QLineEdit>(window, "Edit1");
       auto *start = Control<QPushButton>(window, "Button1");
       edit1->setText(QString::fromStdString(source));
+      QMimeData data; // a drop event does not own its data
       if (touched) {
         const QPoint at = start->rect().center();
         for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
@@ -623,9 +624,8 @@ private slots:
                                                              Qt::NoModifier));
         for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease})
           QCoreApplication::postEvent(start, new QKeyEvent(type, Qt::Key_Return, Qt::NoModifier));
-        auto *data = new QMimeData;
-        data->setUrls({QUrl::fromLocalFile(QString::fromStdString(other))});
-        QCoreApplication::postEvent(&window, new QDropEvent(QPointF(10, 10), Qt::CopyAction, data,
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(other))});
+        QCoreApplication::postEvent(&window, new QDropEvent(QPointF(10, 10), Qt::CopyAction, &data,
                                                             Qt::LeftButton, Qt::NoModifier));
         QCoreApplication::postEvent(&window, new QCloseEvent);
       }
