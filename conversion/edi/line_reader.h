@@ -26,7 +26,8 @@ public:
 
 /// Reads an EDI file as bytes. A line ends at CR LF, at a lone CR or at a lone
 /// LF; a 0x1A byte ends the input like the end of the file does. Lines have no
-/// length limit.
+/// length limit. A file that starts with a UTF-16 byte-order mark (as Windows
+/// Notepad saves "Unicode") is read as its text in UTF-8, the mark left out.
 class LineReader : public LineSource {
 public:
   // A few system calls per megabyte, and small enough to stay in the cache
@@ -48,7 +49,12 @@ public:
   std::int64_t LineNumber() const { return lineNumber_; }
 
 private:
+  enum class Utf16 { No, LittleEndian, BigEndian };
   bool Fill();
+  // The next bytes of the file as the reader takes them: as they are, or
+  // UTF-16 turned into UTF-8.
+  std::size_t ReadBytes(char *to, std::size_t size);
+  bool DecodeUtf16();
   void SkipPendingLineFeed();
   void Gather(const char *from, std::size_t size);
   std::string_view LongLine();
@@ -64,6 +70,18 @@ private:
   bool pendingLineFeed_ = false; // the last line ended in CR at the end of a block
   std::vector<char> longLine_;  // a line that spans blocks is gathered here,
   std::size_t longLineSize_ = 0; // followed by kReadableTail bytes
+  // The file's first bytes, read to look for a byte-order mark, not yet taken.
+  char start_[2] = {};
+  std::size_t startSize_ = 0;
+  bool started_ = false;
+  // UTF-16: the text decoded ahead, a byte of a unit split between reads, a
+  // high surrogate waiting for its low one.
+  Utf16 utf16_ = Utf16::No;
+  std::vector<char> raw_, decoded_;
+  std::size_t decodedAt_ = 0;
+  int oddByte_ = -1;
+  char32_t highSurrogate_ = 0;
+  bool fileEnded_ = false;
 };
 
 } // namespace velmora

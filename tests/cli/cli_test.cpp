@@ -518,3 +518,49 @@ TEST(CliTest, NeverOverwritesThroughLinks) {
 
 } // namespace
 } // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A log saved as UTF-16 with a byte-order mark (Windows Notepad's "Unicode",
+// either byte order) converts as its UTF-8 copy does, in both formats.
+TEST(CliTest, AUtf16LogConvertsAsItsUtf8Copy) {
+  std::string utf8 = ReadFile(VELMORA_SOURCE_DIR "/examples/cup.edi");
+  utf8.replace(utf8.find("PAdr1=Main Street 5"), 19, "PAdr1=\xD0\x93.\xD0\x9A\xD0\x90\xD0\x92\xD0\x90 K\xC3\xB6ln");
+  // The UTF-8 text's code points as UTF-16 units (all below U+10000 here).
+  std::u16string units;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : 3;
+    char16_t code = length == 1 ? byte : length == 2 ? byte & 0x1F : byte & 0x0F;
+    for (int k = 1; k < length; ++k)
+      code = static_cast<char16_t>(code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F));
+    units += code;
+    i += static_cast<std::size_t>(length);
+  }
+  for (const bool littleEndian : {true, false}) {
+    SCOPED_TRACE(littleEndian ? "LE" : "BE");
+    std::string utf16 = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t unit : units) {
+      const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+      utf16 += littleEndian ? std::string{low, high} : std::string{high, low};
+    }
+    for (const char *format : {"dx4win", "adif3"}) {
+      SCOPED_TRACE(format);
+      TempDir copy, wide;
+      copy.Write("cup.edi", utf8);
+      wide.Write("cup.edi", utf16);
+      ::setenv("SOURCE_DATE_EPOCH", "1781222400", 1);
+      const auto fromCopy = RunCli(copy, {"--format", format, "cup.edi"});
+      const auto fromWide = RunCli(wide, {"--format", format, "cup.edi"});
+      ::unsetenv("SOURCE_DATE_EPOCH");
+      EXPECT_EQ(fromWide.status, 0);
+      EXPECT_EQ(fromWide.out, fromCopy.out);
+      EXPECT_EQ(fromWide.err, fromCopy.err);
+      EXPECT_EQ(ReadFile(wide / "cup_new.adi"), ReadFile(copy / "cup_new.adi"));
+    }
+  }
+}
+
+} // namespace
+} // namespace velmora

@@ -93,6 +93,69 @@ TEST(LineReaderTest, SplitsLinesByTheLineRules) {
   }
 }
 
+// UTF-16 units for code points, in either byte order, with the mark.
+std::string Utf16(const std::u32string &text, bool littleEndian) {
+  std::string bytes;
+  const auto unit = [&](char32_t u) {
+    const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+    bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+  };
+  unit(0xFEFF);
+  for (const char32_t c : text) {
+    if (c >= 0x10000) {
+      unit(0xD800 + ((c - 0x10000) >> 10));
+      unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      unit(c);
+    }
+  }
+  return bytes;
+}
+
+// A log saved as "Unicode" by Windows Notepad (UTF-16 with a byte-order
+// mark) reads as its text in UTF-8, in both byte orders and at every block
+// size; anything else keeps its bytes.
+TEST(LineReaderTest, ReadsUtf16WithAByteOrderMarkAsUtf8) {
+  using namespace std::string_literals;
+  const std::string block(3 * 4096, 'x'); // several of the decoder's reads at small blocks
+  const std::u32string wideBlock(block.begin(), block.end());
+  const struct {
+    const char *name;
+    std::u32string text;
+    Lines lines;
+  } cases[] = {
+      {"a header and a QSO line", U"[REG1TEST;1]\r\nPBand=144 MHz\r\n030524;1405;QX1ABC;1;\r\n",
+       {"[REG1TEST;1]", "PBand=144 MHz", "030524;1405;QX1ABC;1;"}},
+      {"letters beyond ASCII, two bytes and three", U"PAdr1=K\u00F6ln \u0413.\u041A\u0410\u0412\u0410\u0420\u041D\u0410 \u20AC\n",
+       {"PAdr1=K\xC3\xB6ln \xD0\x93.\xD0\x9A\xD0\x90\xD0\x92\xD0\x90\xD0\xA0\xD0\x9D\xD0\x90 \xE2\x82\xAC"}},
+      {"a surrogate pair is one character", U"a\U0001F4FBb\r", {"a\xF0\x9F\x93\xBB" "b"}},
+      {"lone surrogates are no character", U"a\xD800" U"b\xDC00" U"c", {"a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c"}},
+      {"a high surrogate at the end", U"a\xDBFF", {"a\xEF\xBF\xBD"}},
+      {"U+001A ends the input", U"a\r\nb\x1A\r\nc", {"a", "b"}},
+      {"NUL is data", U"a\0b"s, {"a\0b"s}},
+      {"only the mark", U"", {}},
+      {"lines across many blocks", wideBlock + U"\r\n" + wideBlock, {block, block}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool littleEndian : {true, false}) {
+      SCOPED_TRACE(littleEndian ? "LE" : "BE");
+      const std::string bytes = Utf16(c.text, littleEndian);
+      EXPECT_EQ(ReadAll(bytes, LineReader::kDefaultBlockSize), c.lines);
+      for (const std::size_t blockSize : {1, 2, 3, 7}) {
+        SCOPED_TRACE(blockSize);
+        EXPECT_EQ(ReadAll(bytes, blockSize), c.lines);
+      }
+    }
+  }
+  // A last odd byte is no character; a mark of one byte, or one that is not
+  // at the start, is no mark.
+  EXPECT_EQ(ReadAll("\xFF\xFE" "a\0b"s, 3), Lines{"a\xEF\xBF\xBD"});
+  EXPECT_EQ(ReadAll("\xFF", 1), Lines{"\xFF"});
+  EXPECT_EQ(ReadAll("\xFE", 7), Lines{"\xFE"});
+  EXPECT_EQ(ReadAll("a\xFF\xFE\r\n", 2), Lines{"a\xFF\xFE"});
+}
+
 TEST(LineReaderTest, ReadingPastTheEndYieldsEmptyLines) {
   TempDir dir;
   LineReader reader;

@@ -474,6 +474,17 @@ describe('the web page', () => {
     await page.close();
   });
 
+  test('a UTF-16 log (Notepad\'s "Unicode") converts as its UTF-8 copy does', async () => {
+    const page = await openPage();
+    const text = log([qso(1), qso(2, 'QX2\u00c4BC')], '144 MHz', ' K\u00f6ln');
+    const copy = writeLog('wide.edi', Buffer.from(text, 'utf8'));
+    await drop(page, { 'wide.edi': Buffer.concat([Buffer.from([0xff, 0xfe]),
+                                                  Buffer.from(text, 'utf16le')]) });
+    assert.equal((await start(page)).text, 'Number of records: 2\nOutput file: wide_new.adi');
+    assert.deepEqual(await downloaded(page, 'wide_new.adi'), cliOutput(copy, []));
+    await page.close();
+  });
+
   test('Cancel stops a long run at once, saves nothing, and the next run converts', async () => {
     // Two logs of two million lines in ADIF 3 (one file under two names), so
     // that the run is still on after axe-core's check.
