@@ -121,7 +121,9 @@ bool LineReader::DecodeUtf16() {
     const std::size_t got = file_.Read(raw_.data(), raw_.size());
     if (got == 0) {
       fileEnded_ = true;
-      if (highSurrogate_ != 0 || oddByte_ >= 0)
+      if (highSurrogate_ != 0) // a high surrogate without its low one
+        append(0xFFFD);
+      if (oddByte_ >= 0) // half a unit
         append(0xFFFD);
       highSurrogate_ = 0;
       oddByte_ = -1;

@@ -151,6 +151,7 @@ TEST(LineReaderTest, ReadsUtf16WithAByteOrderMarkAsUtf8) {
   // A last odd byte is no character; a mark of one byte, or one that is not
   // at the start, is no mark.
   EXPECT_EQ(ReadAll("\xFF\xFE" "a\0b"s, 3), Lines{"a\xEF\xBF\xBD"});
+  EXPECT_EQ(ReadAll("\xFF\xFE" "a\0\0\xD8" "b"s, 3), Lines{"a\xEF\xBF\xBD\xEF\xBF\xBD"});
   EXPECT_EQ(ReadAll("\xFF", 1), Lines{"\xFF"});
   EXPECT_EQ(ReadAll("\xFE", 7), Lines{"\xFE"});
   EXPECT_EQ(ReadAll("a\xFF\xFE\r\n", 2), Lines{"a\xFF\xFE"});
