@@ -56,6 +56,12 @@ public:
   bool IsOpen() const { return handle_ != kClosed; }
 
 private:
+  // Closes what was open and names the file that failures will concern.
+  void Begin(const std::string &name, bool writing) {
+    Discard();
+    name_ = name;
+    writing_ = writing;
+  }
   [[noreturn]] void Fail(int error) const;
 
   static constexpr std::intptr_t kClosed = -1;

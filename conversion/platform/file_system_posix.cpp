@@ -93,9 +93,7 @@ void FileHandle::Fail(int error) const {
 FileHandle::~FileHandle() { Discard(); }
 
 void FileHandle::OpenForReading(const std::string &path) {
-  Discard();
-  name_ = path;
-  writing_ = false;
+  Begin(path, false);
   if (!UsablePath(path))
     Fail(ENOENT);
   const int fd = OpenRetrying(path, O_RDONLY);
@@ -105,9 +103,7 @@ void FileHandle::OpenForReading(const std::string &path) {
 }
 
 void FileHandle::CreateForWriting(const std::string &path) {
-  Discard();
-  name_ = path;
-  writing_ = true;
+  Begin(path, true);
   if (!UsablePath(path))
     Fail(ENOENT);
   const int fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_TRUNC);
@@ -117,9 +113,7 @@ void FileHandle::CreateForWriting(const std::string &path) {
 }
 
 void FileHandle::CreateBeside(const std::string &destination) {
-  Discard();
-  name_ = destination;
-  writing_ = true;
+  Begin(destination, true);
   if (!UsablePath(destination))
     Fail(ENOENT);
   std::string place = destination;
@@ -146,7 +140,6 @@ void FileHandle::CreateBeside(const std::string &destination) {
     if (fd >= 0) {
       handle_ = fd;
       temporary_ = std::move(temporary);
-      name_ = destination;
       // The destination's name for the rename, links resolved.
       place_ = std::move(place);
       return;
@@ -167,9 +160,7 @@ std::size_t FileHandle::Read(char *data, std::size_t size) {
 }
 
 void FileHandle::OpenStandardOutput() {
-  Discard();
-  name_ = "standard output";
-  writing_ = true;
+  Begin("standard output", true);
   const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
   if (fd < 0)
     Fail(errno);

@@ -99,9 +99,7 @@ void FileHandle::Fail(int error) const {
 FileHandle::~FileHandle() { Discard(); }
 
 void FileHandle::OpenForReading(const std::string &path) {
-  Discard();
-  name_ = path;
-  writing_ = false;
+  Begin(path, false);
   if (!FileExists(path))
     Fail(ENOENT);
   velmora_source_open();
@@ -111,9 +109,7 @@ void FileHandle::OpenForReading(const std::string &path) {
 // The output is the download: the page offers it only once it is committed,
 // so an earlier download is never replaced by a run that failed.
 void FileHandle::CreateBeside(const std::string &destination) {
-  Discard();
-  name_ = destination;
-  writing_ = true;
+  Begin(destination, true);
   // It can never be the source.
   if (destination.find('\0') != std::string::npos || FileExists(destination))
     Fail(EACCES);
@@ -124,9 +120,7 @@ void FileHandle::CreateBeside(const std::string &destination) {
 void FileHandle::CreateForWriting(const std::string &path) { CreateBeside(path); }
 
 void FileHandle::OpenStandardOutput() {
-  Discard();
-  name_ = "standard output";
-  writing_ = true;
+  Begin("standard output", true);
   Fail(EACCES); // a page has none: its outputs are downloads
 }
 

@@ -117,9 +117,7 @@ void FileHandle::Fail(int error) const {
 FileHandle::~FileHandle() { Discard(); }
 
 void FileHandle::OpenForReading(const std::string &path) {
-  Discard();
-  name_ = path;
-  writing_ = false;
+  Begin(path, false);
   const auto wide = Widen(path);
   if (!wide)
     Fail(ERROR_PATH_NOT_FOUND);
@@ -130,9 +128,7 @@ void FileHandle::OpenForReading(const std::string &path) {
 }
 
 void FileHandle::CreateForWriting(const std::string &path) {
-  Discard();
-  name_ = path;
-  writing_ = true;
+  Begin(path, true);
   const auto wide = Widen(path);
   if (!wide)
     Fail(ERROR_PATH_NOT_FOUND);
@@ -143,9 +139,7 @@ void FileHandle::CreateForWriting(const std::string &path) {
 }
 
 void FileHandle::CreateBeside(const std::string &destination) {
-  Discard();
-  name_ = destination;
-  writing_ = true;
+  Begin(destination, true);
   const auto wide = Widen(destination);
   if (!wide)
     Fail(ERROR_PATH_NOT_FOUND);
@@ -178,9 +172,7 @@ void FileHandle::CreateBeside(const std::string &destination) {
 }
 
 void FileHandle::OpenStandardOutput() {
-  Discard();
-  name_ = "standard output";
-  writing_ = true;
+  Begin("standard output", true);
   HANDLE duplicate = nullptr;
   if (!::DuplicateHandle(::GetCurrentProcess(), ::GetStdHandle(STD_OUTPUT_HANDLE),
                          ::GetCurrentProcess(), &duplicate, 0, FALSE, DUPLICATE_SAME_ACCESS))
