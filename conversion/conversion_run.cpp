@@ -8,6 +8,7 @@
 #include "conversion/formats/dx4win.h"
 #include "conversion/line_writer.h"
 #include "conversion/platform/file_system.h"
+#include "conversion/text/ascii.h"
 #include "conversion/text/byte_text.h"
 #include "conversion/text/encoding_guess.h"
 
@@ -44,8 +45,8 @@ std::size_t FileNameStart(std::string_view path) {
   return separator == std::string_view::npos ? 0 : separator + 1;
 }
 
-// The output's header; in ADIF 3 it names the logs whose records follow.
-void WriteHeader(LineWriter &writer, OutputFormat format, const std::vector<std::string> &logs) {
+// The output's header lines; in ADIF 3 they name the logs whose records follow.
+std::vector<std::string> HeaderLines(OutputFormat format, const std::vector<std::string> &logs) {
   if (format == OutputFormat::Adif3) {
     std::string names;
     for (const std::string &log : logs) {
@@ -53,12 +54,15 @@ void WriteHeader(LineWriter &writer, OutputFormat format, const std::vector<std:
         names += ", ";
       names += std::string_view(log).substr(FileNameStart(log));
     }
-    for (const auto &line : Adif3HeaderLines(names, CreationTime(), logs.size()))
-      writer.WriteLine(line);
-  } else {
-    for (const auto line : OutputHeaderLines())
-      writer.WriteLine(line);
+    return Adif3HeaderLines(names, CreationTime(), logs.size());
   }
+  const auto lines = OutputHeaderLines();
+  return {lines.begin(), lines.end()};
+}
+
+void WriteHeader(LineWriter &writer, OutputFormat format, const std::vector<std::string> &logs) {
+  for (const auto &line : HeaderLines(format, logs))
+    writer.WriteLine(line);
 }
 
 // How an ADIF 3 run reads the log's text: as the user chose, or as guessed
@@ -269,6 +273,53 @@ std::string OutputPathFor(const std::string &sourcePath, std::string_view suffix
   const std::size_t name = FileNameStart(sourcePath);
   const std::size_t dot = sourcePath.find('.', name);
   return sourcePath.substr(0, dot).append(suffix);
+}
+
+std::string OutputHeader(OutputFormat format, const std::vector<std::string> &logNames) {
+  std::string header;
+  for (const auto &line : HeaderLines(format, logNames))
+    header.append(line).append("\r\n");
+  return header;
+}
+
+std::string CombinedOutputName(const std::vector<std::string> &contestNames) {
+  constexpr std::string_view kFallback = "velmora-all";
+  std::string name;
+  if (!contestNames.empty() &&
+      std::all_of(contestNames.begin(), contestNames.end(),
+                  [&](const std::string &each) { return each == contestNames.front(); })) {
+    // Whatever a file system or a browser's download would refuse or read
+    // otherwise (separators, wildcards, control bytes) becomes "_"; spaces
+    // and dots do not start or end it.
+    std::string ascii;
+    AppendPrintableAscii(contestNames.front(), ascii);
+    for (const char c : ascii) {
+      const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                        std::string_view(" -_.,()+&'!").find(c) != std::string_view::npos;
+      if (c == ' ' && (name.empty() || name.back() == ' '))
+        continue;
+      name += kept ? c : '_';
+    }
+    if (name.size() > 100)
+      name.resize(100);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '.'))
+      name.pop_back();
+    while (!name.empty() && name.front() == '.')
+      name.erase(0, 1);
+    // Windows keeps these names for its devices, with any extension.
+    std::string upper = name.substr(0, name.find('.'));
+    UpperCaseInPlace(upper);
+    static constexpr std::string_view kDevices[] = {"CON", "PRN", "AUX", "NUL"};
+    const bool device = std::find(std::begin(kDevices), std::end(kDevices), upper) !=
+                            std::end(kDevices) ||
+                        (upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
+                         upper[3] >= '1' && upper[3] <= '9');
+    if (device)
+      name += '_';
+  }
+  if (name.empty())
+    name = kFallback;
+  return name + ".adi";
 }
 
 NoBandFollowUp FollowUpAfterNoBand(const ConversionOptions &options) {

@@ -64,6 +64,15 @@ std::string OutputPathFor(const std::string &sourcePath, std::string_view suffix
 /// ShowNote) name each line that makes no record.
 void RunConversion(const ConversionOptions &options, ConversionHost &host);
 
+/// The bytes an output begins with, before its records: for one log's own
+/// output, or for a shared output of several logs (see SharedOutput).
+std::string OutputHeader(OutputFormat format, const std::vector<std::string> &logNames);
+
+/// The name of one file holding the records of several logs: the contest's
+/// name (TName) when every log gives the same, made safe for any file system,
+/// else "velmora-all"; then ".adi".
+std::string CombinedOutputName(const std::vector<std::string> &contestNames);
+
 class LineWriter;
 
 /// One output that several runs write into, for a command that puts many logs

@@ -16,6 +16,7 @@ constexpr std::string_view kBandKey = "PBAND";
 constexpr std::string_view kCallKey = "PCALL";
 constexpr std::string_view kLocatorKey = "PWWLO";
 constexpr std::string_view kAddressKey = "PADR1";
+constexpr std::string_view kContestNameKey = "TNAME=";
 constexpr std::string_view kRecordsMarker = "[QSORECORDS";
 constexpr std::string_view kLogMarker = "[REG1TEST";
 
@@ -108,6 +109,9 @@ void KeepStation(std::string_view raw, std::string_view upper, const BandTest &t
     info.OwnLocator = compact();
   if (Contains(upper, kAddressKey) && !value.empty())
     info.OwnQth = value;
+  // Only a line of its own: "TNAME" inside another key's value is no name.
+  if (upper.starts_with(kContestNameKey) && !value.empty())
+    info.ContestName = value;
 }
 
 } // namespace

@@ -25,6 +25,7 @@ struct HeaderInfo {
   std::string OwnCall = {};       ///< PCall, spaces removed, upper-cased
   std::string OwnLocator = {};    ///< PWWLo, spaces removed, upper-cased
   std::string OwnQth = {};        ///< PAdr1, trimmed
+  std::string ContestName = {};   ///< TName, trimmed: the contest's name as the log gives it
   bool LooksLikeEdi = false;      ///< a [REG1TEST or a PBand line came
 };
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #ifdef __linux__
 #include <sys/mount.h>
@@ -85,6 +86,77 @@ TEST_F(RunConversionTest, ConvertsALogEndToEnd) {
                                           "ProcessPendingEvents",
                                           Summary(2, output)};
   EXPECT_EQ(host.calls, calls);
+}
+
+// The web page builds the one file of several logs from their own outputs:
+// its header, then each output without its header.
+TEST_F(RunConversionTest, OneFileOfSeveralLogsIsTheirOutputsWithoutTheirHeaders) {
+  const test::SourceDateEpoch epoch("1700000000");
+  const std::vector<std::string> logs = {
+      dir.Write("a.edi", SampleLog("144 MHz", "[QSORecords;2]", {kQso1, kQso2})),
+      dir.Write("noband.edi", SampleLog("24 MHz", "[QSORecords;1]", {kQso1})),
+      dir.Write("b.144.edi", SampleLog("432 MHz", "[QSORecords;1]", {kQso2})),
+  };
+  for (const OutputFormat format : {OutputFormat::Dx4win, OutputFormat::Adif3}) {
+    SCOPED_TRACE(format == OutputFormat::Adif3 ? "ADIF 3" : "DX4WIN");
+    ConversionOptions options;
+    options.Format = format;
+    std::string expected = OutputHeader(format, logs);
+    for (const auto &log : logs) {
+      const std::string output = OutputPathFor(log);
+      std::filesystem::remove(output);
+      Run(log, options);
+      if (log.ends_with("noband.edi")) {
+        EXPECT_FALSE(std::filesystem::exists(output));
+        continue;
+      }
+      const std::string own = ReadFile(output);
+      const std::string header = OutputHeader(format, {log});
+      ASSERT_TRUE(own.starts_with(header));
+      expected += own.substr(header.size());
+    }
+    {
+      SharedOutput shared(dir / "all.adi", format, logs);
+      RecordingHost host;
+      for (const auto &log : logs) {
+        options.SourceFile = log;
+        RunConversion(options, host, shared);
+      }
+      shared.Close();
+    }
+    EXPECT_EQ(ReadFile(dir / "all.adi"), expected);
+  }
+  EXPECT_EQ(OutputHeader(OutputFormat::Dx4win, {}), kHeaderLines);
+}
+
+TEST(CombinedOutputNameTest, TheContestsNameMadeSafeOrVelmoraAll) {
+  struct Case {
+    std::vector<std::string> contests;
+    const char *name;
+  } cases[] = {
+      {{"IARU Region 1 VHF Contest", "IARU Region 1 VHF Contest"}, "IARU Region 1 VHF Contest.adi"},
+      {{"Cup 2025"}, "Cup 2025.adi"},
+      {{"Cup 2025", "Cup 2026"}, "velmora-all.adi"},
+      {{"Cup", ""}, "velmora-all.adi"},
+      {{}, "velmora-all.adi"},
+      {{""}, "velmora-all.adi"},
+      {{"../../etc/passwd"}, "_.._etc_passwd.adi"},
+      {{"a\\b:c*d?e\"f<g>h|i"}, "a_b_c_d_e_f_g_h_i.adi"},
+      {{"  Spaced   out.  "}, "Spaced out.adi"},
+      {{"\xd0\x9a\xd1\x83\xd0\xb1\xd0\xbe\xd0\xba 2m"}, "Kubok 2m.adi"},
+      {{"...."}, "velmora-all.adi"},
+      {{"CON"}, "CON_.adi"},
+      {{"lpt1.x"}, "lpt1.x_.adi"},
+      {{"COM10"}, "COM10.adi"},
+      {{std::string(300, 'x')}, nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.contests.empty() ? "none" : c.contests.front());
+    if (c.name)
+      EXPECT_EQ(CombinedOutputName(c.contests), c.name);
+    else
+      EXPECT_EQ(CombinedOutputName(c.contests), std::string(100, 'x') + ".adi");
+  }
 }
 
 TEST_F(RunConversionTest, ConvertsLogsNamingTheirBandAsTheCurrentHandbookDoes) {

@@ -127,6 +127,22 @@ TEST(ScanHeaderTest, EndsAtTheRecordsLine) {
   EXPECT_EQ(Scan("PBand=144 MHz\n[QSORecords;1]\n").header.Band, "2M");
 }
 
+TEST(ScanHeaderTest, KeepsTheContestsName) {
+  struct Case {
+    const char *text;
+    const char *name;
+  } cases[] = {
+      {"TName=IARU Region 1 VHF Contest\r[QSORecords;0]\r", "IARU Region 1 VHF Contest"},
+      {"tname=  Cup  \r[QSORecords;0]\r", "Cup"},
+      {"TName=\r[QSORecords;0]\r", ""},
+      {"PAdr1=TName=Home\r[QSORecords;0]\r", ""},
+      {"TName=First\rTName=Second\r[QSORecords;0]\r", "Second"},
+      {"[QSORecords;0]\rTName=After\r", ""},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(Scan(c.text).header.ContestName, c.name) << c.text;
+}
+
 TEST(ReadRecordCountTest, AcceptsDecimalAndHexadecimalCounts) {
   struct Case {
     const char *line;
