@@ -2,7 +2,7 @@
 # Builds the web page, build-web/velmora.html: one self-contained file, the
 # core compiled to WebAssembly by Debian's Emscripten (with SIMD, so that the
 # core's SSE2 paths are taken), the page generated from the window's
-# description by a small native program.
+# description by a small native program; the ZIP library (fflate) inlined.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -17,6 +17,10 @@ cmake --build build-web/core
 cmake -S . -B build-web/tools -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_UI=OFF \
   -DVELMORA_BUILD_TESTS=OFF >/dev/null
 cmake --build build-web/tools --target velmora-web-page
+# The ZIP library the page inlines, as its lock file pins it.
+command -v npm >/dev/null || need_packages npm
+npm ci --prefix ui/web --no-audit --no-fund --silent
 build-web/tools/ui/web/velmora-web-page ui/web/page.html ui/web/page.js ui/web/worker.js \
-  build-web/core/app/web/velmora-core.js ui/icons/velmora-32.png build-web/velmora.html
+  build-web/core/app/web/velmora-core.js ui/web/node_modules/fflate/umd/index.js \
+  ui/icons/velmora-32.png build-web/velmora.html
 echo "build-web/velmora.html ($(stat -c %s build-web/velmora.html) bytes)"

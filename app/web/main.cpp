@@ -1,12 +1,13 @@
 // The core's entry for the web page, run in a Web Worker: one conversion per
 // call, everything it shows posted to the page (ui/web/worker.js forwards it).
 #include "conversion/conversion_run.h"
+#include "conversion/edi/header.h"
+#include "conversion/edi/line_reader.h"
 #include "ui/form/form.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,14 +53,18 @@ public:
   void HideProgress() override { Post("progress-hide"); }
   void ProcessPendingEvents() override {}
   void ShowErrorBox(const std::string &text) override { Post("error-box", text); }
-  void ShowInformationBox(const std::string &text) override { Post("information-box", text); }
+  void ShowInformationBox(const std::string &text) override {
+    summary = true;
+    Post("information-box", text);
+  }
   void ShowPlainBox(const std::string &text) override {
     noBand = noBand || text == velmora::kNoValidBand;
     Post("plain-box", text);
   }
   void ShowNote(const std::string &text) override { Post("note", text); }
 
-  bool noBand = false; // the run showed "No valid band!"
+  bool noBand = false;  // the run showed "No valid band!"
+  bool summary = false; // the run ended with its summary
 
 private:
   static constexpr double kInterval = 250; // milliseconds
@@ -70,21 +75,19 @@ private:
 
 } // namespace
 
-std::unique_ptr<velmora::SharedOutput> shared; // the page's one file for several logs
-
 /// One run: the source path as typed (it names the picked file), the comment,
 /// the names of the checked check boxes (",CheckBox2,CheckBox7,"), the format
-/// (an index into the form's choices), the contest id, and whether the records
-/// go into the open shared output. A failure shows the application error box;
-/// the worker stays usable. After "No valid band!" the follow-up the core
-/// decides on is posted. Returns 1 when the contest id was refused (no log
+/// (an index into the form's choices) and the contest id. A failure shows the
+/// application error box; the worker stays usable. After "No valid band!" the
+/// follow-up the core decides on is posted; after the summary, the contest's
+/// name ("contest"). Returns 1 when the contest id was refused (no log
 /// converts with it), else 0.
 extern "C" EMSCRIPTEN_KEEPALIVE int velmora_run(const char *sourceFile, const char *comment,
                                                 const char *checked, int format,
-                                                const char *contestId, int intoShared) {
+                                                const char *contestId) {
   const auto choice = static_cast<std::size_t>(format < 0 ? 0 : format);
   if (const char *problem = velmora::form::ContestIdProblem(choice, contestId)) {
-    Post("contest-id-refused", problem); // an error box, whatever the number of logs
+    Post("contest-id-refused", problem);
     return 1;
   }
   const std::string names = checked;
@@ -96,10 +99,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int velmora_run(const char *sourceFile, const ch
       choice, contestId);
   PageHost host;
   try {
-    if (intoShared != 0 && shared)
-      velmora::RunConversion(options, host, *shared);
-    else
-      velmora::RunConversion(options, host);
+    velmora::RunConversion(options, host);
+    if (host.summary) {
+      // The header alone, for the name of the one file of several logs.
+      velmora::LineReader reader;
+      reader.Open(options.SourceFile);
+      Post("contest", velmora::ScanHeader(reader, options).ContestName);
+      reader.Close();
+    }
     if (host.noBand) {
       const velmora::NoBandFollowUp followUp = velmora::FollowUpAfterNoBand(options);
       if (followUp.What == velmora::NoBandFollowUp::Kind::NotAnEdiLog)
@@ -113,52 +120,40 @@ extern "C" EMSCRIPTEN_KEEPALIVE int velmora_run(const char *sourceFile, const ch
   return 0;
 }
 
-/// The output a log's run writes; the page refuses a later log with the same
-/// one, as velmora-cli does.
-extern "C" EMSCRIPTEN_KEEPALIVE const char *velmora_output_for(const char *sourceFile) {
-  static std::string path;
-  path = velmora::OutputPathFor(sourceFile);
-  return path.c_str();
-}
+namespace {
 
-/// Opens the one file for several logs, named after the first log as its own
-/// output is, with "_all.adi" ("cup.edi" gives "cup_all.adi"); logNames are
-/// every log's name, one a line, for the ADIF 3 header. Returns its name, or
-/// an empty text after showing why it could not be opened.
-extern "C" EMSCRIPTEN_KEEPALIVE const char *velmora_shared_open(int format, const char *logNames) {
-  static std::string name;
-  std::vector<std::string> logs;
-  for (std::string_view rest = logNames; !rest.empty();) {
+std::vector<std::string> Lines(std::string_view text) {
+  std::vector<std::string> lines;
+  for (std::string_view rest = text; !rest.empty();) {
     const std::size_t end = std::min(rest.find('\n'), rest.size());
-    logs.emplace_back(rest.substr(0, end));
+    lines.emplace_back(rest.substr(0, end));
     rest.remove_prefix(std::min(end + 1, rest.size()));
   }
-  name.clear();
-  try {
-    if (logs.empty())
-      throw velmora::ConversionError("no logs");
-    const auto &choices = velmora::form::kFormatChoices;
-    const auto choice = static_cast<std::size_t>(format);
-    const std::string path = velmora::OutputPathFor(logs.front(), "_all.adi");
-    shared = std::make_unique<velmora::SharedOutput>(
-        path, choice < choices.size() ? choices[choice].format : choices[0].format, logs);
-    name = path;
-  } catch (const std::exception &error) {
-    shared.reset();
-    Post("application-error-box", velmora::ApplicationErrorText(error));
-  }
-  return name.c_str();
+  return lines;
 }
 
-/// Closes the one file; the page gets it as the output.
-extern "C" EMSCRIPTEN_KEEPALIVE void velmora_shared_close() {
-  try {
-    if (shared)
-      shared->Close();
-  } catch (const std::exception &error) {
-    Post("application-error-box", velmora::ApplicationErrorText(error));
-  }
-  shared.reset();
+} // namespace
+
+/// What an output in the format (an index into the form's choices) begins
+/// with before its records, for the logs named one a line: the page cuts a
+/// log's own header off its output, and puts the header of them all before
+/// the records of every log. ASCII only.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *velmora_header(int format, const char *logNames) {
+  static std::string header;
+  const auto &choices = velmora::form::kFormatChoices;
+  const auto choice = static_cast<std::size_t>(format);
+  header = velmora::OutputHeader(choice < choices.size() ? choices[choice].format
+                                                         : choices[0].format,
+                                 Lines(logNames));
+  return header.c_str();
+}
+
+/// The name of the one file of several logs, from their contests' names,
+/// one a line.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *velmora_combined_name(const char *contestNames) {
+  static std::string name;
+  name = velmora::CombinedOutputName(Lines(contestNames));
+  return name.c_str();
 }
 
 /// The page's stored format (a choice's stored name) and contest id, as the

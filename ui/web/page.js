@@ -1,31 +1,51 @@
 // The page: the window's commands over the core, which runs in a Web Worker
 // made from the worker's source inlined in this file, for any number of logs
-// at once. `texts` comes from the window's description.
+// at once. `texts` comes from the window's description. A run's outcome shows
+// in the rows and the status line; boxes are left for questions and Info.
 const $ = (id) => document.getElementById(id);
 const comment = $("Edit2"), fileInput = $("file"), progress = $("progress"), rowList = $("rows");
 const format = $("ComboBox1"), contestId = $("Edit3"), statusLine = $("status");
 const startButton = $("Button1"), cancelButton = $("cancel"), allInOne = $("all-in-one");
+const percent = $("percent"), startHint = $("start-hint"), saveAll = $("save-all");
+const results = $("results"), fieldError = $("Edit3-error");
+const adif3Choice = texts.formatChoices.findIndex((choice) => choice.contestId);
 
-// The logs, in the order they were added: {file, item, result, link, notes,
-// remove, url}. A row's item is its line in the list.
+// The logs, in the order they were added: {file, item, result, link, asAdif3,
+// remove, notes, url, bytes, output: {name, blob}}. A row's item is its line in
+// the list; its state (item.dataset.state) is "" (ready), "waiting",
+// "converting", "converted", "failed" or "stale".
 let logs = [];
-let finished = false;    // the rows show a run's results: logs added now start a new list
 let running = false;
-let current = null;      // the row being converted
+// The run on: {logs, kind: "all" (Start) or "row" (one log as ADIF 3),
+// changed: an option changed meanwhile, refused: the contest id was}.
+let run = null;
+let current = null;       // the log being converted
 let pendingOutput = null; // {name, blob} of the output just closed
-let again = false;       // convert once more, as ADIF 3, when this run is done
-let chosen = false;      // the user set the format or the contest id before the stored ones came
-let allUrl = null;
+let again = false;        // convert once more, as ADIF 3, when this run is done
+let chosen = false;       // the user set the format or the contest id before the stored ones came
+let combined = null;      // the one file of several logs: {name, url}
+let zipping = false;
 
-// The designed boxes as modal dialogs: Enter or Escape closes them, and the
-// focus goes back where it was.
+// Icons drawn inline: an emoji may show as nothing where no emoji font is.
+const glyph = 'style="fill: none; stroke: var(--card); stroke-width: 2.4; stroke-linecap: round"';
+const icon = (kind, inner) => `<svg class="icon-${kind}" viewBox="0 0 24 24" aria-hidden="true" ` +
+  `focusable="false"><circle cx="12" cy="12" r="11" fill="currentColor"/>${inner}</svg>`;
+const icons = {
+  error: icon("error", `<path d="M12 6.5v7" ${glyph}/><path d="M12 17.5v.1" ${glyph}/>`),
+  information: icon("information", `<path d="M12 6.5v.1" ${glyph}/><path d="M12 10.5v7" ${glyph}/>`),
+  question: icon("question", `<path d="M9.2 9.3a2.9 2.9 0 1 1 4 2.6c-.8.4-1.2.9-1.2 1.8v.6" ${glyph}/>` +
+                             `<path d="M12 17.8v.1" ${glyph}/>`),
+};
+
+// Info (and a failure that belongs to no log) as a modal box: Enter or Escape
+// closes it, and the focus goes back where it was.
 const box = $("box");
-const icons = { error: "\u26d4", information: "\u2139\ufe0f", none: "" };
-function showBox(caption, icon, text) {
+function showBox(caption, kind, text) {
   return new Promise((resolve) => {
     const before = document.activeElement;
     $("box-caption").textContent = caption;
-    $("box-icon").textContent = icons[icon];
+    $("box-icon").innerHTML = icons[kind];
+    $("box-icon").dataset.icon = kind;
     $("box-text").textContent = text;
     box.addEventListener("close", () => {
       if (before && before.focus)
@@ -41,6 +61,7 @@ $("box-ok").addEventListener("click", () => box.close());
 // A question with Yes (the default, where the focus starts) and No; Escape
 // answers No. Resolves true for Yes.
 const question = $("question");
+$("question-icon").innerHTML = icons.question;
 function askYesNo(caption, text) {
   return new Promise((resolve) => {
     const before = document.activeElement;
@@ -78,9 +99,9 @@ function startWorker() {
       return;
     endWorker();
     const text = "The converter stopped: " + (event.message || "unknown failure") + ".";
-    enqueue(generation, { type: "host", kind: "application-error-box", text,
-                          row: current ? current.row : -1 });
-    enqueue(generation, { type: "run-done" });
+    const row = current && run ? run.logs.indexOf(current) : -1;
+    enqueue(generation, { type: "host", kind: "application-error-box", text, row });
+    enqueue(generation, zipping ? { type: "zip-failed", text } : { type: "run-done" });
   };
 }
 function endWorker() {
@@ -90,8 +111,8 @@ function endWorker() {
   ++generation;
 }
 
-// The worker's messages are handled one after the other; a box holds the
-// rest back until it is closed, as the desktop windows' boxes do.
+// The worker's messages are handled one after the other; a question holds
+// the rest back until it is answered, as the desktop windows' boxes do.
 const queue = [];
 let handling = false;
 function enqueue(from, message) {
@@ -109,35 +130,34 @@ async function drain() {
   handling = false;
 }
 
-// Several logs: the rows are the summary, and nothing of a log's run shows
-// as a box. One log: the designed boxes, and its row.
-const several = () => logs.length > 1;
-
 async function handle(message) {
-  const log = typeof message.row === "number" ? logs[message.row] : null;
-  if (message.row === "all")
-    return handleAllInOne(message);
-  if (log && message.type === "host" && message.kind === "progress-show") {
-    current = { name: log.file.name, row: message.row };
-    setResult(log, "Converting");
-  }
   switch (message.type) {
+  case "zip":
+    return zipDone(message);
+  case "zip-failed":
+    zipping = false;
+    saveAll.removeAttribute("aria-disabled");
+    return showBox(texts.errorCaption, "error", `Cannot make the ZIP: ${message.text}`);
+  }
+  if (message.row === "all")
+    return combinedDone(message);
+  const log = typeof message.row === "number" && run ? run.logs[message.row] ?? null : null;
+  switch (message.type) {
+  case "row-start":
+    return rowStarted(log, message.row, message.count);
   case "output":
     pendingOutput = { name: message.name, blob: message.blob };
     return;
   case "host":
     return handleHost(log, message.kind, message.text, message.value);
-  case "same-output":
-    rowFailed(log, `Not converted: its output ${message.output} is that of ${message.first}; ` +
-                   "rename one of the logs.");
-    return;
   case "row-done":
     pendingOutput = null;
     if (log && !message.converted && log.item.dataset.state !== "failed")
       rowFailed(log, "Not converted.");
     return;
   case "refused": // the contest id: no log converts with it
-    for (const each of logs)
+    run.refused = true;
+    for (const each of run.logs)
       setResult(each, sizeText(each.file.size));
     return;
   case "run-done":
@@ -145,25 +165,14 @@ async function handle(message) {
   }
 }
 
-function handleAllInOne(message) {
-  switch (message.type) {
-  case "all-in-one":
-    current = { name: message.name };
-    return;
-  case "output": {
-    allUrl = URL.createObjectURL(message.blob);
-    const link = document.createElement("a");
-    link.href = allUrl;
-    link.download = message.name;
-    link.textContent = `All in one file: ${message.name}`;
-    allInOne.replaceChildren(link);
-    allInOne.hidden = false;
-    window.velmoraAllInOne = { name: message.name, blob: message.blob }; // for the page's tests
-    return;
-  }
-  case "host":
-    return handleProgress(message.kind, message.value);
-  }
+// The status line is a live region: it changes when a log starts and when
+// the run ends, never with the progress, which a screen reader would read out
+// many times a second.
+function rowStarted(log, index, count) {
+  current = log;
+  setResult(log, "Converting", "converting");
+  statusLine.textContent = count > 1 ? `Converting log ${index + 1} of ${count}: ${log.file.name}`
+                                     : `Converting ${log.file.name}`;
 }
 
 function handleProgress(kind, value) {
@@ -171,7 +180,7 @@ function handleProgress(kind, value) {
   case "progress-show":
     progress.max = 100;
     progress.value = 0;
-    progress.hidden = false;
+    progress.hidden = percent.hidden = false;
     break;
   case "progress-max":
     progress.max = Math.max(value, 1);
@@ -180,12 +189,11 @@ function handleProgress(kind, value) {
     progress.value = value;
     break;
   case "progress-hide":
-    progress.hidden = true;
     return true;
   default:
     return false;
   }
-  showConverting();
+  percent.textContent = `${Math.floor(100 * progress.value / Math.max(progress.max, 1))} %`;
   return true;
 }
 
@@ -196,7 +204,7 @@ async function handleHost(log, kind, text, value) {
   case "note": // at most ten, and a line that counts the rest
     if (!log)
       return;
-    log.noteCount = (log.noteCount || 0) + 1;
+    log.noteCount += 1;
     if (log.noteCount <= texts.shownNotes) {
       log.notes.append(Object.assign(document.createElement("li"), { textContent: text }));
     } else {
@@ -210,33 +218,26 @@ async function handleHost(log, kind, text, value) {
   case "plain-box":
   case "application-error-box":
     if (log)
-      rowFailed(log, text);
-    if (several() && log)
-      return;
-    if (kind === "error-box")
-      return showBox(texts.errorCaption, "error", text);
-    return showBox(texts.applicationTitle, kind === "plain-box" ? "none" : "error", text);
+      return rowFailed(log, text);
+    return showBox(texts.errorCaption, "error", text);
   case "information-box": // the summary: the output is ready to be saved
     rowConverted(log, text);
-    if (several())
-      return;
-    log.link.click();
-    return showBox(texts.informationCaption, "information", text);
-  case "follow-up-box": // the file is no EDI log
-    if (several())
-      return appendResult(log, text);
-    return showBox(texts.informationCaption, "information", text);
-  case "follow-up-question": // ADIF 3 reads a band the designed format does not
-    if (several())
-      return appendResult(log, text.split("\n")[0]);
-    if (await askYesNo(texts.applicationTitle, text)) {
-      chooseFormat(texts.formatChoices.findIndex((choice) => choice.contestId));
+    if (logs.length === 1) // one log: saved at once, as the window writes it
+      log.link.click();
+    return;
+  case "follow-up-box": // the file is no EDI log: that alone is the reason
+    return rowFailed(log, text);
+  case "follow-up-question": { // ADIF 3 reads a band the designed format does not
+    rowFailed(log, `No valid band! ${text.split("\n")[0]}`);
+    log.asAdif3.hidden = false;
+    if (logs.length === 1 && run.kind === "all" && await askYesNo(texts.applicationTitle, text)) {
+      chooseFormat(adif3Choice);
       again = true;
     }
     return;
+  }
   case "contest-id-refused":
-    await showBox(texts.errorCaption, "error", text);
-    contestId.focus();
+    showFieldError(text);
     return;
   case "stored": // what the core keeps of the stored choices
     if (!chosen) {
@@ -255,175 +256,273 @@ function sizeText(bytes) {
   return bytes < 1024 ? `${bytes} bytes` : bytes < 1048576 ? `${Math.round(bytes / 1024)} KB`
                                                             : `${(bytes / 1048576).toFixed(1)} MB`;
 }
+const plural = (count, word) => `${count} ${word}${count === 1 ? "" : "s"}`;
+function newRow(file) {
+  const item = document.createElement("li");
+  const name = Object.assign(document.createElement("span"), { className: "name",
+                                                               textContent: file.name });
+  const result = Object.assign(document.createElement("span"), { className: "result" });
+  const actions = Object.assign(document.createElement("span"), { className: "row-actions" });
+  const link = Object.assign(document.createElement("a"), { className: "save", hidden: true });
+  const asAdif3 = Object.assign(document.createElement("button"), { type: "button", hidden: true });
+  asAdif3.append("Convert as ADIF 3", Object.assign(document.createElement("span"), {
+    className: "visually-hidden", textContent: " " + file.name }));
+  const remove = Object.assign(document.createElement("button"), { type: "button",
+                                                                   className: "remove" });
+  remove.append("Remove", Object.assign(document.createElement("span"), {
+    className: "visually-hidden", textContent: " " + file.name }));
+  const notes = Object.assign(document.createElement("ul"), { className: "notes" });
+  actions.append(link, asAdif3, remove);
+  item.append(name, result, actions, notes);
+  const log = { file, item, result, link, asAdif3, remove, notes, url: null, bytes: null,
+                output: null, noteCount: 0 };
+  remove.addEventListener("click", () => removeLog(log));
+  asAdif3.addEventListener("click", () => start(log));
+  return log;
+}
+// A log of a contest is read at once, while the options are set, so that
+// Start goes straight to converting; a large one is read as it converts.
+function readAheadOf(log) {
+  log.bytes = null;
+  if (log.file.size <= readAhead)
+    log.file.arrayBuffer().then((bytes) => { if (log.bytes === null) log.bytes = bytes; }, () => {});
+}
 function addLogs(files) {
-  if (running || files.length === 0)
+  if (files.length === 0)
     return;
-  if (finished)
-    clearRows();
+  if (running) { // the run has its list; nothing is added behind the user's back
+    statusLine.textContent = `Not added while converting: ${files.map((f) => f.name).join(", ")}. ` +
+                             "Add again once the run has ended.";
+    return;
+  }
   for (const file of files) {
-    // The same name again is the same log, picked anew.
-    const same = logs.findIndex((log) => log.file.name === file.name);
-    if (same >= 0)
-      removeLog(logs[same], false);
-    const item = document.createElement("li");
-    const name = Object.assign(document.createElement("span"), { className: "name",
-                                                                 textContent: file.name });
-    const result = Object.assign(document.createElement("span"), { className: "result" });
-    const link = document.createElement("a");
-    link.hidden = true;
-    const remove = Object.assign(document.createElement("button"), { type: "button",
-                                                                     className: "remove" });
-    remove.append("Remove", Object.assign(document.createElement("span"), {
-      className: "visually-hidden", textContent: " " + file.name }));
-    const notes = Object.assign(document.createElement("ul"), { className: "notes" });
-    item.append(name, result, link, remove, notes);
-    const log = { file, item, result, link, notes, remove, url: null, bytes: null };
-    // A log of a contest is read at once, while the options are set, so that
-    // Start goes straight to converting; a large one is read as it converts.
-    if (file.size <= readAhead)
-      file.arrayBuffer().then((bytes) => { log.bytes = bytes; }, () => {});
-    remove.addEventListener("click", () => removeLog(log, true));
+    // The very same file picked again takes its row anew; another file of
+    // the same name (from another folder) gets a row of its own.
+    const same = logs.find((log) => log.file.name === file.name && log.file.size === file.size &&
+                                     log.file.lastModified === file.lastModified);
+    if (same) {
+      same.file = file;
+      clearOutput(same);
+      same.notes.replaceChildren();
+      setResult(same, sizeText(file.size));
+      readAheadOf(same);
+      continue;
+    }
+    const log = newRow(file);
+    readAheadOf(log);
     setResult(log, sizeText(file.size));
     logs.push(log);
-    rowList.append(item);
+    rowList.append(log.item);
   }
   rowList.hidden = false;
-  statusLine.textContent = logs.length === 1 ? `${logs[0].file.name} is ready to convert.`
+  withdrawCombined(); // it no longer holds every log of the list
+  const done = logs.some((log) => log.output);
+  statusLine.textContent = done ? `${plural(files.length, "log")} added; Start converts all ` +
+                                  `${logs.length}.`
+                         : logs.length === 1 ? `${logs[0].file.name} is ready to convert.`
                                              : `${logs.length} logs are ready to convert.`;
+  refreshActions();
 }
-function removeLog(log, byUser) {
+function removeLog(log) {
   if (running)
     return;
   const at = logs.indexOf(log);
-  if (log.url)
-    URL.revokeObjectURL(log.url);
+  clearOutput(log);
   logs.splice(at, 1);
   log.item.remove();
   rowList.hidden = logs.length === 0;
-  if (byUser) { // the focus stays in the list, or goes to the drop zone
-    const next = logs[Math.min(at, logs.length - 1)];
-    (next ? next.remove : $("choose")).focus();
-    statusLine.textContent = `${log.file.name} was removed.`;
-  }
+  withdrawCombined();
+  refreshActions();
+  // The focus stays in the list, or goes to the drop zone.
+  const next = logs[Math.min(at, logs.length - 1)];
+  (next ? next.remove : $("choose")).focus();
+  statusLine.textContent = `${log.file.name} was removed.`;
 }
-function clearRows() {
-  for (const log of logs) {
-    if (log.url)
-      URL.revokeObjectURL(log.url);
-  }
-  logs = [];
-  rowList.replaceChildren();
-  rowList.hidden = true;
-  clearAllInOne();
-  finished = false;
+function clearOutput(log) {
+  if (log.url)
+    URL.revokeObjectURL(log.url);
+  log.url = null;
+  log.output = null;
+  log.link.hidden = true;
+  log.link.removeAttribute("href");
+  log.asAdif3.hidden = true;
 }
-function clearAllInOne() {
-  if (allUrl)
-    URL.revokeObjectURL(allUrl);
-  allUrl = null;
+function withdrawCombined() {
+  if (combined)
+    URL.revokeObjectURL(combined.url);
+  combined = null;
   allInOne.replaceChildren();
   allInOne.hidden = true;
   window.velmoraAllInOne = null;
+  refreshActions();
 }
 function setResult(log, text, state = "") {
   log.result.textContent = text;
   log.item.dataset.state = state;
-  if (state !== "converted") {
-    log.link.hidden = true;
-    log.link.removeAttribute("href");
-  }
-}
-function appendResult(log, text) {
-  if (log)
-    log.result.textContent += " " + text;
 }
 function rowFailed(log, text) {
+  clearOutput(log);
   setResult(log, text, "failed");
+}
+// Outputs of the same name get " (2)", " (3)" before the extension; the
+// first keeps its name.
+function distinctName(log, name) {
+  const taken = new Set(logs.filter((other) => other !== log && other.output)
+                            .map((other) => other.output.name));
+  const dot = name.lastIndexOf(".");
+  const [stem, extension] = dot > 0 ? [name.slice(0, dot), name.slice(dot)] : [name, ""];
+  let distinct = name;
+  for (let k = 2; taken.has(distinct); ++k)
+    distinct = `${stem} (${k})${extension}`;
+  return distinct;
 }
 function rowConverted(log, summary) {
   const records = Number(/Number of records: (\d+)/.exec(summary)?.[1] ?? 0);
-  setResult(log, records === 1 ? "1 record" : `${records} records`, "converted");
-  if (log.url)
-    URL.revokeObjectURL(log.url);
+  clearOutput(log);
+  setResult(log, plural(records, "record") + (run.kind === "row" ? ", as ADIF 3" : ""),
+            "converted");
+  const name = distinctName(log, pendingOutput.name);
+  log.output = { name, blob: pendingOutput.blob };
   log.url = URL.createObjectURL(pendingOutput.blob);
   log.link.href = log.url;
-  log.link.download = pendingOutput.name;
-  log.link.textContent = `Save ${pendingOutput.name}`;
+  log.link.download = name;
+  log.link.textContent = `Save ${name}`;
   log.link.hidden = false;
-  window.velmoraLastOutput = { name: pendingOutput.name, blob: pendingOutput.blob }; // for the tests
+  window.velmoraLastOutput = log.output; // for the tests
   window.velmoraTimes.download = performance.now(); // for the benchmark
 }
-
-function showConverting() {
-  if (!current)
+function combinedDone(message) {
+  if (message.type !== "output")
     return;
-  const percent = Math.floor(100 * progress.value / Math.max(progress.max, 1));
-  statusLine.textContent = `Converting ${current.name}: ${percent} %`;
+  const url = URL.createObjectURL(message.blob);
+  combined = { name: message.name, url };
+  const link = Object.assign(document.createElement("a"), { href: url, download: message.name,
+                                                            textContent: `All in one file: ${message.name}` });
+  allInOne.replaceChildren(link);
+  allInOne.hidden = false;
+  window.velmoraAllInOne = { name: message.name, blob: message.blob }; // for the page's tests
+  window.velmoraTimes.allInOne = performance.now(); // for the benchmark
+  refreshActions();
+}
+
+// Start while the list is empty, or during a run, does nothing: the hint
+// beside it says why.
+function refreshActions() {
+  const empty = logs.length === 0;
+  startHint.hidden = !empty;
+  if (empty || running)
+    startButton.setAttribute("aria-disabled", "true");
+  else
+    startButton.removeAttribute("aria-disabled");
+  if (empty)
+    startButton.setAttribute("aria-describedby", "start-hint");
+  else
+    startButton.removeAttribute("aria-describedby");
+  saveAll.hidden = running || logs.filter((log) => log.output).length < 2;
+  results.hidden = saveAll.hidden && allInOne.hidden;
+}
+
+// An option, the format or the contest id changed: what was converted with
+// the old ones goes, and the rows say so.
+function outdate() {
+  if (running) {
+    if (run)
+      run.changed = true;
+    return;
+  }
+  let outdated = Boolean(combined);
+  for (const log of logs) {
+    const state = log.item.dataset.state;
+    if (state === "converted" || state === "failed") {
+      clearOutput(log);
+      log.notes.replaceChildren();
+      setResult(log, "Options changed: Start again", "stale");
+      outdated = true;
+    }
+  }
+  withdrawCombined();
+  if (outdated)
+    statusLine.textContent = "Options changed: Start again.";
 }
 
 function checkedBoxes() {
   return "," + texts.checkBoxes.filter((name) => $(name).checked).join(",") + ",";
 }
 
-// Start: every log, one after another, with the same options.
-function start() {
-  if (running)
+// Start: every log, one after another, with the same options; or, from a
+// row's "Convert as ADIF 3", that log alone.
+function start(only = null) {
+  if (running || logs.length === 0)
     return;
   running = true;
-  finished = false;
-  clearAllInOne();
-  for (const log of logs) {
-    setResult(log, "Waiting");
+  document.body.dataset.running = "";
+  clearFieldError();
+  const runLogs = only ? [only] : [...logs];
+  run = { logs: runLogs, kind: only ? "row" : "all", changed: false, refused: false };
+  if (!only)
+    withdrawCombined();
+  for (const log of runLogs) {
+    clearOutput(log);
+    setResult(log, "Waiting", "waiting");
     log.notes.replaceChildren();
     log.noteCount = 0;
-    log.remove.hidden = true;
   }
-  current = logs.length > 0 ? { name: logs[0].file.name, row: 0 } : null;
-  // Nothing of an earlier run stays in sight; Start takes no press until this
-  // run is done (it keeps the focus, so the keyboard user stays in place).
-  statusLine.textContent = current ? `Converting ${current.name}: 0 %` : "";
-  startButton.setAttribute("aria-disabled", "true");
-  cancelButton.hidden = logs.length === 0;
+  for (const log of logs)
+    log.remove.hidden = true;
+  current = null;
+  statusLine.textContent = "";
+  refreshActions();
+  // Start keeps the focus and takes no press until the run is done, so the
+  // keyboard user stays in place; a row's button moves it to Cancel.
+  cancelButton.hidden = false;
+  if (only)
+    cancelButton.focus();
   window.velmoraTimes = { start: performance.now() }; // for the benchmark
   if (!worker)
     startWorker();
   worker.postMessage({
-    logs: logs.map((log) => ({ file: log.file, bytes: log.bytes })),
+    logs: runLogs.map((log) => ({ file: log.file, bytes: log.bytes })),
     comment: comment.value,
     checked: checkedBoxes(),
-    format: format.selectedIndex,
+    format: only ? adif3Choice : format.selectedIndex,
     contestId: contestId.value,
+    combine: !only,
   });
 }
 
 function runDone() {
   running = false;
-  finished = logs.length > 0;
+  delete document.body.dataset.running;
   pendingOutput = null;
-  progress.hidden = true;
-  startButton.removeAttribute("aria-disabled");
+  progress.hidden = percent.hidden = true;
   const hadFocus = document.activeElement === cancelButton;
   cancelButton.hidden = true;
   if (hadFocus)
     startButton.focus();
-  for (const log of logs) {
+  for (const log of logs)
     log.remove.hidden = false;
-    if (log.item.dataset.state === "" && log.result.textContent === "Waiting")
-      setResult(log, "Not converted.", "failed");
+  for (const log of run.logs) {
+    if (log.item.dataset.state === "waiting" || log.item.dataset.state === "converting")
+      rowFailed(log, "Not converted.");
   }
+  refreshActions();
   // Only this run is spoken of.
-  const states = logs.map((log) => log.item.dataset.state);
-  const converted = states.filter((state) => state === "converted").length;
-  if (!states.some((state) => state !== ""))
-    statusLine.textContent = "";
-  else if (logs.length === 1)
+  const converted = run.logs.filter((log) => log.item.dataset.state === "converted").length;
+  const count = run.logs.length;
+  if (run.refused)
+    statusLine.textContent = "Nothing converted: the contest ID is not valid.";
+  else if (count === 1)
     statusLine.textContent = converted === 1
-      ? `${logs[0].file.name} converted: ${logs[0].result.textContent}.`
-      : `${logs[0].file.name} was not converted.`;
+      ? `${run.logs[0].file.name} converted: ${run.logs[0].result.textContent}.`
+      : `${run.logs[0].file.name} was not converted.`;
   else
-    statusLine.textContent = `${converted} of ${logs.length} logs converted` +
-                             (converted < logs.length ? `; ${logs.length - converted} failed.` : ".");
+    statusLine.textContent = `${converted} of ${count} logs converted` +
+                             (converted < count ? `; ${count - converted} failed.` : ".");
+  const changed = run.changed;
   current = null;
+  run = null;
+  if (changed)
+    outdate();
   if (again) {
     again = false;
     start();
@@ -433,18 +532,58 @@ function runDone() {
 // Cancel: the worker is ended with whatever it was writing, and a new one
 // takes the next run.
 function cancel() {
-  if (!running)
+  if (!running || zipping)
     return;
   endWorker();
   queue.length = 0;
-  const name = current ? current.name : "";
-  if (current && logs[current.row])
-    setResult(logs[current.row], "Cancelled; nothing of it was saved.", "failed");
+  const name = current ? current.file.name : "";
+  if (current)
+    setResult(current, "Cancelled; nothing of it was saved.", "failed");
   again = false;
   runDone();
   statusLine.textContent = `Cancelled: ${name} was not converted, and nothing of it was saved.`;
   startButton.focus();
   startWorker();
+}
+
+// Save all: every row's output in one ZIP, made by the worker.
+function saveAllOutputs() {
+  const saved = logs.filter((log) => log.output);
+  if (running || zipping || saved.length === 0)
+    return;
+  zipping = true;
+  saveAll.setAttribute("aria-disabled", "true");
+  const name = (combined ? combined.name.replace(/\.adi$/, "") : "velmora-all") + ".zip";
+  statusLine.textContent = `Making ${name} of ${plural(saved.length, "file")}`;
+  if (!worker)
+    startWorker();
+  worker.postMessage({ zip: saved.map((log) => log.output), name });
+}
+function zipDone(message) {
+  zipping = false;
+  saveAll.removeAttribute("aria-disabled");
+  const url = URL.createObjectURL(message.blob);
+  const link = Object.assign(document.createElement("a"), { href: url, download: message.name });
+  link.click();
+  // The download has its own copy once it has started.
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+  statusLine.textContent = `${message.name} holds the files of every converted log.`;
+}
+
+// The contest id's error stays at the field until it is changed.
+function showFieldError(text) {
+  fieldError.innerHTML = icons.error;
+  fieldError.append(Object.assign(document.createElement("span"), { textContent: text }));
+  fieldError.hidden = false;
+  contestId.setAttribute("aria-invalid", "true");
+  contestId.setAttribute("aria-describedby", "Edit3-error Edit3-hint");
+  contestId.focus();
+}
+function clearFieldError() {
+  fieldError.hidden = true;
+  fieldError.replaceChildren();
+  contestId.removeAttribute("aria-invalid");
+  contestId.setAttribute("aria-describedby", "Edit3-hint");
 }
 
 // The format and the contest id are kept between visits; the core decides
@@ -465,6 +604,12 @@ function formatChosen() {
   const applies = texts.formatChoices[format.selectedIndex].contestId;
   contestId.disabled = !applies;
   $("Label5").classList.toggle("disabled", !applies);
+  $("ComboBox1-hint").textContent = texts.formatHints[format.selectedIndex];
+  $("Edit3-hint").textContent = applies
+    ? "Written into every QSO as its CONTEST_ID, for example IARU-R1-VHF; may stay empty."
+    : `Only for ADIF 3: choose "${format.options[adif3Choice].text}" as the output format.`;
+  if (!applies)
+    clearFieldError();
 }
 function chooseFormat(index) {
   format.selectedIndex = index;
@@ -500,8 +645,9 @@ document.addEventListener("drop", (event) => {
     addLogs([...event.dataTransfer.files]);
 });
 
-startButton.addEventListener("click", start);
+startButton.addEventListener("click", () => start());
 cancelButton.addEventListener("click", cancel);
+saveAll.addEventListener("click", saveAllOutputs);
 $("Button2").addEventListener("click", () => showBox(texts.informationCaption, "information",
                                                      texts.infoText));
 // Enter in a text field starts nothing; no button is a default button.
@@ -513,12 +659,20 @@ for (const field of [comment, contestId])
 format.addEventListener("change", () => {
   chosen = true;
   chooseFormat(format.selectedIndex);
+  outdate();
 });
 contestId.addEventListener("input", () => {
   chosen = true;
+  clearFieldError();
   store(texts.storageKeys.contestId, contestId.value);
+  outdate();
 });
+comment.addEventListener("input", outdate);
+for (const name of texts.checkBoxes)
+  $(name).addEventListener("change", outdate);
 formatChosen();
+clearFieldError();
+refreshActions();
 // The core compiles while the user picks the logs, not after Start.
 startWorker();
 worker.postMessage({ stored: true, format: stored(texts.storageKeys.format),

@@ -1,7 +1,7 @@
 // Builds the web page, one self-contained HTML file: the form's controls and
 // texts from the window's description, the page's script, the worker's script
 // with the core compiled to WebAssembly, and the icon, all inlined.
-// Usage: velmora-web-page TEMPLATE PAGE_JS WORKER_JS CORE_JS ICON_PNG OUTPUT
+// Usage: velmora-web-page TEMPLATE PAGE_JS WORKER_JS CORE_JS ZIP_JS ICON_PNG OUTPUT
 #include "ui/form/form.h"
 
 #include <fstream>
@@ -80,6 +80,30 @@ constexpr std::string_view kLeftOut[] = {
     "Button3",                    // Exit: the browser closes its tab
 };
 
+// Short hints under the page's controls, for what their captions leave open.
+struct Hint {
+  std::string_view control, text;
+};
+constexpr Hint kHints[] = {
+    {"GroupBox2", "Added to each QSO's comment."},
+    {"CheckBox6", "The call you used, from the log's PCall line."},
+    {"CheckBox7", "Each QSO's distance in km, from the log's QRB column."},
+};
+// One a format choice, in the drop-down's order.
+constexpr std::string_view kFormatHints[] = {
+    "ADIF as the DX4WIN logger imports it.",
+    "Standard ADIF 3 for any other logbook: the band from PBand, fields by their ADIF names.",
+};
+static_assert(std::size(kFormatHints) == velmora::form::kFormatChoices.size());
+
+std::string_view HintOf(std::string_view control) {
+  for (const auto &hint : kHints) {
+    if (hint.control == control)
+      return hint.text;
+  }
+  return {};
+}
+
 // The label just before a field in the description is its caption.
 const Control &LabelOf(const Control &field) {
   const Control *label = nullptr;
@@ -108,10 +132,11 @@ std::string ControlMarkup(const Control &control, std::set<std::string_view> &pl
          << "</label>\n";
     placed.insert(label.name);
     if (control.kind == ControlKind::DropDown) {
-      html << "<select id=\"" << name << "\">\n";
+      html << "<select id=\"" << name << "\" aria-describedby=\"" << name << "-hint\">\n";
       for (const auto &choice : velmora::form::kFormatChoices)
         html << "<option value=\"" << choice.stored << "\">" << Html(choice.text) << "</option>\n";
-      html << "</select>";
+      html << "</select>\n<p class=\"hint\" id=\"" << name << "-hint\">" << Html(kFormatHints[0])
+           << "</p>";
       break;
     }
     html << "<input id=\"" << name << "\" type=\"text\" autocomplete=\"off\" spellcheck=\"false\"";
@@ -126,13 +151,23 @@ std::string ControlMarkup(const Control &control, std::set<std::string_view> &pl
     html << "<button id=\"" << name << "\" type=\"button\">" << Html(control.text) << "</button>";
     break;
   case ControlKind::GroupBox:
-    html << "<fieldset id=\"" << name << "\"><legend>" << Html(control.text) << "</legend>\n";
+    html << "<fieldset id=\"" << name << "\"";
+    if (!HintOf(name).empty())
+      html << " aria-describedby=\"" << name << "-hint\"";
+    html << "><legend>" << Html(control.text) << "</legend>\n";
+    if (!HintOf(name).empty())
+      html << "<p class=\"hint\" id=\"" << name << "-hint\">" << Html(HintOf(name)) << "</p>\n";
     for (const char *boxName : velmora::form::kTabOrder) {
       const Control &box = *velmora::form::Find(boxName);
       if (box.kind != ControlKind::CheckBox || box.parent == nullptr || box.parent != name)
         continue;
-      html << "<label class=\"check\"><input id=\"" << box.name << "\" type=\"checkbox\" checked> "
-           << Html(box.text) << "</label>\n";
+      const std::string_view hint = HintOf(box.name);
+      html << "<label class=\"check\"><input id=\"" << box.name << "\" type=\"checkbox\" checked";
+      if (!hint.empty())
+        html << " aria-describedby=\"" << box.name << "-hint\"";
+      html << "> " << Html(box.text) << "</label>\n";
+      if (!hint.empty())
+        html << "<p class=\"hint\" id=\"" << box.name << "-hint\">" << Html(hint) << "</p>\n";
       placed.insert(box.name);
     }
     html << "</fieldset>";
@@ -180,6 +215,12 @@ std::string Texts() {
        << (choice.format == velmora::OutputFormat::Adif3 ? "true" : "false") << "}";
     comma = ", ";
   }
+  js << "], formatHints: [";
+  comma = "";
+  for (const auto hint : kFormatHints) {
+    js << comma << Js(hint);
+    comma = ", ";
+  }
   js << "], checkBoxes: [";
   const char *separator = "";
   for (const auto &control : velmora::form::kControls) {
@@ -204,30 +245,33 @@ void Replace(std::string &text, std::string_view placeholder, const std::string 
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 7) {
-    std::cerr << "usage: velmora-web-page TEMPLATE PAGE_JS WORKER_JS CORE_JS ICON_PNG OUTPUT\n";
+  if (argc != 8) {
+    std::cerr << "usage: velmora-web-page TEMPLATE PAGE_JS WORKER_JS CORE_JS ZIP_JS ICON_PNG "
+                 "OUTPUT\n";
     return 64;
   }
   try {
     std::string page = ReadAll(argv[1]);
-    const std::string core = ReadAll(argv[4]) + "\n" + ReadAll(argv[3]);
+    // The worker: the core, the ZIP library, then the worker's own script.
+    const std::string core =
+        ReadAll(argv[4]) + "\n" + ReadAll(argv[5]) + "\n" + ReadAll(argv[3]);
     // Scripts are inlined: a closing tag inside one would end it early.
     for (const std::string &script : {core, ReadAll(argv[2])}) {
       if (script.find("</script") != std::string::npos)
         throw std::runtime_error("a script holds </script");
     }
     Replace(page, "@TITLE@", Html(velmora::form::kWindowCaption));
-    Replace(page, "@ICON@", Base64(ReadAll(argv[5])));
+    Replace(page, "@ICON@", Base64(ReadAll(argv[6])));
     PlaceControls(page);
     Replace(page, "@VERSION@", Html(VELMORA_VERSION));
     Replace(page, "@TEXTS@", Texts());
     // The scripts last, the larger one at the end: nothing is looked for in them.
     Replace(page, "@PAGE@", ReadAll(argv[2]));
     Replace(page, "@WORKER@", core);
-    std::ofstream out(argv[6], std::ios::binary);
+    std::ofstream out(argv[7], std::ios::binary);
     out << page;
     if (!out.flush())
-      throw std::runtime_error(std::string("cannot write ") + argv[6]);
+      throw std::runtime_error(std::string("cannot write ") + argv[7]);
   } catch (const std::exception &error) {
     std::cerr << "velmora-web-page: " << error.what() << "\n";
     return 1;

@@ -1,11 +1,14 @@
 // The worker: the core (VelmoraCore, the WebAssembly module's script, comes
-// just before this) converts the logs of a run one after another. Everything
-// the core shows goes to the page as messages, in order, each with the row of
-// its log; each output as one Blob once it is closed.
-let output = null; // the blocks of the output being written
-let quiet = false; // the warm-up: nothing goes to the page
-let row = -1;      // the log being converted, or "all" for the one file of them all
+// just before this, then the ZIP library) converts the logs of a run one after
+// another. Everything the core shows goes to the page as messages, in order,
+// each with the index of its log in the run; each output as one Blob once it
+// is closed.
+let output = null;   // the blocks of the output being written
+let closed = null;   // the output the last log's run put in place
+let quiet = false;   // the warm-up: nothing goes to the page
+let row = -1;        // the index of the log being converted, or "all"
 let summary = false; // the current log's run ended with its summary
+let contest = "";    // the current log's contest name, after its summary
 
 function send(message) {
   if (!quiet)
@@ -15,7 +18,10 @@ function send(message) {
 const core = VelmoraCore({
   onHostCall(kind, text, value) {
     summary = summary || kind === "information-box";
-    send({ type: "host", kind, text, value });
+    if (kind === "contest")
+      contest = text;
+    else
+      send({ type: "host", kind, text, value });
   },
   onOutputCreated(name) {
     output = { name, parts: [] };
@@ -27,9 +33,11 @@ const core = VelmoraCore({
   onOutputClosed() {
     // One Blob for the page: the blocks become the browser's blob storage
     // once, and the page gets a handle, not a copy.
-    if (!quiet)
-      send({ type: "output", name: output.name,
-             blob: new Blob(output.parts, { type: "application/octet-stream" }) });
+    if (!quiet) {
+      closed = { name: output.name,
+                 blob: new Blob(output.parts, { type: "application/octet-stream" }) };
+      send({ type: "output", ...closed });
+    }
     output = null;
   },
   onOutputDiscarded() { // a run that did not complete leaves no download
@@ -38,16 +46,22 @@ const core = VelmoraCore({
 });
 
 // A log is {file, bytes}: bytes are the file's, when the page has read them.
-function convert(module, log, options, intoShared) {
+// Returns 1 when the contest id is refused.
+function convert(module, log, options) {
   const file = log ? log.file : null;
   module.sourceFile = file;
   module.sourceName = file ? file.name : null;
   module.sourceBytes = log && log.bytes ? new Uint8Array(log.bytes) : null;
   summary = false;
-  return module.ccall("velmora_run", "number",
-                      ["string", "string", "string", "number", "string", "number"],
-                      [file ? file.name : "", options.comment, options.checked, options.format,
-                       options.contestId, intoShared ? 1 : 0]);
+  closed = null;
+  contest = "";
+  try {
+    return module.ccall("velmora_run", "number", ["string", "string", "string", "number", "string"],
+                        [file ? file.name : "", options.comment, options.checked, options.format,
+                         options.contestId]);
+  } finally {
+    module.sourceFile = module.sourceBytes = null;
+  }
 }
 
 // WebAssembly starts in the browser's quick baseline code and is optimised
@@ -65,10 +79,9 @@ function warmUp(module) {
   try {
     for (let format = 0; format < 2; ++format)
       convert(module, { file }, { comment: "", checked: ",CheckBox1,CheckBox2,CheckBox3,CheckBox4," +
-                              "CheckBox5,CheckBox6,CheckBox7,", format, contestId: "" }, false);
+                              "CheckBox5,CheckBox6,CheckBox7,", format, contestId: "" });
   } finally {
     quiet = false;
-    module.sourceFile = module.sourceBytes = null;
   }
 }
 const ready = core.then((module) => {
@@ -76,46 +89,71 @@ const ready = core.then((module) => {
   return module;
 });
 
-// A run: every log with the same options; then, for several logs of which at
-// least two converted (or were left only because an earlier one has their
-// output), the one file with all their records, as velmora-cli --output
-// writes it.
+const header = (module, format, names) =>
+  module.ccall("velmora_header", "string", ["number", "string"], [format, names.join("\n")]);
+
+// A run: every log with the same options. With run.combine, several logs of
+// which at least two converted also make the one file of them all, as
+// velmora-cli --output writes it: the header naming every log, then each
+// converted log's output without its own header, in the run's order. Nothing
+// is converted twice.
 function runLogs(module, run) {
-  const files = run.logs.map((log) => log.file);
-  if (files.length === 0) { // the core says that no source is set
-    convert(module, null, run, false);
+  if (run.logs.length === 0) { // the core says that no source is set
+    convert(module, null, run);
     return;
   }
-  const outputs = new Map(); // output -> the log that wrote it
-  let converted = 0;
-  for (row = 0; row < files.length; ++row) {
-    const name = files[row].name;
-    const own = module.ccall("velmora_output_for", "string", ["string"], [name]);
-    if (outputs.has(own)) { // left, as velmora-cli leaves it; the one file takes it
-      send({ type: "same-output", output: own, first: outputs.get(own) });
-      converted += 1;
-      continue;
-    }
-    outputs.set(own, name);
-    if (convert(module, run.logs[row], run, false) !== 0) {
+  const records = [], contests = [];
+  for (row = 0; row < run.logs.length; ++row) {
+    const name = run.logs[row].file.name;
+    send({ type: "row-start", count: run.logs.length });
+    if (convert(module, run.logs[row], run) !== 0) {
       send({ type: "refused" });
       return;
     }
-    if (summary)
-      converted += 1;
+    if (summary && closed) {
+      const own = new TextEncoder().encode(header(module, run.format, [name])).length;
+      records.push(closed.blob.slice(own));
+      contests.push(contest);
+    }
     send({ type: "row-done", converted: summary });
   }
-  if (files.length > 1 && converted > 1) {
+  if (run.combine && run.logs.length > 1 && records.length > 1) {
     row = "all";
-    const name = module.ccall("velmora_shared_open", "string", ["number", "string"],
-                              [run.format, files.map((file) => file.name).join("\n")]);
-    if (name === "")
-      return;
-    send({ type: "all-in-one", name });
-    for (const log of run.logs)
-      convert(module, log, run, true);
-    module.ccall("velmora_shared_close", null, [], []);
+    const names = run.logs.map((log) => log.file.name);
+    send({ type: "output",
+           name: module.ccall("velmora_combined_name", "string", ["string"], [contests.join("\n")]),
+           blob: new Blob([header(module, run.format, names), ...records],
+                          { type: "application/octet-stream" }) });
   }
+}
+
+// Every row's output in one ZIP: each file deflated as it is read, a block
+// at a time, so that no output is held twice.
+function zipOf(entries) {
+  const parts = [];
+  let failure = null;
+  const zip = new fflate.Zip((error, chunk) => {
+    if (error)
+      failure = error;
+    else
+      parts.push(chunk);
+  });
+  const reader = new FileReaderSync();
+  const block = 4 * 1024 * 1024;
+  for (const { name, blob } of entries) {
+    const file = new fflate.ZipDeflate(name, { level: 6 });
+    zip.add(file);
+    let at = 0;
+    do {
+      const end = Math.min(at + block, blob.size);
+      file.push(new Uint8Array(reader.readAsArrayBuffer(blob.slice(at, end))), end === blob.size);
+      at = end;
+    } while (at < blob.size);
+  }
+  zip.end();
+  if (failure)
+    throw failure;
+  return new Blob(parts, { type: "application/zip" });
 }
 
 onmessage = async (event) => {
@@ -123,6 +161,14 @@ onmessage = async (event) => {
   const message = event.data;
   if (message.stored) { // the page's stored choices, for the core to check
     module.ccall("velmora_stored", null, ["string", "string"], [message.format, message.contestId]);
+    return;
+  }
+  if (message.zip) {
+    try {
+      postMessage({ type: "zip", name: message.name, blob: zipOf(message.zip) });
+    } catch (error) {
+      postMessage({ type: "zip-failed", text: String(error && error.message || error) });
+    }
     return;
   }
   try {
