@@ -261,9 +261,12 @@ function newRow(file) {
   const item = document.createElement("li");
   const name = Object.assign(document.createElement("span"), { className: "name",
                                                                textContent: file.name });
+  // The outcome, with the download beside it; the row's buttons apart.
+  const outcome = Object.assign(document.createElement("span"), { className: "outcome" });
   const result = Object.assign(document.createElement("span"), { className: "result" });
   const actions = Object.assign(document.createElement("span"), { className: "row-actions" });
   const link = Object.assign(document.createElement("a"), { className: "save", hidden: true });
+  outcome.append(result, link);
   const asAdif3 = Object.assign(document.createElement("button"), { type: "button", hidden: true });
   asAdif3.append("Convert as ADIF 3", Object.assign(document.createElement("span"), {
     className: "visually-hidden", textContent: " " + file.name }));
@@ -272,8 +275,8 @@ function newRow(file) {
   remove.append("Remove", Object.assign(document.createElement("span"), {
     className: "visually-hidden", textContent: " " + file.name }));
   const notes = Object.assign(document.createElement("ul"), { className: "notes" });
-  actions.append(link, asAdif3, remove);
-  item.append(name, result, actions, notes);
+  actions.append(asAdif3, remove);
+  item.append(name, outcome, actions, notes);
   const log = { file, item, result, link, asAdif3, remove, notes, url: null, bytes: null,
                 output: null, noteCount: 0 };
   remove.addEventListener("click", () => removeLog(log));
@@ -490,7 +493,8 @@ function start(only = null) {
   });
 }
 
-function runDone() {
+// finalStatus: what the status line says instead of the run's outcome.
+function runDone(finalStatus = null) {
   running = false;
   delete document.body.dataset.running;
   pendingOutput = null;
@@ -509,7 +513,9 @@ function runDone() {
   // Only this run is spoken of.
   const converted = run.logs.filter((log) => log.item.dataset.state === "converted").length;
   const count = run.logs.length;
-  if (run.refused)
+  if (finalStatus)
+    statusLine.textContent = finalStatus;
+  else if (run.refused)
     statusLine.textContent = "Nothing converted: the contest ID is not valid.";
   else if (count === 1)
     statusLine.textContent = converted === 1
@@ -540,8 +546,7 @@ function cancel() {
   if (current)
     setResult(current, "Cancelled; nothing of it was saved.", "failed");
   again = false;
-  runDone();
-  statusLine.textContent = `Cancelled: ${name} was not converted, and nothing of it was saved.`;
+  runDone(`Cancelled: ${name} was not converted, and nothing of it was saved.`);
   startButton.focus();
   startWorker();
 }
@@ -670,6 +675,11 @@ contestId.addEventListener("input", () => {
 comment.addEventListener("input", outdate);
 for (const name of texts.checkBoxes)
   $(name).addEventListener("change", outdate);
+// What is scrolled to (a focused field, a row) stops above the action bar,
+// never under it.
+new ResizeObserver(() => {
+  document.documentElement.style.scrollPaddingBottom = `${$("action-bar").offsetHeight + 16}px`;
+}).observe($("action-bar"));
 formatChosen();
 clearFieldError();
 refreshActions();

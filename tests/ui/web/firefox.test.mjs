@@ -1,6 +1,6 @@
 // The web page in Firefox ESR, through the same driver (WebDriver BiDi), where
 // Firefox is installed: the page opens from file://, its worker runs the core,
-// a picked log converts to velmora-cli's bytes, the boxes show, and no request
+// a picked log converts to velmora-cli's bytes, the Info box shows, and no request
 // leaves the page. Environment as page.test.mjs, plus FIREFOX.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -34,10 +34,8 @@ test('converts a picked log in Firefox as velmora-cli does', async () => {
   await input.uploadFile(join(sourceDir, 'examples', 'cup.edi'));
   await page.waitForFunction(() => document.querySelector('#rows .name')?.textContent === 'cup.edi');
   await page.click('#Button1');
-  await page.waitForSelector('#box[open]');
-  assert.equal(await page.$eval('#box-text', (box) => box.textContent),
-               'Number of records: 36\nOutput file: cup_new.adi');
-  await page.click('#box-ok');
+  await page.waitForFunction(() => document.getElementById('status').textContent ===
+                             'cup.edi converted: 36 records.');
   const sha256 = await page.evaluate(async () => {
     const bytes = await window.velmoraLastOutput.blob.arrayBuffer();
     const digest = await crypto.subtle.digest('SHA-256', bytes);
@@ -46,15 +44,14 @@ test('converts a picked log in Firefox as velmora-cli does', async () => {
   const expected = readFileSync(join(sourceDir, 'examples', 'cup-expected.adi'));
   assert.equal(sha256, createHash('sha256').update(expected).digest('hex'));
 
-  await page.waitForFunction(() => !document.getElementById('Button1').hasAttribute('aria-disabled'));
   assert.equal(await page.$eval('#rows .result', (result) => result.textContent), '36 records');
 
-  // No log: the error box; the page goes on.
-  await page.click('#rows .remove');
-  await page.click('#Button1');
-  await page.waitForSelector('#box[open]');
-  assert.equal(await page.$eval('#box-text', (box) => box.textContent), 'No source file set!');
+  // Info: the box, with its drawn icon; the page goes on.
+  await page.click('#Button2');
+  await page.waitForSelector('#box[open] #box-icon svg');
   await page.keyboard.press('Escape');
   await page.waitForSelector('#box:not([open])');
+  await page.click('#rows .remove');
+  assert.equal(await page.$eval('#Button1', (button) => button.getAttribute('aria-disabled')), 'true');
   await page.close();
 });

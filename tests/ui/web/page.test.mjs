@@ -1,8 +1,8 @@
 // The web page (build-web/velmora.html) opened from file:// in Debian's
 // Chromium, driven as a user would through puppeteer-core: pick or drop logs,
-// set the switches, Start, read the boxes and rows, save the downloads. Its
-// outputs must be velmora-cli's, byte for byte; it must make no network
-// request, and axe-core must find nothing to mend.
+// set the switches, Start, read the rows and the status line, save the
+// downloads. Its outputs must be velmora-cli's, byte for byte; it must make no
+// network request, and axe-core must find nothing to mend.
 // Environment: VELMORA_PAGE (the page), VELMORA_CLI (the Linux converter),
 // VELMORA_SOURCE_DIR (the project), CHROMIUM (the browser, default chromium).
 import { after, before, describe, test } from 'node:test';
@@ -16,6 +16,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
+
+// The page's own ZIP library, to read its ZIPs back.
+const { unzipSync } = createRequire(join(process.env.VELMORA_SOURCE_DIR, 'ui', 'web', 'package.json'))('fflate');
 
 const pagePath = process.env.VELMORA_PAGE;
 const cli = process.env.VELMORA_CLI;
@@ -59,6 +62,14 @@ async function openPage() {
   await page.reload();
   await page.bringToFront(); // keys and user gestures go to this page
   page.downloads = downloads;
+  // As a user does, a control is scrolled out from under the action bar at
+  // the foot of the window before it is clicked (puppeteer clicks wherever
+  // the control is, and a partly covered one would send the click to the bar).
+  const click = page.click.bind(page);
+  page.click = async (selector, options) => {
+    await page.$eval(selector, (control) => control.scrollIntoView({ block: 'center' }));
+    return click(selector, options);
+  };
   return page;
 }
 
@@ -105,16 +116,32 @@ function rows(page) {
     notes: [...item.querySelectorAll('.notes li')].map((note) => note.textContent),
   })));
 }
+// What a row offers besides its download.
+function rowButtons(page) {
+  return page.$$eval('#rows > li', (items) => items.map((item) =>
+    [...item.querySelectorAll('.row-actions button:not([hidden])')].map((b) => b.textContent)));
+}
 
 const idle = (page) => page.waitForFunction(
-  () => !document.getElementById('Button1').hasAttribute('aria-disabled'), { timeout: 120000 });
+  () => !document.body.hasAttribute('data-running'), { timeout: 120000 });
+const status = (page) => page.$eval('#status', (line) => line.textContent);
 
 // Clicks a row's download link; the file it saves.
 async function save(page, name) {
+  rmSync(join(page.downloads, name), { force: true }); // a name saved before
   await page.$$eval('#rows a, #all-in-one a', (links, wanted) => {
     links.find((link) => link.download === wanted).click();
   }, name);
   return downloaded(page, name);
+}
+
+// Which of the elements (by id) are not wholly inside the viewport.
+function outOfView(page, ids) {
+  return page.evaluate((wanted) => wanted.filter((id) => {
+    const place = document.getElementById(id).getBoundingClientRect();
+    return place.height === 0 || place.top < 0 || place.bottom > window.innerHeight ||
+           place.left < 0 || place.right > window.innerWidth;
+  }), ids);
 }
 
 // axe-core's violations on the page as it is now.
@@ -127,12 +154,14 @@ async function axeViolations(page) {
   });
 }
 
-// The open box: its caption, icon and text; then closed with key.
+// The open box: its caption, icon (drawn, not a character) and text; then
+// closed with key.
 async function answerBox(page, key = 'Enter') {
   await page.waitForSelector('#box[open]');
   const seen = await page.evaluate(() => ({
     caption: document.getElementById('box-caption').textContent,
-    icon: document.getElementById('box-icon').textContent,
+    icon: document.querySelector('#box-icon svg') ? document.getElementById('box-icon').dataset.icon
+                                                 : document.getElementById('box-icon').textContent,
     text: document.getElementById('box-text').textContent,
     focus: document.activeElement.id,
   }));
@@ -145,9 +174,12 @@ async function answerBox(page, key = 'Enter') {
   return seen;
 }
 
+// Start, and the status line once the run has ended; no box shows for it.
 async function start(page) {
   await page.click('#Button1');
-  return answerBox(page);
+  await idle(page);
+  assert.equal(await page.$('#box[open]'), null, 'a run\'s outcome shows in no box');
+  return status(page);
 }
 
 async function lastOutput(page) {
@@ -245,11 +277,48 @@ describe('the web page', () => {
       maxLength: document.getElementById('Edit3').maxLength,
     })), { choices: ['DX4WIN', 'ADIF 3 for other logbooks'],
            labels: ['Output format', 'Contest ID'], contestId: true, maxLength: 40 });
+    // What the page does, under its title; hints where captions leave it open.
+    assert.deepEqual(await page.evaluate(() => {
+      const describedBy = (id) => (document.getElementById(id).getAttribute('aria-describedby') || '')
+        .split(' ').filter(Boolean).map((hint) => document.getElementById(hint).textContent);
+      return {
+        subtitle: document.querySelector('.subtitle').textContent.replace(/\s+/g, ' '),
+        usedCall: describedBy('CheckBox6'), qrb: describedBy('CheckBox7'),
+        comment: describedBy('GroupBox2'), format: describedBy('ComboBox1'),
+        contestId: describedBy('Edit3'),
+      };
+    }), {
+      subtitle: 'Turns EDI contest logs (REG1TEST) into ADIF files for your logbook, here in your browser.',
+      usedCall: ['The call you used, from the log\'s PCall line.'],
+      qrb: ['Each QSO\'s distance in km, from the log\'s QRB column.'],
+      comment: ['Added to each QSO\'s comment.'],
+      format: ['ADIF as the DX4WIN logger imports it.'],
+      contestId: ['Only for ADIF 3: choose "ADIF 3 for other logbooks" as the output format.'],
+    });
+    await page.select('#ComboBox1', 'adif3');
+    assert.deepEqual(await page.evaluate(() => [
+      document.getElementById('ComboBox1-hint').textContent,
+      document.getElementById('Edit3-hint').textContent]), [
+      'Standard ADIF 3 for any other logbook: the band from PBand, fields by their ADIF names.',
+      'Written into every QSO as its CONTEST_ID, for example IARU-R1-VHF; may stay empty.']);
+    await page.select('#ComboBox1', 'dx4win');
+    // No log yet: Start says why it does nothing, and no box opens.
+    assert.deepEqual(await page.evaluate(() => ({
+      disabled: document.getElementById('Button1').getAttribute('aria-disabled'),
+      hint: document.getElementById('Button1').getAttribute('aria-describedby'),
+      shown: !document.getElementById('start-hint').hidden,
+      text: document.getElementById('start-hint').textContent,
+    })), { disabled: 'true', hint: 'start-hint', shown: true, text: 'Add an EDI log to start.' });
+    await page.click('#Button1');
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    assert.equal(await page.$('#box[open]'), null);
+    assert.equal(await status(page), '');
     // Info shows the program's text, Escape closes it, the focus comes back.
     await page.focus('#Button2');
     await page.keyboard.press('Enter');
     const info = await answerBox(page, 'Escape');
     assert.equal(info.caption, 'Information');
+    assert.equal(info.icon, 'information');
     assert.match(info.text, /^This program is designed to convert EDI file\nto ADIF file designed for DX4WIN\.\n Valid frequencies are from 6m to 3cm\. \n\n\nVELMORA /);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'Button2');
     await page.close();
@@ -259,22 +328,20 @@ describe('the web page', () => {
        async () => {
     const page = await openPage();
     await pick(page, example);
-    const summary = await start(page);
-    assert.deepEqual(summary, { caption: 'Information', icon: '\u2139\ufe0f',
-                                text: 'Number of records: 36\nOutput file: cup_new.adi',
-                                focus: 'box-ok' });
+    assert.equal(await page.$eval('#Button1', (button) => button.hasAttribute('aria-disabled')),
+                 false);
+    assert.equal(await start(page), 'cup.edi converted: 36 records.');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'Button1');
+    // One log: saved at once, as the window writes it.
     assert.deepEqual(await downloaded(page, 'cup_new.adi'),
                      readFileSync(join(sourceDir, 'examples', 'cup-expected.adi')));
-    await idle(page);
     // The QSO marked ERROR is named in the row's notes.
     assert.deepEqual(await rows(page), [{ name: 'cup.edi', result: '36 records',
                                           save: 'Save cup_new.adi', notes: ['35 records written', 'line 61: no record (marked ERROR)'] }]);
     assert.deepEqual(await page.evaluate(() => ({
       bar: document.getElementById('progress').hidden,
-      status: document.getElementById('status').textContent,
-      allInOne: document.getElementById('all-in-one').hidden,
-    })), { bar: true, status: 'cup.edi converted: 36 records.', allInOne: true });
+      results: document.getElementById('results').hidden,
+    })), { bar: true, results: true });
     await page.close();
   });
 
@@ -286,8 +353,7 @@ describe('the web page', () => {
                       'CheckBox6', 'CheckBox7'])
       await page.click(`#${id}`);
     await page.type('#Edit2', 'Grüße aus Köln, 73');
-    const summary = await start(page);
-    assert.equal(summary.text, 'Number of records: 36\nOutput file: dropped_new.adi');
+    assert.equal(await start(page), 'dropped.edi converted: 36 records.');
     const expected = cliOutput(writeLog('dropped.edi', bytes),
                                ['--no-serial-sent', '--no-serial-received', '--no-wwl',
                                 '--no-used-call', '--no-own-qth', '--no-own-wwl', '--no-qrb',
@@ -320,9 +386,7 @@ describe('the web page', () => {
         if (args.includes('--contest-id'))
           await page.type('#Edit3', args[args.indexOf('--contest-id') + 1]);
       }
-      const summary = await start(page);
-      assert.match(summary.text, /^Number of records: \d+\nOutput file: /, name);
-      await idle(page);
+      assert.match(await start(page), / converted: \d+ records?\.$/, name);
       const expected = cliOutput(path, args, { SOURCE_DATE_EPOCH: '0' });
       const shown = await lastOutput(page);
       if (adif3) {
@@ -337,7 +401,8 @@ describe('the web page', () => {
     await page.close();
   });
 
-  test('several logs at once: a row and a download each, and all in one file', async () => {
+  test('several logs at once: a row and a download each, all in one file, and a ZIP of them all',
+       async () => {
     const page = await openPage();
     const files = {
       'qy2xyz.144.edi': log(Array.from({ length: 40 }, (_, i) => qso(i)), '144 MHz'),
@@ -346,40 +411,61 @@ describe('the web page', () => {
     };
     const paths = Object.entries(files).map(([name, bytes]) => writeLog(name, bytes));
     await drop(page, files);
-    await page.click('#Button1');
-    await idle(page);
-    assert.equal(await page.$('#box[open]'), null, 'no box for each of several logs');
+    assert.equal(await status(page), '3 logs are ready to convert.');
+    assert.equal(await start(page), '3 of 3 logs converted.');
     assert.deepEqual(await rows(page), [
       { name: 'qy2xyz.144.edi', result: '40 records', save: 'Save qy2xyz_new.adi', notes: [] },
       { name: 'qy2abc.432.edi', result: '25 records', save: 'Save qy2abc_new.adi', notes: [] },
       { name: 'cup.edi', result: '36 records', save: 'Save cup_new.adi',
         notes: ['35 records written', 'line 61: no record (marked ERROR)'] },
     ]);
-    assert.equal(await page.$eval('#status', (line) => line.textContent), '3 of 3 logs converted.');
     assert.deepEqual(readdirSync(page.downloads), [], 'several logs: nothing saved unasked');
-    for (const [i, name] of ['qy2xyz_new.adi', 'qy2abc_new.adi', 'cup_new.adi'].entries())
-      assert.deepEqual(await save(page, name), cliOutput(paths[i], []), name);
-    // All in one file holds every log, as velmora-cli --output writes it.
+    const outputs = {};
+    for (const [i, name] of ['qy2xyz_new.adi', 'qy2abc_new.adi', 'cup_new.adi'].entries()) {
+      outputs[name] = await save(page, name);
+      assert.deepEqual(outputs[name], cliOutput(paths[i], []), name);
+    }
+    // All in one file holds every log, as velmora-cli --output writes it; the
+    // logs name different contests (cup.edi one, the others none).
     assert.equal(await page.$eval('#all-in-one a', (link) => link.textContent),
-                 'All in one file: qy2xyz_all.adi');
-    assert.deepEqual(await save(page, 'qy2xyz_all.adi'), cliAllInOne(paths, []));
+                 'All in one file: velmora-all.adi');
+    assert.deepEqual(await save(page, 'velmora-all.adi'), cliAllInOne(paths, []));
+    // Save all: one ZIP with every row's download in it.
+    await page.click('#save-all');
+    await page.waitForFunction(() => /\.zip holds/.test(document.getElementById('status').textContent));
+    assert.equal(await status(page), 'velmora-all.zip holds the files of every converted log.');
+    const zip = unzipSync(await downloaded(page, 'velmora-all.zip'));
+    assert.deepEqual(Object.keys(zip), Object.keys(outputs));
+    for (const [name, bytes] of Object.entries(outputs))
+      assert.deepEqual(Buffer.from(zip[name]), bytes, name);
 
-    // Both band logs give qy2xyz_new.adi: as velmora-cli, the later one is
-    // left; the one file takes both.
+    // Two logs whose outputs share a name (the name up to its first "."), of
+    // one contest: both convert, the second download gets " (2)", and the one
+    // file is named after the contest.
     await clearRows(page);
-    const band = { 'qy2xyz.144.edi': files['qy2xyz.144.edi'],
-                   'qy2xyz.432.edi': files['qy2abc.432.edi'] };
-    const bandPaths = Object.entries(band).map(([name, bytes]) => writeLog(name, bytes));
-    await drop(page, band);
-    await page.click('#Button1');
-    await idle(page);
-    assert.deepEqual((await rows(page)).map((row) => row.result), [
-      '40 records', 'Not converted: its output qy2xyz_new.adi is that of qy2xyz.144.edi; ' +
-                    'rename one of the logs.']);
-    await page.waitForSelector('#all-in-one a');
-    const bandAll = await page.evaluate(async () =>
-      [...new Uint8Array(await window.velmoraAllInOne.blob.arrayBuffer())]);
-    assert.deepEqual(Buffer.from(bandAll), cliAllInOne(bandPaths, []));
+    const contest = (lines) => log(lines).replace('PCall=', 'TName=Cup: 2m/70cm\r\nPCall=');
+    const clash = { 'QY2XYZ.virgilz.1.edi': contest([qso(1), qso(2)]),
+                    'QY2XYZ.virgilz.2.edi': contest([qso(3)]) };
+    const clashPaths = Object.entries(clash).map(([name, bytes]) => writeLog(name, bytes));
+    await drop(page, clash);
+    assert.equal(await start(page), '2 of 2 logs converted.');
+    assert.deepEqual((await rows(page)).map((row) => [row.result, row.save]), [
+      ['2 records', 'Save QY2XYZ_new.adi'], ['1 record', 'Save QY2XYZ_new (2).adi']]);
+    assert.deepEqual(await save(page, 'QY2XYZ_new.adi'), cliOutput(clashPaths[0], []));
+    assert.deepEqual(await save(page, 'QY2XYZ_new (2).adi'), cliOutput(clashPaths[1], []));
+    assert.deepEqual(await save(page, 'Cup_ 2m_70cm.adi'), cliAllInOne(clashPaths, []));
+    await page.click('#save-all');
+    assert.deepEqual(Object.keys(unzipSync(await downloaded(page, 'Cup_ 2m_70cm.zip'))),
+                     ['QY2XYZ_new.adi', 'QY2XYZ_new (2).adi']);
+
+    // Two different files of the same name, from two folders: both stay.
+    await clearRows(page);
+    await drop(page, { 'cup.edi': readFileSync(example) });
+    await drop(page, { 'cup.edi': log([qso(1)]) });
+    assert.deepEqual((await rows(page)).map((row) => row.name), ['cup.edi', 'cup.edi']);
+    assert.equal(await start(page), '2 of 2 logs converted.');
+    assert.deepEqual((await rows(page)).map((row) => row.save),
+                     ['Save cup_new.adi', 'Save cup_new (2).adi']);
 
     // Three logs in ADIF 3, one of them failing in the middle: it says why
     // and adds nothing; the others convert, alone and in the one file.
@@ -392,8 +478,7 @@ describe('the web page', () => {
     const threePaths = Object.entries(three).map(([name, bytes]) => writeLog(name, bytes));
     await page.select('#ComboBox1', 'adif3');
     await drop(page, three);
-    await page.click('#Button1');
-    await idle(page);
+    assert.equal(await start(page), '2 of 3 logs converted; 1 failed.');
     const seen = await rows(page);
     assert.deepEqual(seen.map((row) => [row.name, row.result, row.save]), [
       ['a.edi', '3 records', 'Save a_new.adi'],
@@ -404,52 +489,83 @@ describe('the web page', () => {
     for (const [i, name] of [[0, 'a_new.adi'], [2, 'c_new.adi']])
       assert.equal(stripTimestamp(await save(page, name)),
                    stripTimestamp(cliOutput(threePaths[i], ['--format', 'adif3'])), name);
-    assert.equal(stripTimestamp(await save(page, 'a_all.adi')),
+    assert.equal(stripTimestamp(await save(page, 'velmora-all.adi')),
                  stripTimestamp(cliAllInOne(threePaths, ['--format', 'adif3'])));
 
-    // Two logs of which one fails: one converted log makes no file of them all.
+    // Two logs of which one fails: one converted log makes no file of them
+    // all, and there is nothing to put in a ZIP with it.
     await clearRows(page);
     await drop(page, { 'a.edi': three['a.edi'], 'noband.edi': three['noband.edi'] });
-    await page.click('#Button1');
-    await idle(page);
+    assert.equal(await start(page), '1 of 2 logs converted; 1 failed.');
     assert.deepEqual((await rows(page)).map((row) => row.result), ['3 records', 'No valid band!']);
-    assert.equal(await page.$('#all-in-one a'), null, 'no file of them all for one log');
-    assert.equal(await page.$eval('#all-in-one', (part) => part.hidden), true);
+    assert.deepEqual(await page.evaluate(() => ['all-in-one', 'save-all', 'results'].map(
+      (id) => document.getElementById(id).hidden)), [true, true, true]);
     await page.close();
   });
 
-  test('every bad outcome shows its box and leaves the page usable', async () => {
+  test('no download outlives what it was made from', async () => {
     const page = await openPage();
-    // No log: the core's box.
-    assert.deepEqual(await start(page), { caption: 'Error', icon: '\u26d4',
-                                          text: 'No source file set!', focus: 'box-ok' });
+    const files = { 'a.edi': log([qso(1), qso(2)]), 'b.edi': log([qso(3)], '432 MHz'),
+                    'c.edi': log([qso(4)], '1,3 GHz') };
+    const links = () => page.$$eval('a[href]', (found) => found.map((link) => link.download));
+    await drop(page, files);
+    await start(page);
+    assert.deepEqual(await links(page), ['a_new.adi', 'b_new.adi', 'c_new.adi', 'velmora-all.adi']);
+    // Remove: the one file held the removed log, so it goes; the rows' own
+    // files are still what the options make of them.
+    await page.click('#rows > li:nth-child(2) .remove');
+    assert.equal(await status(page), 'b.edi was removed.');
+    assert.deepEqual(await links(page), ['a_new.adi', 'c_new.adi']);
+    // Files added after a run join the list; the converted rows stay.
+    await drop(page, { 'd.edi': log([qso(5)]) });
+    assert.equal(await status(page), '1 log added; Start converts all 3.');
+    assert.deepEqual((await rows(page)).map((row) => [row.name, row.result]),
+                     [['a.edi', '2 records'], ['c.edi', '1 record'],
+                      ['d.edi', `${Buffer.byteLength(log([qso(5)]))} bytes`]]);
+    assert.equal(await start(page), '3 of 3 logs converted.');
+    // Any option, the format, the comment or the contest id: every row and
+    // the one file are out of date, and say so.
+    const outdated = async (what) => {
+      assert.deepEqual(await links(page), [], what);
+      assert.deepEqual((await rows(page)).map((row) => row.result),
+                       Array(3).fill('Options changed: Start again'), what);
+      assert.equal(await status(page), 'Options changed: Start again.', what);
+      assert.equal(await page.$eval('#save-all', (button) => button.hidden), true, what);
+      assert.equal(await start(page), '3 of 3 logs converted.', what);
+    };
+    await page.click('#CheckBox7');
+    await outdated('a check box');
+    await page.select('#ComboBox1', 'adif3');
+    await outdated('the format');
+    await page.type('#Edit3', 'X');
+    await outdated('the contest id');
+    await page.type('#Edit2', '73');
+    await outdated('the comment');
+    await page.close();
+  });
+
+  test('every bad outcome shows in its row, names its log, and leaves the page usable',
+       async () => {
+    const page = await openPage();
     // A good run first: nothing of it may outlive the next run.
     await pick(page, example);
-    assert.equal((await start(page)).text, 'Number of records: 36\nOutput file: cup_new.adi');
-    await idle(page);
-    const noBand = writeLog('noband.edi', log([qso(1)], '24 MHz'));
-    await pick(page, noBand); // a new list after a run
-    assert.deepEqual((await rows(page)).map((row) => row.name), ['noband.edi']);
-    await page.click('#Button1');
-    // The box shows while the run is on: Start takes no press, the status says so.
-    await page.waitForSelector('#box[open]');
-    assert.deepEqual(await page.evaluate(() => ({
-      start: document.getElementById('Button1').getAttribute('aria-disabled'),
-      cancel: document.getElementById('cancel').hidden,
-      status: document.getElementById('status').textContent,
-      bar: document.getElementById('progress').getAttribute('aria-label'),
-    })), { start: 'true', cancel: false, status: 'Converting noband.edi: 0 %',
-           bar: 'Conversion progress' });
-    assert.deepEqual(await answerBox(page), { caption: 'VELMORA', icon: '', text: 'No valid band!',
-                                              focus: 'box-ok' });
-    await idle(page);
-    const afterFailure = () => page.evaluate(() => ({
-      status: document.getElementById('status').textContent,
-      converted: /Converted/.test(document.body.innerText),
-      rows: document.querySelectorAll('#rows a:not([hidden])').length,
-    }));
-    assert.deepEqual(await afterFailure(), { status: 'noband.edi was not converted.',
-                                             converted: false, rows: 0 });
+    assert.equal(await start(page), 'cup.edi converted: 36 records.');
+    await clearRows(page);
+    for (const [name, bytes, reason] of [
+      ['noband.edi', log([qso(1)], '24 MHz'), 'No valid band!'],
+      ['norecords.edi', log([qso(1)]).replace(/\[QSORecords;1\]\r\n/, ''),
+       'No [QSORecords] line found!'],
+    ]) {
+      await pick(page, writeLog(name, bytes));
+      assert.equal(await start(page), `${name} was not converted.`, name);
+      assert.deepEqual(await rows(page), [{ name, result: reason, save: null, notes: [] }]);
+      assert.deepEqual(await page.evaluate(() => ({
+        bar: document.getElementById('progress').hidden,
+        links: document.querySelectorAll('a[href]').length,
+        start: document.getElementById('Button1').hasAttribute('aria-disabled'),
+      })), { bar: true, links: 0, start: false }, name);
+      await clearRows(page);
+    }
     // A count that is no number: every QSO line converts, and the row says so.
     // Twelve lines marked ERROR: the row names ten notes and counts the rest.
     const qsos = [qso(1), qso(2)];
@@ -457,10 +573,8 @@ describe('the web page', () => {
       qsos.push(qso(10 + i).replace(/;;$/, ';ERROR;;'));
     const badCount = writeLog('badcount.edi', log(qsos).replace('[QSORecords;14]',
                                                                 '[QSORecords;1x]'));
-    await clearRows(page);
     await pick(page, badCount);
-    assert.equal((await start(page)).text, 'Number of records: 14\nOutput file: badcount_new.adi');
-    await idle(page);
+    assert.equal(await start(page), 'badcount.edi converted: 14 records.');
     const [row] = await rows(page);
     assert.equal(row.notes.length, 11);
     assert.deepEqual([row.notes[0], row.notes[1], row.notes[2], row.notes[10]], [
@@ -470,7 +584,7 @@ describe('the web page', () => {
     // And a good log converts after all that.
     await clearRows(page);
     await pick(page, example);
-    assert.equal((await start(page)).text, 'Number of records: 36\nOutput file: cup_new.adi');
+    assert.equal(await start(page), 'cup.edi converted: 36 records.');
     await page.close();
   });
 
@@ -480,7 +594,7 @@ describe('the web page', () => {
     const copy = writeLog('wide.edi', Buffer.from(text, 'utf8'));
     await drop(page, { 'wide.edi': Buffer.concat([Buffer.from([0xff, 0xfe]),
                                                   Buffer.from(text, 'utf16le')]) });
-    assert.equal((await start(page)).text, 'Number of records: 2\nOutput file: wide_new.adi');
+    assert.equal(await start(page), 'wide.edi converted: 2 records.');
     assert.deepEqual(await downloaded(page, 'wide_new.adi'), cliOutput(copy, []));
     await page.close();
   });
@@ -509,14 +623,37 @@ describe('the web page', () => {
     // Converting, in each scheme: axe-core finds nothing, then Cancel ends it.
     for (const scheme of ['light', 'dark']) {
       await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      // The live region speaks when a log starts or ends; the bar and its
+      // figure move on their own.
+      await page.evaluate(() => {
+        window.changes = { status: 0, percent: 0 };
+        for (const id of ['status', 'percent'])
+          new MutationObserver((records) => { window.changes[id] += records.length; })
+            .observe(document.getElementById(id), { childList: true, characterData: true, subtree: true });
+      });
       await page.click('#Button1');
-      await page.waitForFunction(() => /^Converting big\.edi: [1-9]/.test(
-        document.getElementById('status').textContent), { timeout: 60000 });
+      await page.waitForFunction(() => /^Converting log 1 of 2: big\.edi$/.test(
+        document.getElementById('status').textContent) &&
+        /^[1-9]/.test(document.getElementById('percent').textContent), { timeout: 60000 });
       assert.deepEqual(await axeViolations(page), [], `converting, ${scheme}`);
-      if (scheme === 'light')
+      if (scheme === 'light') {
         await page.screenshot({ path: join(artefacts || work, 'web-converting.png') });
+        // Cancel and the status stay in view on a desktop and a phone.
+        for (const [width, height] of [[1280, 800], [1366, 768], [390, 844]]) {
+          await page.setViewport({ width, height });
+          assert.deepEqual(await outOfView(page, ['cancel', 'status', 'progress']), [],
+                           `converting at ${width}x${height}`);
+        }
+        await page.setViewport({ width: 900, height: 700 });
+      }
       assert.equal(await page.$eval('#status', (line) => line.textContent.startsWith('Converting')),
                    true, 'still converting after the check');
+      if (scheme === 'dark') { // a file dropped now is refused, and the status says so
+        await drop(page, { 'late.edi': log([qso(1)]) });
+        assert.equal(await status(page), 'Not added while converting: late.edi. ' +
+                                         'Add again once the run has ended.');
+        assert.deepEqual((await rows(page)).map((row) => row.name), ['big.edi', 'big2.edi']);
+      }
       const before = Date.now();
       await page.focus('#cancel');
       await page.keyboard.press('Enter');
@@ -538,6 +675,9 @@ describe('the web page', () => {
         rows: cancelled === 0 ? ['Cancelled; nothing of it was saved.', 'Not converted.']
                               : ['2000000 records', 'Cancelled; nothing of it was saved.'],
         focus: 'Button1', cancel: true, bar: true });
+      const changes = await page.evaluate(() => window.changes);
+      if (scheme === 'light')
+        assert.ok(changes.status <= 4 && changes.percent >= 3, JSON.stringify(changes));
     }
     await new Promise((resolve) => setTimeout(resolve, 300));
     assert.deepEqual(readdirSync(page.downloads), []);
@@ -545,7 +685,7 @@ describe('the web page', () => {
     await page.select('#ComboBox1', 'dx4win');
     await clearRows(page);
     await pick(page, example);
-    assert.equal((await start(page)).text, 'Number of records: 36\nOutput file: cup_new.adi');
+    assert.equal(await start(page), 'cup.edi converted: 36 records.');
     assert.deepEqual(await downloaded(page, 'cup_new.adi'),
                      readFileSync(join(sourceDir, 'examples', 'cup-expected.adi')));
     rmSync(big);
@@ -570,12 +710,12 @@ describe('the web page', () => {
     assert.equal(await page.evaluate(() => document.activeElement.id), 'CheckBox7');
     await page.keyboard.press('Space');
     assert.equal(await page.$eval('#CheckBox7', (box) => box.checked), false);
-    // On to Start, Enter; Enter closes the summary; the focus is on Start.
+    // On to Start, Enter; the focus stays on Start.
     await page.keyboard.press('Tab');
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'Button1');
     await page.keyboard.press('Enter');
-    assert.equal((await answerBox(page, 'Enter')).caption, 'Information');
+    await idle(page);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'Button1');
     assert.deepEqual(await downloaded(page, 'cup_new.adi'),
                      cliOutput(example, ['--no-qrb']));
@@ -645,22 +785,33 @@ describe('the web page', () => {
     await page.close();
   });
 
-  test('refuses a contest id against the rule, as velmora-cli does', async () => {
+  test('refuses a contest id against the rule at the field, as velmora-cli does', async () => {
     const page = await openPage();
     await pick(page, example, writeLog('second.edi', log([qso(1)])));
     await page.select('#ComboBox1', 'adif3');
     const rule = 'The contest ID must be printable ASCII without spaces, at most 40 characters, ' +
                  'for example IARU-R1-VHF.';
+    const field = () => page.evaluate(() => ({
+      error: document.getElementById('Edit3-error').hidden ? null
+        : document.getElementById('Edit3-error').textContent,
+      icon: Boolean(document.querySelector('#Edit3-error svg')),
+      invalid: document.getElementById('Edit3').getAttribute('aria-invalid'),
+      describedBy: document.getElementById('Edit3').getAttribute('aria-describedby'),
+      focus: document.activeElement.id,
+    }));
     for (const id of ['MY CONTEST', 'Gr\u00fc\u00dfe']) {
-      await page.$eval('#Edit3', (field) => { field.value = ''; });
+      await page.$eval('#Edit3', (input) => { input.value = ''; });
       await page.type('#Edit3', id);
       await page.focus('#Button1');
       await page.keyboard.press('Enter');
-      const seen = await answerBox(page);
-      assert.deepEqual([seen.caption, seen.text], ['Error', rule], id);
-      await page.waitForFunction(() => document.activeElement.id === 'Edit3');
       await idle(page);
-      assert.equal(await page.$eval('#status', (line) => line.textContent), '');
+      // The error stays at the field, which has the focus, until it is changed.
+      assert.deepEqual(await field(), { error: rule, icon: true, invalid: 'true',
+                                        describedBy: 'Edit3-error Edit3-hint', focus: 'Edit3' }, id);
+      assert.equal(await status(page), 'Nothing converted: the contest ID is not valid.');
+      assert.deepEqual((await rows(page)).map((row) => row.result), [`${Math.round(readFileSync(example).length / 1024)} KB`, `${Buffer.byteLength(log([qso(1)]))} bytes`]);
+      assert.equal(await page.$('#box[open]'), null);
+      assert.deepEqual(await axeViolations(page), [], id);
       let cli = '';
       try {
         execFileSync(process.env.VELMORA_CLI, ['--format', 'adif3', '--contest-id', id, example],
@@ -671,26 +822,30 @@ describe('the web page', () => {
       assert.equal(cli, `velmora-cli: --contest-id: ${rule}\n` +
                         'Run velmora-cli --help for more information.\n');
     }
+    await page.keyboard.press('Backspace');
+    assert.deepEqual(await field(), { error: null, icon: false, invalid: null,
+                                      describedBy: 'Edit3-hint', focus: 'Edit3' });
     assert.deepEqual(readdirSync(page.downloads), []);
     await page.close();
   });
 
-  test('after "No valid band!": Enter on Yes converts as ADIF 3, Escape leaves it', async () => {
+  test('after "No valid band!": the row offers ADIF 3, and one log asks', async () => {
     const page = await openPage();
     const band144 = writeLog('band144.edi', log([qso(1), qso(2)], '144'));
+    const adif3 = stripTimestamp(cliOutput(band144, ['--format', 'adif3']));
     await pick(page, band144);
     const question = 'PBand=144 is read as 2m in standard ADIF 3.\nConvert this log as ADIF 3 now?';
     const asked = async (key) => {
       await page.focus('#Button1');
       await page.keyboard.press('Enter');
-      assert.equal((await answerBox(page)).text, 'No valid band!');
       await page.waitForSelector('#question[open]');
       const seen = await page.evaluate(() => ({
         caption: document.getElementById('question-caption').textContent,
         text: document.getElementById('question-text').textContent,
+        icon: Boolean(document.querySelector('#question-icon svg')),
         focus: document.activeElement.id,
       }));
-      assert.deepEqual(seen, { caption: 'VELMORA', text: question, focus: 'question-yes' });
+      assert.deepEqual(seen, { caption: 'VELMORA', text: question, icon: true, focus: 'question-yes' });
       await page.keyboard.press(key);
       await page.waitForSelector('#question:not([open])');
     };
@@ -698,39 +853,80 @@ describe('the web page', () => {
     await idle(page);
     assert.equal(await page.$eval('#ComboBox1', (choice) => choice.value), 'dx4win');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'Button1');
+    assert.deepEqual((await rows(page)).map((row) => row.result),
+                     ['No valid band! PBand=144 is read as 2m in standard ADIF 3.']);
+    assert.deepEqual(await rowButtons(page), [['Convert as ADIF 3 band144.edi', 'Remove band144.edi']]);
     await asked('Enter');
-    const summary = await answerBox(page);
-    assert.equal(summary.text, 'Number of records: 2\nOutput file: band144_new.adi');
+    await idle(page);
+    assert.equal(await status(page), 'band144.edi converted: 2 records.');
     assert.equal(await page.$eval('#ComboBox1', (choice) => choice.value), 'adif3');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'Button1');
-    assert.equal(stripTimestamp(await downloaded(page, 'band144_new.adi')),
-                 stripTimestamp(cliOutput(band144, ['--format', 'adif3'])));
+    assert.equal(stripTimestamp(await downloaded(page, 'band144_new.adi')), adif3);
     assert.deepEqual(readdirSync(page.downloads), ['band144_new.adi'], 'No saved nothing');
 
-    // Among several logs, the question's first line joins the row instead.
-    await idle(page);
+    // Among several logs no question: the row's button converts that log
+    // alone, as velmora-cli --format adif3 does; the others stay as they are.
     await page.select('#ComboBox1', 'dx4win');
-    await pick(page, band144, writeLog('letter.txt', 'Dear OM,\r\ntnx fer QSO.\r\n'));
-    await page.click('#Button1');
-    await idle(page);
+    await clearRows(page);
+    await pick(page, writeLog('good.edi', log([qso(3)])), band144,
+               writeLog('letter.txt', 'Dear OM,\r\ntnx fer QSO.\r\n'));
+    assert.equal(await start(page), '1 of 3 logs converted; 2 failed.');
     assert.deepEqual((await rows(page)).map((row) => row.result), [
+      '1 record',
       'No valid band! PBand=144 is read as 2m in standard ADIF 3.',
-      'No valid band! "letter.txt" is not an EDI log: it has no [REG1TEST line and no PBand line.',
+      // A file that is no EDI log says only that.
+      '"letter.txt" is not an EDI log: it has no [REG1TEST line and no PBand line.',
     ]);
+    assert.deepEqual(await rowButtons(page), [['Remove good.edi'],
+                                              ['Convert as ADIF 3 band144.edi', 'Remove band144.edi'],
+                                              ['Remove letter.txt']]);
     assert.equal(await page.$('#box[open], #question[open]'), null);
+    await page.click('#rows > li:nth-child(2) button');
+    await idle(page);
+    assert.equal(await status(page), 'band144.edi converted: 2 records, as ADIF 3.');
+    assert.deepEqual((await rows(page)).map((row) => [row.result, row.save]), [
+      ['1 record', 'Save good_new.adi'], ['2 records, as ADIF 3', 'Save band144_new.adi'],
+      ['"letter.txt" is not an EDI log: it has no [REG1TEST line and no PBand line.', null]]);
+    assert.equal(await page.$eval('#ComboBox1', (choice) => choice.value), 'dx4win');
+    assert.equal(stripTimestamp(await save(page, 'band144_new.adi')), adif3);
 
-    // A file that is no EDI log: a sentence, no question.
+    // One file that is no EDI log: its row keeps the sentence, no box, no question.
     for (const [name, bytes] of [['photo.png', Buffer.from('89504e470d0a1a0a0000000d49484452', 'hex')],
                                  ['empty.edi', '']]) {
       await clearRows(page);
       await pick(page, writeLog(name, bytes));
-      assert.equal((await start(page)).text, 'No valid band!', name);
-      const sentence = await answerBox(page);
-      assert.deepEqual([sentence.caption, sentence.text],
-                       ['Information', `"${name}" is not an EDI log: it has no [REG1TEST line ` +
-                                       'and no PBand line.'], name);
+      assert.equal(await start(page), `${name} was not converted.`, name);
+      assert.deepEqual((await rows(page)).map((row) => row.result),
+                       [`"${name}" is not an EDI log: it has no [REG1TEST line and no PBand line.`]);
       assert.equal(await page.$('#question[open]'), null);
-      await idle(page);
+    }
+    await page.close();
+  });
+
+  test('Start and the status stay in view with 1, 3 and 130 logs, on a desktop and a phone',
+       async () => {
+    const page = await openPage();
+    const many = Object.fromEntries(Array.from({ length: 130 }, (_, i) =>
+      [`QY${i}XYZ.a-rather-long-contest-log-name-${i}.edi`, log([qso(i), qso(i + 1)])]));
+    const names = Object.keys(many);
+    for (const count of [1, 3, 130]) {
+      await clearRows(page);
+      await drop(page, Object.fromEntries(names.slice(0, count).map((name) => [name, many[name]])));
+      for (const state of ['ready', 'done']) {
+        if (state === 'done')
+          assert.equal(await start(page), count === 1 ? `${names[0]} converted: 2 records.`
+                                                      : `${count} of ${count} logs converted.`);
+        for (const [width, height] of [[1280, 800], [1366, 768], [390, 844]]) {
+          await page.setViewport({ width, height });
+          // Wherever the user has scrolled to.
+          for (const scroll of [0, 1e6]) {
+            await page.evaluate((y) => window.scrollTo(0, y), scroll);
+            assert.deepEqual(await outOfView(page, ['Button1', 'status']), [],
+                             `${count} logs, ${state}, ${width}x${height}, scrolled to ${scroll}`);
+          }
+        }
+        await page.evaluate(() => window.scrollTo(0, 0));
+      }
     }
     await page.close();
   });
@@ -738,10 +934,10 @@ describe('the web page', () => {
   test('one column on a phone and at 200 % zoom, light and dark, with nothing for axe-core',
        async () => {
     const page = await openPage();
-    const files = { 'qy2xyz.144.edi': log([qso(1), qso(2)]), 'cup.edi': readFileSync(example) };
+    const files = { 'qy2xyz.144.edi': log([qso(1), qso(2)]), 'cup.edi': readFileSync(example),
+                    'a-log-with-a-long-name-as-loggers-write-them-QY2XYZ-2m.edi': log([qso(3)]) };
     await drop(page, files);
-    await page.click('#Button1');
-    await idle(page);
+    assert.equal(await start(page), '3 of 3 logs converted.');
     await page.waitForSelector('#all-in-one a');
     // 200 % zoom is 1280 pixels at twice the size: 640 CSS pixels.
     for (const [name, width, height, scale, oneColumn] of [['desktop', 1280, 800, 1, false],
@@ -752,7 +948,16 @@ describe('the web page', () => {
       for (const scheme of ['light', 'dark']) {
         await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
         const layout = await page.evaluate(() => {
+          // At the end of the page the action bar stands in its own place.
+          window.scrollTo(0, document.documentElement.scrollHeight);
           const place = (id) => document.getElementById(id).getBoundingClientRect();
+          // A row's actions share one line, and none of them stands alone
+          // below the others.
+          const rowsOk = [...document.querySelectorAll('#rows > li')].every((item) => {
+            const tops = [...item.querySelectorAll('.row-actions > :not([hidden])')]
+              .map((action) => Math.round(action.getBoundingClientRect().top));
+            return tops.length > 0 && tops.every((top) => top === tops[0]);
+          });
           return {
             overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
             oneColumn: place('GroupBox2').top >= place('GroupBox1').bottom &&
@@ -760,11 +965,13 @@ describe('the web page', () => {
             order: place('choose').bottom <= place('Edit2').top &&
                    place('ComboBox1').bottom <= place('Button1').top,
             background: getComputedStyle(document.body).backgroundColor,
+            rowsOk,
           };
         });
         assert.ok(layout.overflow <= 0, `no sideways scrolling, ${name}: ${layout.overflow}`);
         assert.equal(layout.oneColumn, oneColumn, `${name}, ${scheme}`);
         assert.ok(layout.order, `logs, options, Start, ${name}`);
+        assert.ok(layout.rowsOk, `each row's actions on one line, ${name}`);
         assert.equal(layout.background, scheme === 'dark' ? 'rgb(19, 21, 24)' : 'rgb(243, 244, 246)');
         if (name !== 'narrow')
           await page.screenshot({ path: join(artefacts || work, `web-${name}-${scheme}.png`),
@@ -778,6 +985,53 @@ describe('the web page', () => {
       await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
       await clearRows(page);
       assert.deepEqual(await axeViolations(page), [], `idle, ${scheme}`);
+    }
+    await page.close();
+  });
+
+  test('fields: borders of 3:1 and more, one height a row, and a disabled field that looks it',
+       async () => {
+    const page = await openPage();
+    for (const scheme of ['light', 'dark']) {
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      const seen = await page.evaluate(() => {
+        const rgb = (text) => text.match(/[\d.]+/g).slice(0, 3).map(Number);
+        const luminance = (color) => {
+          const [r, g, b] = rgb(color).map((c) => {
+            const v = c / 255;
+            return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+          });
+          return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+        };
+        const contrast = (a, b) => {
+          const [x, y] = [luminance(a), luminance(b)].sort((p, q) => q - p);
+          return (x + 0.05) / (y + 0.05);
+        };
+        // A border against what lies on both sides of it: the field's own
+        // background and the card's.
+        const card = getComputedStyle(document.querySelector('.card')).backgroundColor;
+        const border = (id) => {
+          const style = getComputedStyle(document.getElementById(id));
+          return Math.min(contrast(style.borderTopColor, style.backgroundColor),
+                          contrast(style.borderTopColor, card));
+        };
+        const height = (id) => document.getElementById(id).getBoundingClientRect().height;
+        const style = (id) => getComputedStyle(document.getElementById(id));
+        return {
+          borders: Object.fromEntries(['Edit2', 'ComboBox1', 'Edit3', 'choose']
+            .map((id) => [id, border(id)])),
+          heights: [height('ComboBox1'), height('Edit3')],
+          disabled: style('Edit3').backgroundColor !== style('Edit2').backgroundColor &&
+                    style('Edit3').borderTopStyle === 'dashed' &&
+                    style('Edit3').cursor === 'not-allowed',
+          reason: document.getElementById('Edit3-hint').textContent,
+        };
+      });
+      for (const [id, ratio] of Object.entries(seen.borders))
+        assert.ok(ratio >= 3, `${id}, ${scheme}: ${ratio.toFixed(2)}:1`);
+      assert.equal(seen.heights[0], seen.heights[1], scheme);
+      assert.ok(seen.disabled, scheme);
+      assert.match(seen.reason, /^Only for ADIF 3/);
     }
     await page.close();
   });
