@@ -8,6 +8,7 @@
 #include <emscripten.h>
 
 #include <cerrno>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -58,7 +59,7 @@ EM_JS(void, velmora_output_create, (const char *path), {
   Module.onOutputCreated(UTF8ToString(path));
 });
 
-// A Blob copies what it is made from: the block needs no copy of its own.
+// A Blob copies what it is made from: the staging needs no copy of its own.
 EM_JS(void, velmora_output_write, (const char *data, int size), {
   Module.onOutputWritten(new Blob([HEAPU8.subarray(data, data + size)]));
 });
@@ -67,6 +68,19 @@ EM_JS(void, velmora_output_close, (), { Module.onOutputClosed(); });
 // A run that did not complete: what it wrote is no download.
 EM_JS(void, velmora_output_discard, (), { Module.onOutputDiscarded(); });
 // clang-format on
+
+// Each Blob made costs the browser far more than its bytes (a fresh store
+// in another process), so the writer's blocks are gathered into large ones
+// here. The staging stays allocated between runs: its memory is not new to
+// the next one.
+constexpr std::size_t kStaging = 32 * 1024 * 1024;
+std::vector<char> staging;
+
+void FlushStaging() {
+  if (!staging.empty())
+    velmora_output_write(staging.data(), static_cast<int>(staging.size()));
+  staging.clear();
+}
 
 } // namespace
 
@@ -132,21 +146,31 @@ std::size_t FileHandle::Read(char *data, std::size_t size) {
 }
 
 void FileHandle::Write(const char *data, std::size_t size) {
-  if (size > 0)
+  if (staging.capacity() < kStaging)
+    staging.reserve(kStaging);
+  if (staging.size() + size > kStaging)
+    FlushStaging();
+  if (size >= kStaging)
     velmora_output_write(data, static_cast<int>(size));
+  else
+    staging.insert(staging.end(), data, data + size);
 }
 
 void FileHandle::Close() { Commit(); }
 
 void FileHandle::Commit() {
-  if (handle_ == kOutput)
+  if (handle_ == kOutput) {
+    FlushStaging();
     velmora_output_close();
+  }
   handle_ = kClosed;
 }
 
 void FileHandle::Discard() noexcept {
-  if (handle_ == kOutput)
+  if (handle_ == kOutput) {
+    staging.clear();
     velmora_output_discard();
+  }
   handle_ = kClosed;
 }
 

@@ -11,7 +11,7 @@ const results = $("results"), fieldError = $("Edit3-error");
 const adif3Choice = texts.formatChoices.findIndex((choice) => choice.contestId);
 
 // The logs, in the order they were added: {file, item, result, link, asAdif3,
-// remove, notes, url, bytes, output: {name, blob}}. A row's item is its line in
+// remove, notes, url, id, kept, output: {name, blob}}. A row's item is its line in
 // the list; its state (item.dataset.state) is "" (ready), "waiting",
 // "converting", "converted", "failed" or "stale".
 let logs = [];
@@ -93,6 +93,8 @@ function startWorker() {
   worker = new Worker(workerUrl);
   const mine = ++generation;
   worker.onmessage = (event) => enqueue(mine, event.data);
+  for (const log of logs)
+    readAheadOf(log);
   worker.onerror = (event) => {
     event.preventDefault();
     if (mine !== generation) // a worker that was ended: nothing of it counts
@@ -277,18 +279,33 @@ function newRow(file) {
   const notes = Object.assign(document.createElement("ul"), { className: "notes" });
   actions.append(asAdif3, remove);
   item.append(name, outcome, actions, notes);
-  const log = { file, item, result, link, asAdif3, remove, notes, url: null, bytes: null,
+  const log = { file, item, result, link, asAdif3, remove, notes, url: null, id: 0, kept: null,
                 output: null, noteCount: 0 };
   remove.addEventListener("click", () => removeLog(log));
   asAdif3.addEventListener("click", () => start(log));
   return log;
 }
-// A log of a contest is read at once, while the options are set, so that
-// Start goes straight to converting; a large one is read as it converts.
+// A log of a contest is read at once, while the options are set, and its
+// bytes handed to the worker, which keeps them: Start then goes straight to
+// converting, and no run copies them again. A large one is read as it
+// converts. A new worker (after Cancel) is handed them anew.
+let nextId = 0;
 function readAheadOf(log) {
-  log.bytes = null;
-  if (log.file.size <= readAhead)
-    log.file.arrayBuffer().then((bytes) => { if (log.bytes === null) log.bytes = bytes; }, () => {});
+  const id = log.id = ++nextId;
+  log.kept = null;
+  if (log.file.size > readAhead)
+    return;
+  log.file.arrayBuffer().then((bytes) => {
+    if (log.id !== id || !worker || !logs.includes(log))
+      return;
+    worker.postMessage({ keep: id, bytes }, [bytes]);
+    log.kept = generation;
+  }, () => {});
+}
+function forget(log) {
+  if (worker && log.kept === generation)
+    worker.postMessage({ forget: log.id });
+  log.kept = null;
 }
 function addLogs(files) {
   if (files.length === 0)
@@ -304,6 +321,7 @@ function addLogs(files) {
     const same = logs.find((log) => log.file.name === file.name && log.file.size === file.size &&
                                      log.file.lastModified === file.lastModified);
     if (same) {
+      forget(same);
       same.file = file;
       clearOutput(same);
       same.notes.replaceChildren();
@@ -330,6 +348,7 @@ function removeLog(log) {
   if (running)
     return;
   const at = logs.indexOf(log);
+  forget(log);
   clearOutput(log);
   logs.splice(at, 1);
   log.item.remove();
@@ -484,7 +503,7 @@ function start(only = null) {
   if (!worker)
     startWorker();
   worker.postMessage({
-    logs: runLogs.map((log) => ({ file: log.file, bytes: log.bytes })),
+    logs: runLogs.map((log) => ({ file: log.file, id: log.kept === generation ? log.id : 0 })),
     comment: comment.value,
     checked: checkedBoxes(),
     format: only ? adif3Choice : format.selectedIndex,

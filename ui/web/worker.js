@@ -45,13 +45,17 @@ const core = VelmoraCore({
   },
 });
 
-// A log is {file, bytes}: bytes are the file's, when the page has read them.
+// The bytes of the logs the page has read, by the page's id for them.
+const kept = new Map();
+
+// A log is {file, id}: with an id, the bytes kept under it are the file's.
 // Returns 1 when the contest id is refused.
 function convert(module, log, options) {
   const file = log ? log.file : null;
+  const bytes = log && log.id ? kept.get(log.id) : null;
   module.sourceFile = file;
   module.sourceName = file ? file.name : null;
-  module.sourceBytes = log && log.bytes ? new Uint8Array(log.bytes) : null;
+  module.sourceBytes = bytes ? new Uint8Array(bytes) : null;
   summary = false;
   closed = null;
   contest = "";
@@ -157,8 +161,16 @@ function zipOf(entries) {
 }
 
 onmessage = async (event) => {
-  const module = await ready;
   const message = event.data;
+  if (message.keep) { // a log's bytes, handed over while the user sets the options
+    kept.set(message.keep, message.bytes);
+    return;
+  }
+  if (message.forget) {
+    kept.delete(message.forget);
+    return;
+  }
+  const module = await ready;
   if (message.stored) { // the page's stored choices, for the core to check
     module.ccall("velmora_stored", null, ["string", "string"], [message.format, message.contestId]);
     return;

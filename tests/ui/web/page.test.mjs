@@ -924,6 +924,8 @@ describe('the web page', () => {
             assert.deepEqual(await outOfView(page, ['Button1', 'status']), [],
                              `${count} logs, ${state}, ${width}x${height}, scrolled to ${scroll}`);
           }
+          if (count === 130 && state === 'done' && width !== 1366)
+            await page.screenshot({ path: join(artefacts || work, `web-130-logs-${width}.png`) });
         }
         await page.evaluate(() => window.scrollTo(0, 0));
       }
@@ -951,12 +953,14 @@ describe('the web page', () => {
           // At the end of the page the action bar stands in its own place.
           window.scrollTo(0, document.documentElement.scrollHeight);
           const place = (id) => document.getElementById(id).getBoundingClientRect();
-          // A row's actions share one line, and none of them stands alone
-          // below the others.
+          // A row's actions stand to the right of its name and outcome, never
+          // alone on a line below them, however long the name.
           const rowsOk = [...document.querySelectorAll('#rows > li')].every((item) => {
-            const tops = [...item.querySelectorAll('.row-actions > :not([hidden])')]
-              .map((action) => Math.round(action.getBoundingClientRect().top));
-            return tops.length > 0 && tops.every((top) => top === tops[0]);
+            const text = Math.max(...['.name', '.outcome'].map(
+              (part) => item.querySelector(part).getBoundingClientRect().right));
+            const actions = [...item.querySelectorAll('.row-actions > :not([hidden])')];
+            return actions.length > 0 && actions.every((action) =>
+              action.getBoundingClientRect().left >= text - 1);
           });
           return {
             overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
