@@ -534,6 +534,7 @@ describe('the web page', () => {
       assert.equal(await start(page), '3 of 3 logs converted.', what);
     };
     await page.click('#CheckBox7');
+    assert.deepEqual(await axeViolations(page), [], 'out of date');
     await outdated('a check box');
     await page.select('#ComboBox1', 'adif3');
     await outdated('the format');
@@ -881,6 +882,7 @@ describe('the web page', () => {
                                               ['Convert as ADIF 3 band144.edi', 'Remove band144.edi'],
                                               ['Remove letter.txt']]);
     assert.equal(await page.$('#box[open], #question[open]'), null);
+    assert.deepEqual(await axeViolations(page), [], 'a row that offers ADIF 3');
     await page.click('#rows > li:nth-child(2) button');
     await idle(page);
     assert.equal(await status(page), 'band144.edi converted: 2 records, as ADIF 3.');
