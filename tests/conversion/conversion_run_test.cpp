@@ -415,8 +415,11 @@ TEST_F(RunConversionTest, EveryQsoLineOfTheSectionIsReadWhateverTheCount) {
     EXPECT_EQ(Boxes(host).back(), Summary(c.summary, dir / "log_new.adi"));
     std::string progress;
     for (const auto &call : host.calls) {
-      if (call.starts_with("SetProgress"))
-        progress += (progress.empty() ? "" : " ") + call.substr(call.rfind(' ') + 1);
+      if (!call.starts_with("SetProgress"))
+        continue;
+      if (!progress.empty())
+        progress += ' ';
+      progress += call.substr(call.rfind(' ') + 1);
     }
     EXPECT_EQ(progress, c.progress);
     EXPECT_EQ(Notes(host), c.notes);

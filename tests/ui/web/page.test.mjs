@@ -925,9 +925,9 @@ describe('the web page', () => {
             await page.evaluate((y) => window.scrollTo(0, y), scroll);
             assert.deepEqual(await outOfView(page, ['Button1', 'status']), [],
                              `${count} logs, ${state}, ${width}x${height}, scrolled to ${scroll}`);
+            if (count === 130 && state === 'done' && width !== 1366 && scroll === 0)
+              await page.screenshot({ path: join(artefacts || work, `web-130-logs-${width}.png`) });
           }
-          if (count === 130 && state === 'done' && width !== 1366)
-            await page.screenshot({ path: join(artefacts || work, `web-130-logs-${width}.png`) });
         }
         await page.evaluate(() => window.scrollTo(0, 0));
       }
