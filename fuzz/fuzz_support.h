@@ -28,6 +28,12 @@ const std::string &ScratchFolder();
 /// Writes the bytes to ScratchFolder()/name and returns the path.
 std::string WriteScratch(const std::string &name, std::string_view bytes);
 
+/// The text a file's bytes hold, as the line reader reads it, done plainly: a
+/// file that starts with a UTF-16 byte-order mark is its text in UTF-8, the
+/// whole input decoded at once, lone surrogates and a last odd byte as U+FFFD;
+/// any other file is its bytes.
+std::string PlainText(std::string_view bytes);
+
 inline std::string_view AsText(const std::uint8_t *data, std::size_t size) {
   return {reinterpret_cast<const char *>(data), size};
 }

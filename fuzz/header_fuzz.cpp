@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   reader.Open(fuzz::WriteScratch("header", bytes));
 
   const HeaderInfo header = ScanHeader(reader, options);
-  fuzz::Check(header.Band == PlainBand(bytes, options), "band differs from the plain reading");
+  fuzz::Check(header.Band == PlainBand(fuzz::PlainText(bytes), options),
+              "band differs from the plain reading");
   fuzz::Check(header.CommentPrefix.empty() || header.CommentPrefix.ends_with('|'),
               "comment prefix without its closing bar");
   fuzz::Check(header.RecordsLine.empty() ||
