@@ -139,6 +139,7 @@ async function handle(message) {
   case "zip-failed":
     zipping = false;
     saveAll.removeAttribute("aria-disabled");
+    refreshActions();
     return showBox(texts.errorCaption, "error", `Cannot make the ZIP: ${message.text}`);
   }
   if (message.row === "all")
@@ -432,7 +433,7 @@ function combinedDone(message) {
 function refreshActions() {
   const empty = logs.length === 0;
   startHint.hidden = !empty;
-  if (empty || running)
+  if (empty || running || zipping)
     startButton.setAttribute("aria-disabled", "true");
   else
     startButton.removeAttribute("aria-disabled");
@@ -474,7 +475,7 @@ function checkedBoxes() {
 // Start: every log, one after another, with the same options; or, from a
 // row's "Convert as ADIF 3", that log alone.
 function start(only = null) {
-  if (running || logs.length === 0)
+  if (running || zipping || logs.length === 0)
     return;
   running = true;
   document.body.dataset.running = "";
@@ -557,7 +558,7 @@ function runDone(finalStatus = null) {
 // Cancel: the worker is ended with whatever it was writing, and a new one
 // takes the next run.
 function cancel() {
-  if (!running || zipping)
+  if (!running)
     return;
   endWorker();
   queue.length = 0;
@@ -577,6 +578,7 @@ function saveAllOutputs() {
     return;
   zipping = true;
   saveAll.setAttribute("aria-disabled", "true");
+  refreshActions(); // Start waits for the ZIP
   const name = (combined ? combined.name.replace(/\.adi$/, "") : "velmora-all") + ".zip";
   statusLine.textContent = `Making ${name} of ${plural(saved.length, "file")}`;
   if (!worker)
@@ -586,6 +588,7 @@ function saveAllOutputs() {
 function zipDone(message) {
   zipping = false;
   saveAll.removeAttribute("aria-disabled");
+  refreshActions();
   const url = URL.createObjectURL(message.blob);
   const link = Object.assign(document.createElement("a"), { href: url, download: message.name });
   link.click();

@@ -430,10 +430,14 @@ describe('the web page', () => {
     assert.equal(await page.$eval('#all-in-one a', (link) => link.textContent),
                  'All in one file: velmora-all.adi');
     assert.deepEqual(await save(page, 'velmora-all.adi'), cliAllInOne(paths, []));
-    // Save all: one ZIP with every row's download in it.
-    await page.click('#save-all');
+    // Save all: one ZIP with every row's download in it; Start waits for it.
+    assert.equal(await page.evaluate(() => {
+      document.getElementById('save-all').click();
+      return document.getElementById('Button1').getAttribute('aria-disabled');
+    }), 'true');
     await page.waitForFunction(() => /\.zip holds/.test(document.getElementById('status').textContent));
     assert.equal(await status(page), 'velmora-all.zip holds the files of every converted log.');
+    assert.equal(await page.$eval('#Button1', (button) => button.hasAttribute('aria-disabled')), false);
     const zip = unzipSync(await downloaded(page, 'velmora-all.zip'));
     assert.deepEqual(Object.keys(zip), Object.keys(outputs));
     for (const [name, bytes] of Object.entries(outputs))
