@@ -1,6 +1,6 @@
 // The file layer in a browser (WebAssembly in a Web Worker): the one source is
 // the file the user picked or dropped, read slice by slice as the reader asks;
-// the one output goes to the page in the writer's blocks, which become the
+// the one output goes to the page in blocks of up to 32 MiB, which become the
 // download. Nothing else exists. The page's side is in ui/web/worker.js.
 #include "conversion/conversion_error.h"
 #include "conversion/platform/file_system.h"

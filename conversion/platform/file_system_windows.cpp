@@ -53,6 +53,19 @@ HANDLE OpenFile(const std::wstring &path, DWORD access, DWORD disposition) {
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// A path as the program has it (UTF-8) opened as OpenFile does, into handle;
+// 0, or why it could not be.
+DWORD OpenPath(const std::string &path, DWORD access, DWORD disposition, std::intptr_t &handle) {
+  const auto wide = Widen(path);
+  if (!wide)
+    return ERROR_PATH_NOT_FOUND;
+  const HANDLE file = OpenFile(*wide, access, disposition);
+  if (file == INVALID_HANDLE_VALUE)
+    return ::GetLastError();
+  handle = reinterpret_cast<std::intptr_t>(file);
+  return 0;
+}
+
 // See the POSIX layer.
 std::wstring UniqueSuffix() {
   static std::atomic<std::uint64_t> counter{0};
@@ -118,24 +131,14 @@ FileHandle::~FileHandle() { Discard(); }
 
 void FileHandle::OpenForReading(const std::string &path) {
   Begin(path, false);
-  const auto wide = Widen(path);
-  if (!wide)
-    Fail(ERROR_PATH_NOT_FOUND);
-  const HANDLE file = OpenFile(*wide, GENERIC_READ, OPEN_EXISTING);
-  if (file == INVALID_HANDLE_VALUE)
-    Fail(static_cast<int>(::GetLastError()));
-  handle_ = reinterpret_cast<std::intptr_t>(file);
+  if (const DWORD error = OpenPath(path, GENERIC_READ, OPEN_EXISTING, handle_))
+    Fail(static_cast<int>(error));
 }
 
 void FileHandle::CreateForWriting(const std::string &path) {
   Begin(path, true);
-  const auto wide = Widen(path);
-  if (!wide)
-    Fail(ERROR_PATH_NOT_FOUND);
-  const HANDLE file = OpenFile(*wide, GENERIC_WRITE, CREATE_ALWAYS);
-  if (file == INVALID_HANDLE_VALUE)
-    Fail(static_cast<int>(::GetLastError()));
-  handle_ = reinterpret_cast<std::intptr_t>(file);
+  if (const DWORD error = OpenPath(path, GENERIC_WRITE, CREATE_ALWAYS, handle_))
+    Fail(static_cast<int>(error));
 }
 
 void FileHandle::CreateBeside(const std::string &destination) {

@@ -24,7 +24,7 @@ let pendingOutput = null; // {name, blob} of the output just closed
 let again = false;        // convert once more, as ADIF 3, when this run is done
 let chosen = false;       // the user set the format or the contest id before the stored ones came
 let combined = null;      // the one file of several logs: {name, url}
-let zipping = false;
+let zipping = null;       // the name of the ZIP being made
 
 // Icons drawn inline: an emoji may show as nothing where no emoji font is.
 const glyph = 'style="fill: none; stroke: var(--card); stroke-width: 2.4; stroke-linecap: round"';
@@ -103,7 +103,7 @@ function startWorker() {
     const text = "The converter stopped: " + (event.message || "unknown failure") + ".";
     const row = current && run ? run.logs.indexOf(current) : -1;
     enqueue(generation, { type: "host", kind: "application-error-box", text, row });
-    enqueue(generation, zipping ? { type: "zip-failed", text } : { type: "run-done" });
+    enqueue(generation, zipping ? { type: "zip-failed", name: zipping, text } : { type: "run-done" });
   };
 }
 function endWorker() {
@@ -137,10 +137,10 @@ async function handle(message) {
   case "zip":
     return zipDone(message);
   case "zip-failed":
-    zipping = false;
+    zipping = null;
     saveAll.removeAttribute("aria-disabled");
     refreshActions();
-    return showBox(texts.errorCaption, "error", `Cannot make the ZIP: ${message.text}`);
+    return showBox(texts.errorCaption, "error", `Cannot make "${message.name}": ${message.text}`);
   }
   if (message.row === "all")
     return combinedDone(message);
@@ -576,17 +576,17 @@ function saveAllOutputs() {
   const saved = logs.filter((log) => log.output);
   if (running || zipping || saved.length === 0)
     return;
-  zipping = true;
+  const name = (combined ? combined.name.replace(/\.adi$/, "") : "velmora-all") + ".zip";
+  zipping = name;
   saveAll.setAttribute("aria-disabled", "true");
   refreshActions(); // Start waits for the ZIP
-  const name = (combined ? combined.name.replace(/\.adi$/, "") : "velmora-all") + ".zip";
   statusLine.textContent = `Making ${name} of ${plural(saved.length, "file")}`;
   if (!worker)
     startWorker();
   worker.postMessage({ zip: saved.map((log) => log.output), name });
 }
 function zipDone(message) {
-  zipping = false;
+  zipping = null;
   saveAll.removeAttribute("aria-disabled");
   refreshActions();
   const url = URL.createObjectURL(message.blob);

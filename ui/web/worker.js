@@ -179,7 +179,8 @@ onmessage = async (event) => {
     try {
       postMessage({ type: "zip", name: message.name, blob: zipOf(message.zip) });
     } catch (error) {
-      postMessage({ type: "zip-failed", text: String(error && error.message || error) });
+      postMessage({ type: "zip-failed", name: message.name,
+                    text: String(error && error.message || error) });
     }
     return;
   }
