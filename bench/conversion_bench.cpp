@@ -1,9 +1,9 @@
 #include "bench/log_generator.h"
-#include "conversion/formats/adif3.h"
-#include "conversion/formats/dx4win.h"
-#include "conversion/conversion_run.h"
+#include "conversion/adif/adif3.h"
+#include "conversion/adif/dx4win.h"
+#include "conversion/run/conversion_run.h"
 #include "conversion/edi/line_reader.h"
-#include "conversion/line_writer.h"
+#include "conversion/platform/line_writer.h"
 #include "tests/support/null_host.h"
 
 #include <benchmark/benchmark.h>

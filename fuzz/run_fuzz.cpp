@@ -1,7 +1,7 @@
 // Any file as a log: the run ends with a box, a summary or a ConversionError,
 // never anything else, with the progress hidden and no file left open.
-#include "conversion/formats/dx4win.h"
-#include "conversion/conversion_run.h"
+#include "conversion/adif/dx4win.h"
+#include "conversion/run/conversion_run.h"
 #include "fuzz/fuzz_support.h"
 
 #include <filesystem>

@@ -2,8 +2,8 @@
 // whose lengths count their data, closed by <EOR>, and it is byte for byte
 // what a plain, slow reading of the rules gives. The same translator serves
 // every input, so state left from an earlier (longer) line would show.
-#include "conversion/formats/adif3.h"
-#include "conversion/formats/dx4win.h"
+#include "conversion/adif/adif3.h"
+#include "conversion/adif/dx4win.h"
 #include "conversion/text/byte_text.h"
 #include "fuzz/fuzz_support.h"
 

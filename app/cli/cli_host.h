@@ -1,7 +1,7 @@
 #ifndef VELMORA_APP_CLI_CLI_HOST_H
 #define VELMORA_APP_CLI_CLI_HOST_H
 
-#include "conversion/conversion_run.h"
+#include "conversion/run/conversion_run.h"
 
 #include <cstdio>
 #include <string>

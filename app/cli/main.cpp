@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "conversion/edi/line_reader.h"
-#include "conversion/formats/contest_id.h"
+#include "conversion/adif/contest_id.h"
 #include "conversion/platform/file_system.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The core's entry for the web page, run in a Web Worker: one conversion per
 // call, everything it shows posted to the page (ui/web/worker.js forwards it).
-#include "conversion/conversion_run.h"
+#include "conversion/run/conversion_run.h"
 #include "conversion/edi/header.h"
 #include "conversion/edi/line_reader.h"
 #include "ui/form/form.h"

@@ -1,4 +1,4 @@
-#include "conversion/formats/contest_id.h"
+#include "conversion/adif/contest_id.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>

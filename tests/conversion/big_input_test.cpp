@@ -1,6 +1,6 @@
 // Big and hostile logs: every run ends in seconds, and memory grows with the
 // longest line at most, never with the file.
-#include "conversion/conversion_run.h"
+#include "conversion/run/conversion_run.h"
 
 #include "tests/support/null_host.h"
 #include "tests/support/test_support.h"

@@ -1,14 +1,14 @@
 // Real failures of the operating system during a run: each must end the run
 // with its exact message, the progress hidden, nothing left open, the source
 // untouched, and the next run must succeed.
-#include "conversion/conversion_run.h"
+#include "conversion/run/conversion_run.h"
 
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include "conversion/edi/line_reader.h"
-#include "conversion/line_writer.h"
+#include "conversion/platform/line_writer.h"
 
 #include <csignal>
 #include <cstdio>

@@ -5,9 +5,9 @@
 // followed by one. A slip faults, even where the heap would hide it.
 #include "conversion/edi/line_reader.h"
 #include "conversion/edi/qso_line.h"
-#include "conversion/formats/adif3.h"
-#include "conversion/formats/dx4win.h"
-#include "conversion/line_writer.h"
+#include "conversion/adif/adif3.h"
+#include "conversion/adif/dx4win.h"
+#include "conversion/platform/line_writer.h"
 #include "tests/support/guarded_bytes.h"
 #include "tests/support/test_support.h"
 

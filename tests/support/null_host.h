@@ -1,7 +1,7 @@
 #ifndef VELMORA_TESTS_SUPPORT_NULL_HOST_H
 #define VELMORA_TESTS_SUPPORT_NULL_HOST_H
 
-#include "conversion/conversion_run.h"
+#include "conversion/run/conversion_run.h"
 
 namespace velmora::test {
 

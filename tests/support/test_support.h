@@ -1,7 +1,7 @@
 #ifndef VELMORA_TESTS_SUPPORT_TEST_SUPPORT_H
 #define VELMORA_TESTS_SUPPORT_TEST_SUPPORT_H
 
-#include "conversion/conversion_run.h"
+#include "conversion/run/conversion_run.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "ui/form/form.h"
 
-#include "conversion/conversion_run.h"
+#include "conversion/run/conversion_run.h"
 #include "conversion/text/decoding.h"
 
 #include <limits>

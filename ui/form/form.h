@@ -6,7 +6,7 @@
 // behaviour the toolkits share. Each toolkit only maps this onto its widgets.
 
 #include "conversion/conversion_options.h"
-#include "conversion/formats/contest_id.h"
+#include "conversion/adif/contest_id.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #ifndef VELMORA_UI_QT_MAIN_WINDOW_H
 #define VELMORA_UI_QT_MAIN_WINDOW_H
 
-#include "conversion/conversion_run.h"
+#include "conversion/run/conversion_run.h"
 #include "ui/form/form.h"
 
 #include <QFont>

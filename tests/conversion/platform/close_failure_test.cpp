@@ -2,9 +2,9 @@
 // there. This program is linked with -Wl,--wrap=close, so every close() of
 // the file layer passes through __wrap_close below, which makes the output's
 // close fail with the error a test sets; everything else is the real layer.
-#include "conversion/conversion_run.h"
+#include "conversion/run/conversion_run.h"
 #include "conversion/edi/line_reader.h"
-#include "conversion/line_writer.h"
+#include "conversion/platform/line_writer.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // its null graphics driver: no X server).
 #include "ui/win32/main_window.h"
 
-#include "conversion/formats/contest_id.h"
+#include "conversion/adif/contest_id.h"
 #include "tests/support/test_support.h"
 
 #include <commctrl.h>

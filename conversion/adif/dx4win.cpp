@@ -1,7 +1,7 @@
-#include "conversion/formats/dx4win.h"
+#include "conversion/adif/dx4win.h"
 
 #include "conversion/edi/field_cursor.h"
-#include "conversion/formats/record_writing.h"
+#include "conversion/adif/record_writing.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 // Dates and times in both formats: each read up to its ";", so that the call
 // and every later field keep their places whatever the date and time hold.
-#include "conversion/formats/adif3.h"
-#include "conversion/formats/dx4win.h"
+#include "conversion/adif/adif3.h"
+#include "conversion/adif/dx4win.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "conversion/conversion_run.h"
+#include "conversion/run/conversion_run.h"
 
 #include "tests/support/test_support.h"
 

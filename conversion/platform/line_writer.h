@@ -1,5 +1,5 @@
-#ifndef VELMORA_CONVERSION_LINE_WRITER_H
-#define VELMORA_CONVERSION_LINE_WRITER_H
+#ifndef VELMORA_CONVERSION_PLATFORM_LINE_WRITER_H
+#define VELMORA_CONVERSION_PLATFORM_LINE_WRITER_H
 
 // Writing the output: CR LF lines through a large block, built in place.
 

@@ -1,6 +1,6 @@
-#include "conversion/formats/adif3.h"
+#include "conversion/adif/adif3.h"
 
-#include "conversion/formats/adif3_band.h"
+#include "conversion/adif/adif3_band.h"
 #include "conversion/edi/field_cursor.h"
 #include "conversion/text/ascii.h"
 #include "conversion/text/byte_text.h"

@@ -1,5 +1,5 @@
-#ifndef VELMORA_CONVERSION_FORMATS_ADIF3_H
-#define VELMORA_CONVERSION_FORMATS_ADIF3_H
+#ifndef VELMORA_CONVERSION_ADIF_ADIF3_H
+#define VELMORA_CONVERSION_ADIF_ADIF3_H
 
 // The second output format: standard ADIF 3.1 for every logbook that reads it,
 // where the first one is DX4WIN's own dialect.
@@ -8,7 +8,7 @@
 #include "conversion/edi/field_cursor.h"
 #include "conversion/edi/header.h"
 #include "conversion/edi/qso_line.h"
-#include "conversion/formats/record_writing.h"
+#include "conversion/adif/record_writing.h"
 #include "conversion/locator/locator.h"
 #include "conversion/text/decoding.h"
 

@@ -1,4 +1,4 @@
-#include "conversion/formats/adif3_header.h"
+#include "conversion/adif/adif3_header.h"
 
 #include "tests/support/test_support.h"
 

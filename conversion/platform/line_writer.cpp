@@ -1,4 +1,4 @@
-#include "conversion/line_writer.h"
+#include "conversion/platform/line_writer.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "conversion/formats/dx4win.h"
+#include "conversion/adif/dx4win.h"
 
 #include "conversion/edi/line_reader.h"
 

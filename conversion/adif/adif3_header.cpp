@@ -1,6 +1,6 @@
-#include "conversion/formats/adif3_header.h"
+#include "conversion/adif/adif3_header.h"
 
-#include "conversion/formats/record_writing.h"
+#include "conversion/adif/record_writing.h"
 #include "conversion/text/ascii.h"
 #include "conversion/text/byte_text.h"
 

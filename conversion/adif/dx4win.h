@@ -1,5 +1,5 @@
-#ifndef VELMORA_CONVERSION_FORMATS_DX4WIN_H
-#define VELMORA_CONVERSION_FORMATS_DX4WIN_H
+#ifndef VELMORA_CONVERSION_ADIF_DX4WIN_H
+#define VELMORA_CONVERSION_ADIF_DX4WIN_H
 
 // The designed output: the ADIF dialect DX4WIN imports.
 
@@ -7,7 +7,7 @@
 #include "conversion/edi/field_cursor.h"
 #include "conversion/edi/header.h"
 #include "conversion/edi/qso_line.h"
-#include "conversion/formats/record_writing.h"
+#include "conversion/adif/record_writing.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "conversion/formats/adif3.h"
-#include "conversion/formats/adif3_band.h"
-#include "conversion/formats/adif3_header.h"
+#include "conversion/adif/adif3.h"
+#include "conversion/adif/adif3_band.h"
+#include "conversion/adif/adif3_header.h"
 
-#include "conversion/conversion_run.h"
+#include "conversion/run/conversion_run.h"
 #include "conversion/edi/line_reader.h"
 #include "tests/support/test_support.h"
 

@@ -1,5 +1,5 @@
-#ifndef VELMORA_CONVERSION_FORMATS_RECORD_WRITING_H
-#define VELMORA_CONVERSION_FORMATS_RECORD_WRITING_H
+#ifndef VELMORA_CONVERSION_ADIF_RECORD_WRITING_H
+#define VELMORA_CONVERSION_ADIF_RECORD_WRITING_H
 
 // What both output formats use to write a record in place. Internal to the
 // core.

@@ -1,4 +1,4 @@
-#include "conversion/formats/adif3_band.h"
+#include "conversion/adif/adif3_band.h"
 
 #include <gtest/gtest.h>
 
