@@ -20,7 +20,10 @@ cmake --build build-web/tools --target velmora-web-page
 # The ZIP library the page inlines, as its lock file pins it.
 command -v npm >/dev/null || need_packages npm
 npm ci --prefix ui/web --no-audit --no-fund --silent
-build-web/tools/ui/web/velmora-web-page ui/web/page.html ui/web/page.js ui/web/worker.js \
+# The page's scripts in this order: what they share first, the page's start last.
+build-web/tools/ui/web/velmora-web-page ui/web/page.html ui/web/worker.js \
   build-web/core/app/web/velmora-core.js ui/web/node_modules/fflate/umd/index.js \
-  ui/icons/velmora-32.png build-web/velmora.html
+  ui/icons/velmora-32.png build-web/velmora.html \
+  ui/web/page_shared.js ui/web/page_boxes.js ui/web/page_options.js ui/web/page_rows.js \
+  ui/web/page_worker.js ui/web/page.js
 echo "build-web/velmora.html ($(stat -c %s build-web/velmora.html) bytes)"

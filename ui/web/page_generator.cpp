@@ -1,7 +1,7 @@
 // Builds the web page, one self-contained HTML file: the form's controls and
-// texts from the window's description, the page's script, the worker's script
+// texts from the window's description, the page's scripts, the worker's script
 // with the core compiled to WebAssembly, and the icon, all inlined.
-// Usage: velmora-web-page TEMPLATE PAGE_JS WORKER_JS CORE_JS ZIP_JS ICON_PNG OUTPUT
+// Usage: velmora-web-page TEMPLATE WORKER_JS CORE_JS ZIP_JS ICON_PNG OUTPUT PAGE_JS...
 #include "ui/form/form.h"
 
 #include <fstream>
@@ -245,33 +245,37 @@ void Replace(std::string &text, std::string_view placeholder, const std::string 
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 8) {
-    std::cerr << "usage: velmora-web-page TEMPLATE PAGE_JS WORKER_JS CORE_JS ZIP_JS ICON_PNG "
-                 "OUTPUT\n";
+  if (argc < 8) {
+    std::cerr << "usage: velmora-web-page TEMPLATE WORKER_JS CORE_JS ZIP_JS ICON_PNG OUTPUT "
+                 "PAGE_JS...\n";
     return 64;
   }
   try {
     std::string page = ReadAll(argv[1]);
     // The worker: the core, the ZIP library, then the worker's own script.
     const std::string core =
-        ReadAll(argv[4]) + "\n" + ReadAll(argv[5]) + "\n" + ReadAll(argv[3]);
+        ReadAll(argv[3]) + "\n" + ReadAll(argv[4]) + "\n" + ReadAll(argv[2]);
+    // The page's scripts, one per concern, in the order given: one script, one scope.
+    std::string pageScripts;
+    for (int i = 7; i < argc; ++i)
+      pageScripts += ReadAll(argv[i]) + "\n";
     // Scripts are inlined: a closing tag inside one would end it early.
-    for (const std::string &script : {core, ReadAll(argv[2])}) {
-      if (script.find("</script") != std::string::npos)
+    for (const std::string *script : {&core, &pageScripts}) {
+      if (script->find("</script") != std::string::npos)
         throw std::runtime_error("a script holds </script");
     }
     Replace(page, "@TITLE@", Html(velmora::form::kWindowCaption));
-    Replace(page, "@ICON@", Base64(ReadAll(argv[6])));
+    Replace(page, "@ICON@", Base64(ReadAll(argv[5])));
     PlaceControls(page);
     Replace(page, "@VERSION@", Html(VELMORA_VERSION));
     Replace(page, "@TEXTS@", Texts());
     // The scripts last, the larger one at the end: nothing is looked for in them.
-    Replace(page, "@PAGE@", ReadAll(argv[2]));
+    Replace(page, "@PAGE@", pageScripts);
     Replace(page, "@WORKER@", core);
-    std::ofstream out(argv[7], std::ios::binary);
+    std::ofstream out(argv[6], std::ios::binary);
     out << page;
     if (!out.flush())
-      throw std::runtime_error(std::string("cannot write ") + argv[7]);
+      throw std::runtime_error(std::string("cannot write ") + argv[6]);
   } catch (const std::exception &error) {
     std::cerr << "velmora-web-page: " << error.what() << "\n";
     return 1;

@@ -3,6 +3,7 @@
 
 #include "conversion/run/conversion_run.h"
 #include "ui/form/form.h"
+#include "ui/win32/text.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -16,12 +17,6 @@
 #include <string>
 
 namespace velmora::win32 {
-
-/// Text for Windows: the form's and the core's bytes read as the core's text
-/// rule says (UTF-8 where valid, else Latin-1).
-std::wstring Wide(std::string_view text);
-/// A control's text for the core: UTF-8.
-std::string Utf8(std::wstring_view text);
 
 /// The converter's one window, the form's description mapped onto Win32
 /// controls. Its layout numbers are for 13-pixel text lines and are scaled

@@ -1,0 +1,33 @@
+#ifndef VELMORA_UI_WIN32_CONTROLS_H
+#define VELMORA_UI_WIN32_CONTROLS_H
+
+// What the window's class shares with the building and placing of its
+// controls (controls.cpp).
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstddef>
+
+namespace velmora::win32 {
+
+inline constexpr wchar_t kWindowClass[] = L"TForm1";
+// Control identifiers start here: 1 and 2 are IDOK and IDCANCEL, which the
+// dialog manager sends for Enter and Escape.
+inline constexpr int kFirstControlId = 100;
+inline constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
+/// The form's index of the control of that name; past the end for none.
+std::size_t IndexOf(const char *name);
+void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure);
+/// The primary screen's DPI, or the layout's when it gives none.
+int ScreenDpi();
+
+} // namespace velmora::win32
+
+#endif

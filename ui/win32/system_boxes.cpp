@@ -1,0 +1,98 @@
+// The system's message boxes and file dialog, and the hooks that centre
+// them and let Escape answer No.
+
+#include "ui/win32/system_boxes.h"
+
+#include <commctrl.h>
+
+#include <cwchar>
+
+namespace velmora::win32 {
+namespace {
+
+// Centres the next dialog box the thread activates on its owner's screen
+// (work area): an owned message box would otherwise sit over its owner.
+thread_local HHOOK centring = nullptr;
+
+LRESULT CALLBACK CentreBox(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    HWND box = reinterpret_cast<HWND>(wParam);
+    wchar_t className[8] = {};
+    GetClassNameW(box, className, 8);
+    if (wcscmp(className, L"#32770") == 0) {
+      HWND owner = GetWindow(box, GW_OWNER);
+      MONITORINFO monitor{};
+      monitor.cbSize = sizeof monitor;
+      GetMonitorInfoW(MonitorFromWindow(owner ? owner : box, MONITOR_DEFAULTTOPRIMARY), &monitor);
+      RECT place;
+      GetWindowRect(box, &place);
+      const RECT &area = monitor.rcWork;
+      SetWindowPos(box, nullptr,
+                   area.left + (area.right - area.left - (place.right - place.left)) / 2,
+                   area.top + (area.bottom - area.top - (place.bottom - place.top)) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      UnhookWindowsHookEx(centring);
+      centring = nullptr;
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A Yes/No box has no Cancel button, so Windows ignores Escape in it; here
+// Escape answers No, as in every other box of the program Escape closes it.
+LRESULT CALLBACK EscapeMeansNo(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR) {
+  if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+    EndDialog(box, IDNO);
+    return 0;
+  }
+  if (message == WM_NCDESTROY)
+    RemoveWindowSubclass(box, EscapeMeansNo, 1);
+  return DefSubclassProc(box, message, wParam, lParam);
+}
+thread_local bool escapeMeansNo = false;
+
+LRESULT CALLBACK PrepareQuestion(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE && escapeMeansNo) {
+    HWND box = reinterpret_cast<HWND>(wParam);
+    wchar_t className[8] = {};
+    GetClassNameW(box, className, 8);
+    if (wcscmp(className, L"#32770") == 0) {
+      SetWindowSubclass(box, EscapeMeansNo, 1, 0);
+      escapeMeansNo = false;
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
+bool AskMessageBox(HWND owner, const std::wstring &caption, const std::wstring &text) {
+  escapeMeansNo = true;
+  HHOOK question = SetWindowsHookExW(WH_CBT, PrepareQuestion, nullptr, GetCurrentThreadId());
+  centring = SetWindowsHookExW(WH_CBT, CentreBox, nullptr, GetCurrentThreadId());
+  const int answer = MessageBoxW(owner, text.c_str(), caption.c_str(),
+                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1 | MB_APPLMODAL);
+  if (centring != nullptr) {
+    UnhookWindowsHookEx(centring);
+    centring = nullptr;
+  }
+  UnhookWindowsHookEx(question);
+  escapeMeansNo = false;
+  return answer == IDYES;
+}
+
+void ShowMessageBox(HWND owner, const std::wstring &caption, UINT icon, const std::wstring &text) {
+  // Owned and application-modal: when the box closes, Windows activates the
+  // window again, and its focus comes back (WM_ACTIVATE).
+  centring = SetWindowsHookExW(WH_CBT, CentreBox, nullptr, GetCurrentThreadId());
+  MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | icon | MB_APPLMODAL);
+  if (centring != nullptr) {
+    UnhookWindowsHookEx(centring);
+    centring = nullptr;
+  }
+}
+
+bool ShowOpenDialog(OPENFILENAMEW &dialog) { return GetOpenFileNameW(&dialog) != FALSE; }
+
+} // namespace velmora::win32
