@@ -5,6 +5,7 @@
 #include "conversion/edi/line_reader.h"
 #include "conversion/adif/contest_id.h"
 #include "conversion/platform/file_system.h"
+#include "conversion/text/byte_text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -70,15 +71,26 @@ std::string PlaceOf(const std::string &path) {
   }
 }
 
-// Whether the file at path is an EDI log: its first line holds "[REG1TEST".
+// Whether the file at path is an EDI log: its first line that is not blank,
+// as the line reader decodes it, holds "[REG1TEST". Only a regular file is
+// read: a pipe or a terminal at the path would wait for input that never comes.
 bool IsEdiLog(const std::string &path) {
   try {
+    const std::filesystem::path place(std::u8string(path.begin(), path.end()));
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(place, error))
+      return false;
     velmora::LineReader reader;
     reader.Open(path);
-    std::string first(reader.ReadLine());
-    for (char &c : first)
-      c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-    return first.find("[REG1TEST") != std::string::npos;
+    while (!reader.AtEnd()) {
+      std::string line(velmora::Trim(reader.ReadLine()));
+      if (line.empty())
+        continue;
+      for (char &c : line)
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+      return line.find("[REG1TEST") != std::string::npos;
+    }
+    return false;
   } catch (const std::exception &) {
     return false;
   }
@@ -188,7 +200,7 @@ int main(int argc, char **argv) {
           return UsageError("--output: \"" + output + "\" is one of the logs");
       }
       // A slip for one more log must not replace a contest log with ADIF.
-      if (velmora::FileExists(output) && IsEdiLog(output))
+      if (IsEdiLog(output))
         return UsageError("--output: \"" + output + "\" is an EDI log");
     }
     try {
@@ -197,7 +209,13 @@ int main(int argc, char **argv) {
       std::cerr << "velmora-cli: " << velmora::ApplicationErrorText(error) << "\n";
       return 2;
     }
-    if (shared->IsStandardOutput())
+    // Summaries never mix into the records: also not through a name of the
+    // standard output (/dev/stdout, a pipe's /proc/self/fd/1).
+    bool intoStandardOutput = shared->IsStandardOutput();
+#ifndef _WIN32
+    intoStandardOutput = intoStandardOutput || velmora::SameFile(output, "/dev/stdout");
+#endif
+    if (intoStandardOutput)
       host.SummariesToStandardError();
   }
   std::map<std::string, std::string> converted; // output place -> the source that wrote it

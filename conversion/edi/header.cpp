@@ -167,6 +167,7 @@ HeaderInfo ScanHeader(LineSource &source, const ConversionOptions &options,
       AppendPiece(comment, "QTH:", Trim(AfterFirst(raw, '=')));
     if (Contains(line, kRecordsMarker)) {
       info.RecordsLine = std::move(line);
+      info.RecordsLineAsWritten.assign(raw);
       break;
     }
   }

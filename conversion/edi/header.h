@@ -19,6 +19,7 @@ struct HeaderInfo {
   std::string Band;          ///< ADIF band name, empty when none was recognised
   std::string CommentPrefix; ///< empty, or ending in "|"
   std::string RecordsLine;   ///< the [QSORecords;N] line upper-cased; empty when none came
+  std::string RecordsLineAsWritten = {}; ///< the same line as the log writes it, for notes
   // The own station's data whole, for formats with a field for each; each
   // from the last line that gives it.
   std::string BandLine = {};  ///< the last PBand line the scan's band test took, trimmed

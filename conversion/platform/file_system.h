@@ -46,6 +46,9 @@ public:
   /// Reads up to size bytes; 0 at the end of the file.
   std::size_t Read(char *data, std::size_t size);
   void Write(const char *data, std::size_t size);
+  /// Cuts a file being written to its first size bytes; the next write goes
+  /// there. Not for the standard output.
+  void Truncate(std::uint64_t size);
   void Close();
   /// Closes, then replaces the destination of CreateBeside with the file
   /// written; the same as Close for any other file.

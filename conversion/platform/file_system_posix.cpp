@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,6 +46,51 @@ std::string UniqueSuffix() {
     suffix += kLetters[(mix >> 33) % 62];
   }
   return suffix + ".tmp";
+}
+
+// The file a link names, followed link by link, for a link whose target does
+// not exist yet (realpath fails for it); nothing for a chain too long or a loop.
+std::optional<std::string> DanglingTarget(const std::string &path) {
+  std::string place = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat link {};
+    if (::lstat(place.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+      return place;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t size = ::readlink(place.c_str(), target.data(), target.size());
+    if (size < 0)
+      return std::nullopt;
+    target.resize(static_cast<std::size_t>(size));
+    // A relative target is relative to the link's folder.
+    if (!target.starts_with('/')) {
+      if (const std::size_t slash = place.rfind('/'); slash != std::string::npos)
+        target.insert(0, place, 0, slash + 1);
+    }
+    place = std::move(target);
+  }
+  return std::nullopt;
+}
+
+// The temporary file's path beside place: its name as long as the folder
+// allows, so that a name near the limit still gets one.
+std::string TemporaryBeside(const std::string &place, const std::string &suffix) {
+  const std::size_t slash = place.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::string folder = slash == std::string::npos ? "." : place.substr(0, slash + 1);
+  long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (limit <= 0)
+    limit = NAME_MAX;
+  std::string stem = place.substr(nameStart);
+  if (stem.size() + suffix.size() > static_cast<std::size_t>(limit)) {
+    std::size_t keep = suffix.size() < static_cast<std::size_t>(limit)
+                           ? static_cast<std::size_t>(limit) - suffix.size()
+                           : 0;
+    // Whole UTF-8 characters only: some file systems take no broken one.
+    while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80)
+      --keep;
+    stem.resize(keep);
+  }
+  return place.substr(0, nameStart) + stem + suffix;
 }
 
 } // namespace
@@ -118,7 +164,15 @@ void FileHandle::CreateBeside(const std::string &destination) {
     Fail(ENOENT);
   std::string place = destination;
   struct stat info {};
-  if (::stat(destination.c_str(), &info) == 0) {
+  const bool replacing = ::stat(destination.c_str(), &info) == 0;
+  if (!replacing) {
+    // A link whose target does not exist yet: the target is created, the
+    // link stays.
+    if (const auto target = DanglingTarget(destination))
+      place = *target;
+    else
+      Fail(ELOOP);
+  } else {
     if (S_ISDIR(info.st_mode))
       Fail(EISDIR);
     if (!S_ISREG(info.st_mode)) { // /dev/null, a pipe: nothing to put in its place
@@ -135,11 +189,22 @@ void FileHandle::CreateBeside(const std::string &destination) {
     }
   }
   for (int attempt = 0;; ++attempt) {
-    std::string temporary = place + UniqueSuffix();
+    std::string temporary = TemporaryBeside(place, UniqueSuffix());
     const int fd = OpenRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL);
     if (fd >= 0) {
       handle_ = fd;
-      temporary_ = std::move(temporary);
+      temporary_ = temporary; // removed by Discard from here on
+      if (replacing) {
+        // The file put in place keeps the mode, and where permitted the
+        // owner and group, of the one it replaces, as editors do. The owner
+        // first: changing it may clear set-id bits of the mode.
+        if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
+          // Only root may give a file away; the group alone may still be allowed.
+          (void)::fchown(fd, static_cast<uid_t>(-1), info.st_gid);
+        }
+        // A file system without modes (FAT) refuses; its files have none to keep.
+        (void)::fchmod(fd, info.st_mode & 07777);
+      }
       // The destination's name for the rename, links resolved.
       place_ = std::move(place);
       return;
@@ -197,6 +262,12 @@ void FileHandle::Commit() {
   if (::rename(temporary_.c_str(), place_.c_str()) != 0)
     Fail(errno);
   temporary_.clear();
+}
+
+void FileHandle::Truncate(std::uint64_t size) {
+  if (::ftruncate(Descriptor(handle_), static_cast<off_t>(size)) != 0 ||
+      ::lseek(Descriptor(handle_), static_cast<off_t>(size), SEEK_SET) < 0)
+    Fail(errno);
 }
 
 void FileHandle::Discard() noexcept {

@@ -156,6 +156,10 @@ void FileHandle::Write(const char *data, std::size_t size) {
     staging.insert(staging.end(), data, data + size);
 }
 
+// The page makes its one file of several logs from their own outputs, so no
+// run takes records back here.
+void FileHandle::Truncate(std::uint64_t) { Fail(ENOSYS); }
+
 void FileHandle::Close() { Commit(); }
 
 void FileHandle::Commit() {

@@ -82,6 +82,22 @@ std::wstring UniqueSuffix() {
   return suffix + L".tmp";
 }
 
+// The temporary file's path beside place: its name cut to fit the 255
+// characters a name may have, so that a name near the limit still gets one.
+std::wstring TemporaryBeside(const std::wstring &place, const std::wstring &suffix) {
+  constexpr std::size_t kNameMax = 255;
+  const std::size_t separator = place.find_last_of(L"\\/:");
+  const std::size_t nameStart = separator == std::wstring::npos ? 0 : separator + 1;
+  std::wstring stem = place.substr(nameStart);
+  if (stem.size() + suffix.size() > kNameMax) {
+    std::size_t keep = kNameMax - suffix.size();
+    if (keep > 0 && stem[keep - 1] >= 0xD800 && stem[keep - 1] <= 0xDBFF)
+      --keep; // never half of a surrogate pair
+    stem.resize(keep);
+  }
+  return place.substr(0, nameStart) + stem + suffix;
+}
+
 } // namespace
 
 bool FileExists(const std::string &path) {
@@ -154,7 +170,7 @@ void FileHandle::CreateBeside(const std::string &destination) {
     return;
   }
   for (int attempt = 0;; ++attempt) {
-    const std::wstring temporary = *wide + UniqueSuffix();
+    const std::wstring temporary = TemporaryBeside(*wide, UniqueSuffix());
     const HANDLE file = OpenFile(temporary, GENERIC_WRITE, CREATE_NEW);
     if (file != INVALID_HANDLE_VALUE) {
       handle_ = reinterpret_cast<std::intptr_t>(file);
@@ -210,6 +226,14 @@ void FileHandle::Close() {
   const HANDLE file = Native(handle_);
   handle_ = kClosed;
   if (!::CloseHandle(file))
+    Fail(static_cast<int>(::GetLastError()));
+}
+
+void FileHandle::Truncate(std::uint64_t size) {
+  LARGE_INTEGER at{};
+  at.QuadPart = static_cast<LONGLONG>(size);
+  if (!::SetFilePointerEx(Native(handle_), at, nullptr, FILE_BEGIN) ||
+      !::SetEndOfFile(Native(handle_)))
     Fail(static_cast<int>(::GetLastError()));
 }
 

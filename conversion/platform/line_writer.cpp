@@ -10,11 +10,13 @@ LineWriter::LineWriter(std::span<char> buffer)
 
 void LineWriter::Create(const std::string &path) {
   used_ = 0;
+  written_ = 0;
   file_.CreateBeside(path);
 }
 
 void LineWriter::CreateStandardOutput() {
   used_ = 0;
+  written_ = 0;
   file_.OpenStandardOutput();
 }
 
@@ -33,6 +35,20 @@ void LineWriter::MakeRoom(std::size_t needed) {
   }
 }
 
+bool LineWriter::TakeBack(std::uint64_t mark) {
+  if (mark >= written_ && mark <= written_ + used_) { // still in the buffer
+    used_ = static_cast<std::size_t>(mark - written_);
+    return true;
+  }
+  if (mark > written_)
+    return false; // a failed write took bytes before mark with it
+  // Written already: the file is cut back, also past what a failed write left.
+  file_.Truncate(mark);
+  written_ = mark;
+  used_ = 0;
+  return true;
+}
+
 void LineWriter::Close() {
   if (!file_.IsOpen())
     return;
@@ -48,8 +64,10 @@ void LineWriter::Discard() noexcept {
 void LineWriter::Flush() {
   const std::size_t pending = used_;
   used_ = 0; // a failed write is not repeated by a later Close
-  if (pending > 0)
+  if (pending > 0) {
     file_.Write(buffer_.data(), pending);
+    written_ += pending;
+  }
 }
 
 } // namespace velmora

@@ -5,6 +5,7 @@
 
 #include "conversion/platform/file_system.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +42,11 @@ public:
     buffer_[used_++] = '\r';
     buffer_[used_++] = '\n';
   }
+  /// Where the next line will begin, counted from the output's start.
+  std::uint64_t Mark() const { return written_ + used_; }
+  /// Takes back everything after mark, as if it had never been written; false
+  /// when that cannot be done: a failed write lost bytes before mark.
+  bool TakeBack(std::uint64_t mark);
   /// Writes what is left and puts the output in its place.
   void Close();
   /// Drops the output: the file at the path stays as it was. Never fails.
@@ -54,6 +60,7 @@ private:
   std::vector<char> ownBuffer_;
   std::span<char> buffer_;
   std::size_t used_ = 0;
+  std::uint64_t written_ = 0; // bytes the file is known to hold
 };
 
 } // namespace velmora

@@ -139,7 +139,7 @@ std::optional<std::int64_t> Convert(const ConversionOptions &options, const std:
 
   // Every QSO line is read whatever the count; one that is no number of
   // lines only says so.
-  const std::string countText = RecordCountText(header.RecordsLine);
+  const std::string countText = RecordCountText(header.RecordsLineAsWritten);
   std::optional<std::int32_t> declared = ParseRecordCount(header.RecordsLine);
   if (declared && *declared < 0)
     declared.reset();
@@ -197,7 +197,8 @@ void Run(const ConversionOptions &options, ConversionHost &host, SharedOutput *s
     return;
   }
 
-  const auto count = Convert(options, output, host, shared);
+  const auto count = shared ? shared->Whole([&] { return Convert(options, output, host, shared); })
+                            : Convert(options, output, host, shared);
   if (!count)
     return;
   host.ProcessPendingEvents();

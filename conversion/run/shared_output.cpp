@@ -1,6 +1,7 @@
 #include "conversion/run/shared_output.h"
 
 #include "conversion/adif/adif3_header.h"
+#include "conversion/conversion_error.h"
 #include "conversion/adif/dx4win.h"
 #include "conversion/platform/line_writer.h"
 #include "conversion/run/output_path.h"
@@ -75,8 +76,10 @@ std::string CombinedOutputName(const std::vector<std::string> &contestNames) {
                             std::end(kDevices) ||
                         (upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
                          upper[3] >= '1' && upper[3] <= '9');
+    // The mark goes right after the device's name: "NUL_.tar.gz", as
+    // Windows reads "NUL.tar.gz" as the device too.
     if (device)
-      name += '_';
+      name.insert(upper.size(), 1, '_');
   }
   if (name.empty())
     name = kFallback;
@@ -96,7 +99,26 @@ SharedOutput::SharedOutput(const std::string &path, OutputFormat format,
 
 SharedOutput::~SharedOutput() = default;
 
-void SharedOutput::Close() { writer_->Close(); }
+std::uint64_t SharedOutput::Mark() const { return writer_->Mark(); }
+
+void SharedOutput::TakeBack(std::uint64_t mark) noexcept {
+  if (IsStandardOutput())
+    return;
+  try {
+    if (writer_->TakeBack(mark))
+      return;
+  } catch (const std::exception &) {
+  }
+  writer_->Discard();
+  dropped_ = true;
+}
+
+void SharedOutput::Close() {
+  if (dropped_)
+    throw ConversionError("Cannot write \"" + path_ +
+                          "\": the records of a failed log could not be taken back out");
+  writer_->Close();
+}
 
 void SharedOutput::Discard() noexcept { writer_->Discard(); }
 

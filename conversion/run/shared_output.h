@@ -5,6 +5,7 @@
 
 #include "conversion/conversion_options.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,15 +45,33 @@ public:
   bool IsStandardOutput() const { return path_ == "-"; }
   const std::string &Path() const { return path_; }
   LineWriter &Writer() { return *writer_; }
-  /// Puts the file in its place; until then a file at the path stays as it
+  /// Runs a log's conversion into the output; a log that fails partway has
+  /// its records taken back out, so that the file holds whole logs only. On
+  /// the standard output, where nothing can be taken back, the failure is
+  /// all there is to tell. Where taking back fails, the output is dropped
+  /// (an earlier file stays as it was) and later logs fail.
+  template <typename Conversion> auto Whole(Conversion conversion) {
+    const std::uint64_t mark = Mark();
+    try {
+      return conversion();
+    } catch (...) {
+      TakeBack(mark);
+      throw;
+    }
+  }
+  /// Puts the file in its place, or fails when it was dropped; until then a file at the path stays as it
   /// was, and without Close it stays so.
   void Close();
   /// Leaves a file at the path as it was (nothing for the standard output).
   void Discard() noexcept;
 
 private:
+  std::uint64_t Mark() const;
+  void TakeBack(std::uint64_t mark) noexcept;
+
   std::string path_, name_;
   std::unique_ptr<LineWriter> writer_;
+  bool dropped_ = false; // a failed log's records could not be taken back
 };
 
 } // namespace velmora

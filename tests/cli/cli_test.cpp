@@ -98,7 +98,7 @@ TEST(CliTest, ConvertsEachFileByItsOwnRunAndReportsTheWorstOutcome) {
             "velmora-cli: missing.edi: \"missing.edi\" file not found.\n"
             "velmora-cli: noband.edi: No valid band!\n"
             "velmora-cli: noband.edi: PBand=146 MHz is read as 2m by --format adif3\n"
-            "velmora-cli: badcount.edi: the [QSORecords] line gives no QSO count ('1X'): 2 QSO "
+            "velmora-cli: badcount.edi: the [QSORecords] line gives no QSO count ('1x'): 2 QSO "
             "lines read\n"
             "velmora-cli: No source file set!\n"
             "velmora-cli: adir.edi: \"adir.edi\" is a folder, not a log.\n"
@@ -114,7 +114,7 @@ TEST(CliTest, ConvertsEachFileByItsOwnRunAndReportsTheWorstOutcome) {
   const auto nul = RunCli(dir, {"nul.edi"});
   EXPECT_EQ(nul.status, 0);
   EXPECT_EQ(nul.err,
-            "velmora-cli: nul.edi: the [QSORecords] line gives no QSO count ('1\0X'): 1 QSO line "
+            "velmora-cli: nul.edi: the [QSORecords] line gives no QSO count ('1\0x'): 1 QSO line "
             "read\n"s);
 
   const auto boxes = RunCli(dir, {"good.edi", "noband.edi"});
@@ -218,7 +218,7 @@ TEST(CliTest, PutsSeveralLogsIntoOneOutput) {
   EXPECT_EQ(dx4win.out, "Number of records: 1\nOutput file: all.adi\n"
                         "Number of records: 1\nOutput file: all.adi\n"
                         "Number of records: 1\nOutput file: all.adi\n");
-  EXPECT_EQ(dx4win.err, "velmora-cli: bad.edi: the [QSORecords] line gives no QSO count ('1X'): 1 "
+  EXPECT_EQ(dx4win.err, "velmora-cli: bad.edi: the [QSORecords] line gives no QSO count ('1x'): 1 "
                         "QSO line read\n"
                         "velmora-cli: noband.edi: No valid band!\n");
   // Each log on its own, for what its records look like.
@@ -267,13 +267,25 @@ TEST(CliTest, PutsSeveralLogsIntoOneOutput) {
     EXPECT_EQ(refused.out, "");
   }
   EXPECT_EQ(ReadFile(dir / "b.432.edi"), before);
-  // Nor into an EDI log that is none of them: a slip for one more log.
-  dir.Write("c.1296.edi", "[REG1TEST;1]\r\nPBand=1,3 GHz\r\n[QSORecords;0]\r\n");
-  const auto slip = RunCli(dir, {"--output", "c.1296.edi", "a.144.edi"});
-  EXPECT_EQ(slip.status, 64);
-  EXPECT_EQ(slip.err, "velmora-cli: --output: \"c.1296.edi\" is an EDI log\n"
-                      "Run velmora-cli --help for more information.\n");
-  EXPECT_EQ(ReadFile(dir / "c.1296.edi"), "[REG1TEST;1]\r\nPBand=1,3 GHz\r\n[QSORecords;0]\r\n");
+  // Nor into an EDI log that is none of them: a slip for one more log. Its
+  // first line that is not blank tells, as the line reader decodes it.
+  const std::string edi = "[REG1TEST;1]\r\nPBand=1,3 GHz\r\n[QSORecords;0]\r\n";
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : edi)
+    utf16 += std::string{c, '\0'};
+  for (const auto &[name, bytes] : std::vector<std::pair<std::string, std::string>>{
+           {"c.1296.edi", edi}, {"blank.edi", "\r\n  \r\n" + edi}, {"utf16.edi", utf16}}) {
+    dir.Write(name, bytes);
+    const auto slip = RunCli(dir, {"--output", name, "a.144.edi"});
+    EXPECT_EQ(slip.status, 64) << name;
+    EXPECT_EQ(slip.err, "velmora-cli: --output: \"" + name + "\" is an EDI log\n"
+                        "Run velmora-cli --help for more information.\n");
+    EXPECT_EQ(ReadFile(dir / name), bytes);
+  }
+  // The standard output gets its header even when no log converts.
+  const auto none = RunCli(dir, {"--output", "-", "noband.edi"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.out, kHeaderLines);
   // A command that converts nothing leaves an earlier file as it was.
   const std::string earlier = ReadFile(dir / "all.adi");
   EXPECT_EQ(RunCli(dir, {"--output", "all.adi", "noband.edi"}).status, 1);
@@ -283,6 +295,60 @@ TEST(CliTest, PutsSeveralLogsIntoOneOutput) {
   const auto folder = RunCli(dir, {"--output", "folder.adi", "a.144.edi"});
   EXPECT_EQ(folder.status, 2);
   EXPECT_EQ(folder.out, "");
+}
+
+// Runs a shell command line with the real binary as $CLI, in folder; its exit status.
+int RunShell(const TempDir &folder, const std::string &script) {
+  const std::string command = "cd '" + folder.path().string() + "' && CLI='" VELMORA_CLI_PATH
+                              "' timeout 20 bash -c '" + script + "' >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// --output into what is no regular file: written as it comes, never read
+// first (a pipe has nothing to read and would wait for ever).
+TEST(CliTest, WritesIntoPipes) {
+  TempDir dir;
+  dir.Write("a.edi", kGoodLog);
+  RunCli(dir, {"a.edi"});
+  const std::string expected = ReadFile(dir / "a_new.adi");
+  const struct {
+    const char *name;
+    const char *script;
+  } cases[] = {
+      {"/dev/stdout as a pipe", "$CLI -o /dev/stdout a.edi | cat > out.adi"},
+      {"a FIFO", "mkfifo fifo && { cat fifo > out.adi & } && $CLI -o fifo a.edi && wait"},
+      {"a process substitution",
+       "$CLI -o >(cat > out.adi) a.edi; status=$?; wait $!; exit $status"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir / "out.adi");
+    std::filesystem::remove(dir / "fifo");
+    EXPECT_EQ(RunShell(dir, c.script), 0);
+    EXPECT_EQ(ReadFile(dir / "out.adi"), expected);
+  }
+}
+
+// A log that fails partway leaves none of its records in the one file: here
+// the file size limit stops the middle log's records.
+TEST(CliTest, OneFileHoldsWholeLogsOnly) {
+  TempDir dir;
+  const std::string second = "030524;1410;QX2DEF;2;599;002;579;010;;JO11CD;45;;;;";
+  dir.Write("a.edi", kGoodLog);
+  dir.Write("big.edi", SampleLog("144 MHz", "[QSORecords;20000]",
+                                 std::vector<std::string>(20000, kQso)));
+  dir.Write("b.edi", SampleLog("432 MHz", "[QSORecords;1]", {second}));
+  RunCli(dir, {"a.edi", "b.edi"});
+  const auto records = [](const std::string &file) {
+    return file.substr(file.find("<EOH>\r\n") + 7);
+  };
+  const std::string whole =
+      kHeaderLines + records(ReadFile(dir / "a_new.adi")) + records(ReadFile(dir / "b_new.adi"));
+  // 2 MiB: the big log's records pass it after its first blocks are written.
+  EXPECT_EQ(RunShell(dir, "ulimit -f 2048; trap \"\" XFSZ; $CLI -o all.adi a.edi big.edi b.edi"),
+            2);
+  EXPECT_EQ(ReadFile(dir / "all.adi"), whole);
 }
 
 TEST(CliTest, OptionsClearTheirSwitches) {

@@ -92,8 +92,8 @@ function runDone(finalStatus = null) {
     statusLine.textContent = "Nothing converted: the contest ID is not valid.";
   else if (count === 1)
     statusLine.textContent = converted === 1
-      ? `${run.logs[0].file.name} converted: ${run.logs[0].result.textContent}.`
-      : `${run.logs[0].file.name} was not converted.`;
+      ? `${shared.run.logs[0].file.name} converted: ${shared.run.logs[0].result.textContent}.`
+      : `${shared.run.logs[0].file.name} was not converted.`;
   else
     statusLine.textContent = `${converted} of ${count} logs converted` +
                              (converted < count ? `; ${count - converted} failed.` : ".");

@@ -5,6 +5,7 @@
 #include "ui/form/form.h"
 
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <iterator>
 #include <set>
@@ -260,7 +261,7 @@ int main(int argc, char **argv) {
     for (int i = 7; i < argc; ++i)
       pageScripts += ReadAll(argv[i]) + "\n";
     // Scripts are inlined: a closing tag inside one would end it early.
-    for (const std::string *script : {&core, &pageScripts}) {
+    for (const std::string *script : std::initializer_list<const std::string *>{&core, &pageScripts}) {
       if (script->find("</script") != std::string::npos)
         throw std::runtime_error("a script holds </script");
     }

@@ -90,9 +90,9 @@ function addLogs(files) {
   withdrawCombined(); // it no longer holds every log of the list
   const done = shared.logs.some((log) => log.output);
   statusLine.textContent = done ? `${plural(files.length, "log")} added; Start converts all ` +
-                                  `${logs.length}.`
-                         : shared.logs.length === 1 ? `${logs[0].file.name} is ready to convert.`
-                                             : `${logs.length} logs are ready to convert.`;
+                                  `${shared.logs.length}.`
+                         : shared.logs.length === 1 ? `${shared.logs[0].file.name} is ready to convert.`
+                                             : `${shared.logs.length} logs are ready to convert.`;
   refreshActions();
 }
 function removeLog(log) {

@@ -146,7 +146,9 @@ TEST(CombinedOutputNameTest, TheContestsNameMadeSafeOrVelmoraAll) {
       {{"\xd0\x9a\xd1\x83\xd0\xb1\xd0\xbe\xd0\xba 2m"}, "Kubok 2m.adi"},
       {{"...."}, "velmora-all.adi"},
       {{"CON"}, "CON_.adi"},
-      {{"lpt1.x"}, "lpt1.x_.adi"},
+      {{"lpt1.x"}, "lpt1_.x.adi"},
+      {{"NUL.tar.gz"}, "NUL_.tar.gz.adi"},
+      {{"com1.edi"}, "com1_.edi.adi"},
       {{"COM10"}, "COM10.adi"},
       {{std::string(300, 'x')}, nullptr},
   };
@@ -384,7 +386,7 @@ TEST_F(RunConversionTest, EveryQsoLineOfTheSectionIsReadWhateverTheCount) {
        {"the [QSORecords] line gives no QSO count: 2 QSO lines read"}},
       {"a count that is no number", SampleLog("144 MHz", "[QSORecords;12a]", {kQso1, kQso2}),
        two, "0 0 0", 2,
-       {"the [QSORecords] line gives no QSO count ('12A'): 2 QSO lines read"}},
+       {"the [QSORecords] line gives no QSO count ('12a'): 2 QSO lines read"}},
       {"a negative count", SampleLog("144 MHz", "[QSORecords;$FFFFFFFF]", {kQso1, kQso2}), two,
        "0 0 0", 2,
        {"the [QSORecords] line gives no QSO count ('$FFFFFFFF'): 2 QSO lines read"}},
@@ -392,6 +394,17 @@ TEST_F(RunConversionTest, EveryQsoLineOfTheSectionIsReadWhateverTheCount) {
       {"an ERROR line is counted but makes no record",
        SampleLog("144 MHz", "[QSORecords;3]", {kQso1, kErrorLine, kQso2}), two, "3 1 2 3", 3,
        {"2 records written", "line 10: no record (marked ERROR)"}},
+      {"no usable count: the summary counts QSO lines, not records",
+       SampleLog("144 MHz", "[QSORecords]", {kQso1, kErrorLine, kQso2}), two, "0 0 0 0", 3,
+       {"the [QSORecords] line gives no QSO count: 3 QSO lines read", "2 records written",
+        "line 10: no record (marked ERROR)"}},
+      {"a last line without a line end keeps its own number",
+       [] {
+         std::string log = SampleLog("144 MHz", "[QSORecords;2]", {kQso1, kErrorLine});
+         log.resize(log.size() - 2);
+         return log;
+       }(),
+       kRecord1 + "\r\n", "2 1 2", 2, {"1 record written", "line 10: no record (marked ERROR)"}},
       {"blank lines hold no QSO and are passed over",
        SampleLog("144 MHz", "[QSORecords;2]", {kQso1, "", " \t ", kQso2}), two, "2 1 2", 2,
        {}},
@@ -459,6 +472,24 @@ TEST_F(RunConversionTest, NamesTenLinesWithoutRecordAndCountsTheRest) {
   const std::string written = ReadFile(dir / "log_new.adi");
   EXPECT_NE(written.find("<TIME_ON:4>0851 <CALL:6>QX1ABC"), std::string::npos);
   EXPECT_NE(written.find("<TIME_ON:4>0905 <CALL:6>QX1ABC"), std::string::npos);
+
+  // Exactly one more than ten; one 3-digit time among 4-digit ones; a ":"
+  // (the byte after "9") is no digit in a date or a time.
+  lines.assign(9, kErrorLine);
+  lines.push_back("030524;9:30;QX1ABC;1;59;001;59;002;;KO01AB;123;;;;");
+  lines.push_back("03052:;0930;QX1ABC;1;59;001;59;002;;KO01AB;123;;;;");
+  lines.push_back("030524;851;QX1ABC;1;59;001;59;002;;KO01AB;123;;;;");
+  lines.push_back(kQso1);
+  lines.push_back(kQso1);
+  const auto eleven = Run(dir.Write("log.edi", SampleLog("144 MHz", "[QSORecords;14]", lines)));
+  expected = {"3 records written"};
+  for (int i = 0; i < 9; ++i)
+    expected.push_back("line " + std::to_string(9 + i) + ": no record (marked ERROR)");
+  expected.push_back("line 18: no record (the time is not HHMM)");
+  expected.push_back("and 1 more line makes no record");
+  expected.push_back("line 20: the time 851 read as 0851");
+  EXPECT_EQ(Notes(eleven), expected);
+  EXPECT_EQ(ReadFile(dir / "log_new.adi").find("9:30"), std::string::npos);
 }
 
 // The log is only read: a read-only one converts (on Windows a read-only file
@@ -545,6 +576,72 @@ TEST_F(RunConversionTest, RefusesToOverwriteTheSource) {
     EXPECT_EQ(ReadFile(c.source), log);
   }
 }
+
+#ifndef _WIN32
+// Whatever is at the output path keeps what it is: a link stays a link and
+// its file is replaced (or, for a link whose file does not exist yet,
+// created), a file keeps its mode; a failed run changes nothing there. A
+// name near the folder's limit still gets its temporary file.
+TEST_F(RunConversionTest, TheOutputPathKeepsWhatItIs) {
+  namespace fs = std::filesystem;
+  const std::string good = SampleLog("144 MHz", "[QSORecords;1]", {kQso1});
+  const std::string noBand = SampleLog("146 MHz", "[QSORecords;1]", {kQso1});
+  const std::string converted = kHeaderLines + kRecord1 + "\r\n";
+  const std::string earlier = "an earlier output\r\n";
+  const struct {
+    const char *name;
+    std::string stem;   // the log's name without ".edi"
+    std::string target; // the file a link at the output names, in the folder; "" for none
+    bool absolute;      // the link names it by its whole path, else from the link's folder
+    bool targetExists;
+  } cases[] = {
+      {"a plain file", "log", "", false, true},
+      {"a link to a file", "log", "kept/target.adi", true, true},
+      {"a relative link to a file", "log", "rel/target.adi", false, true},
+      {"a link to no file yet", "log", "kept/new.adi", true, false},
+      {"a relative link to no file yet", "log", "rel/new.adi", false, false},
+      {"a name of 250 bytes", std::string(242, 'n'), "", false, true},
+  };
+  for (const auto &c : cases) {
+    for (const bool fails : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (fails ? ", a failed run" : ""));
+      TempDir folder;
+      fs::create_directories(folder / "kept");
+      fs::create_directories(folder / "rel");
+      fs::create_directories(folder / "logs");
+      const std::string output = fs::path(folder.path()) / "logs" / (c.stem + "_new.adi");
+      ASSERT_EQ(fs::path(output).filename().string().size(), c.stem.size() + 8);
+      std::string file = output; // the file that holds the output
+      if (!c.target.empty()) {
+        file = fs::path(folder.path()) / c.target;
+        fs::create_symlink(c.absolute ? fs::path(file) : ".." / fs::path(c.target), output);
+      }
+      if (c.targetExists) {
+        test::WriteFile(file, earlier);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+      }
+      const auto host = Run(folder.Write("logs/" + c.stem + ".edi", fails ? noBand : good));
+      if (!c.target.empty()) {
+        EXPECT_TRUE(fs::is_symlink(output));
+      }
+      if (fails) {
+        EXPECT_EQ(Boxes(host).back(), "Plain: No valid band!");
+        EXPECT_EQ(fs::exists(file) ? ReadFile(file) : "none", c.targetExists ? earlier : "none");
+      } else {
+        EXPECT_EQ(Boxes(host).back(), Summary(1, output));
+        EXPECT_EQ(ReadFile(file), converted);
+      }
+      if (c.targetExists) {
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+      }
+      // No temporary file is left anywhere.
+      for (const auto &entry : fs::recursive_directory_iterator(folder.path()))
+        EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
+    }
+  }
+}
+#endif
 
 TEST_F(RunConversionTest, FailuresCloseEverythingAndTheNextRunSucceeds) {
   const std::string good = SampleLog("144 MHz", "[QSORecords;1]", {kQso1});

@@ -36,6 +36,10 @@ TEST(AppendPrintableAsciiTest, TransliteratesWhatIsNotPrintableAscii) {
       {"Romanian letters with a comma below", "\xC8\x98\xC8\x99\xC8\x9A\xC8\x9B", "SsTt", true},
       {"Cyrillic as in passports", "\xD0\x96\xD0\xB5\xD0\xBA\xD0\xBE\xD0\xB2 \xD0\xA9\xD0\xA3\xD0\x9A "
        "\xD0\xAA\xD1\x8C\xD1\x8F", "Zhekov SHCHUK Ieia", true},
+      {"a capital before a small letter of the Cyrillic supplement stays a capital",
+       "\xD0\xA9\xD1\x91\xD0\xBB\xD0\xBA\xD0\xBE\xD0\xB2\xD0\xBE \xD0\xA9\xD1\x96 "
+       "\xD0\xA9\xD1\x97 \xD0\xA9\xD1\x94 \xD0\xA9\xD0\x81",
+       "Shchelkovo Shchi Shchi Shchie SHCHE", true},
       {"typographic quotes and dashes", "\xE2\x80\x9EQRO\xE2\x80\x9C \xE2\x80\x93 "
        "\xE2\x80\x98x\xE2\x80\x99", "\"QRO\" - 'x'", true},
       {"the sign and the division sign", "\xC3\x97\xC3\xB7", "??", true},
