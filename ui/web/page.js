@@ -33,7 +33,7 @@ function start(only = null) {
   shared.running = true;
   document.body.dataset.running = "";
   clearFieldError();
-  const runLogs = only ? [only] : [...logs];
+  const runLogs = only ? [only] : [...shared.logs];
   shared.run = { logs: runLogs, kind: only ? "row" : "all", changed: false, refused: false };
   if (!only)
     withdrawCombined();
