@@ -101,6 +101,14 @@ std::string_view Adif3BandFor(std::string_view value) {
   return {};
 }
 
+std::string_view AdifBandForKhz(std::int64_t khz) {
+  for (const Band &band : kBands) {
+    if (khz >= band.lowKhz && khz <= band.highKhz)
+      return band.name;
+  }
+  return {};
+}
+
 Adif3BandReading ReadAdif3Band(const HeaderInfo &header) {
   const auto band = Adif3BandFor(Trim(AfterFirst(header.BandLine, '=')));
   return {band, band.empty() ? std::string() : header.BandLine};

@@ -5,6 +5,7 @@
 
 #include "conversion/edi/header.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ namespace velmora {
 /// "," or "." as decimal mark and MHz (the default) or GHz, or an ADIF band
 /// name. Empty when it lies in no band.
 std::string_view Adif3BandFor(std::string_view value);
+
+/// ADIF's band name for a frequency in kHz from 6 m up; empty outside the bands.
+std::string_view AdifBandForKhz(std::int64_t khz);
 
 /// The band of a log and the PBand line it was read from.
 struct Adif3BandReading {

@@ -79,6 +79,12 @@ std::int64_t LocatorDistanceKm(std::string_view from, std::string_view to) {
                                        a.longitude * kRadiansPerDegree)));
 }
 
+double LocatorCentralAngle(std::string_view from, std::string_view to) {
+  const Position a = LocatorCentre(from), b = LocatorCentre(to);
+  return CentralAngle(Angle(a.latitude * kRadiansPerDegree), Angle(b.latitude * kRadiansPerDegree),
+                      Angle(b.longitude * kRadiansPerDegree - a.longitude * kRadiansPerDegree));
+}
+
 LocatorDistances::LocatorDistances(std::string_view own) {
   const Position centre = LocatorCentre(own);
   ownLatitude_ = Angle(centre.latitude * kRadiansPerDegree);

@@ -31,6 +31,10 @@ inline bool IsLocator(std::string_view text) {
 /// sphere of radius 6371 km.
 std::int64_t LocatorDistanceKm(std::string_view from, std::string_view to);
 
+/// The angle, in radians, between the centres of two locators seen from the
+/// earth's centre: a distance for any radius.
+double LocatorCentralAngle(std::string_view from, std::string_view to);
+
 /// An angle by its sine and cosine.
 struct SineCosine {
   double sin, cos;

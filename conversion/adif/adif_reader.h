@@ -1,0 +1,80 @@
+#ifndef VELMORA_CONVERSION_ADIF_ADIF_READER_H
+#define VELMORA_CONVERSION_ADIF_ADIF_READER_H
+
+// Reading ADI files as logbooks write them: streamed block by block, one
+// record at a time, forgiving where real files are sloppy and saying so.
+
+#include "conversion/platform/file_system.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace velmora {
+
+/// One record's fields, names in capitals, values with trailing line breaks
+/// and spaces removed; empty values are left out, and a field given twice
+/// keeps its first value.
+class AdifRecord {
+public:
+  /// The value of a field; empty when the record has none.
+  std::string_view Get(std::string_view name) const;
+  const std::vector<std::pair<std::string, std::string>> &Fields() const { return fields_; }
+  /// Its number in the file, from 1, as notes name it.
+  std::int64_t Number() const { return number_; }
+
+private:
+  friend class AdifReader;
+  void Clear();
+  void Add(std::string name, std::string value);
+
+  std::vector<std::pair<std::string, std::string>> fields_;
+  std::int64_t number_ = 0;
+};
+
+/// Reads an ADI file's records in order. The header (text up to <EOH>, when
+/// the file does not begin with "<") is read past; its fields are kept apart.
+class AdifReader {
+public:
+  static constexpr std::size_t kBlockSize = 256 * 1024;
+
+  /// Opens the file; a file that cannot be read throws ConversionError naming it.
+  void Open(const std::string &path);
+  /// The next record into record; false at the end of the records.
+  bool Next(AdifRecord &record);
+  void Close();
+
+  /// True once a field with a length has been read: the file is ADIF.
+  bool SawField() const { return sawField_; }
+  /// The header's fields (PROGRAMID...), once the records have begun.
+  const AdifRecord &Header() const { return header_; }
+  /// What had to be mended or read past, for the run's notes, each naming
+  /// its record by number.
+  const std::vector<std::string> &Notes() const { return notes_; }
+
+private:
+  enum class Tag { None, Field, EndOfHeader, EndOfRecord, EndOfFile };
+  // Makes at least count bytes readable from at_, or as many as the file has left.
+  bool Have(std::size_t count);
+  char Peek(std::size_t offset = 0) const { return buffer_[at_ + offset]; }
+  // Reads the tag that begins at at_ ("<"): its kind, name and length.
+  Tag ReadTag(std::string &name, std::size_t &length);
+  void ReadValue(std::size_t length, std::string &value, std::int64_t record);
+  void Note(std::int64_t record, const std::string &text);
+
+  FileHandle file_;
+  std::string path_;
+  std::vector<char> buffer_;
+  std::size_t at_ = 0, end_ = 0;
+  bool eof_ = false, finished_ = false, sawField_ = false, inHeader_ = false;
+  std::int64_t records_ = 0;
+  AdifRecord header_;
+  std::vector<std::string> notes_;
+  std::size_t characterCounted_ = 0, resynchronised_ = 0;
+};
+
+} // namespace velmora
+
+#endif

@@ -1,0 +1,113 @@
+#include "conversion/edi/edi_log.h"
+
+#include "conversion/edi/line_reader.h"
+#include "conversion/platform/line_writer.h"
+#include "conversion/text/byte_text.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <utility>
+
+namespace velmora {
+namespace {
+
+// Keys whose value is several fields, so their ";" stays.
+bool IsComposite(std::string_view key) {
+  return key == "TDate" || key == "SAntH" || key == "CQSOs" || key == "CWWLs" ||
+         key == "CExcs" || key == "CDXCs" || key == "CODXC";
+}
+
+} // namespace
+
+std::string_view EdiBandFor(std::string_view adifBand) {
+  static constexpr std::pair<std::string_view, std::string_view> kBands[] = {
+      {"6m", "50 MHz"},     {"4m", "70 MHz"},     {"2m", "144 MHz"},   {"70cm", "432 MHz"},
+      {"23cm", "1,3 GHz"},  {"13cm", "2,3 GHz"},  {"9cm", "3,4 GHz"},  {"6cm", "5,7 GHz"},
+      {"3cm", "10 GHz"},    {"1.25cm", "24 GHz"}, {"6mm", "47 GHz"},   {"4mm", "76 GHz"},
+      {"2.5mm", "122 GHz"}, {"2mm", "134 GHz"},   {"1mm", "241 GHz"},
+  };
+  std::string band(adifBand);
+  for (char &c : band)
+    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  for (const auto &[adif, edi] : kBands) {
+    if (band == adif)
+      return edi;
+  }
+  return {};
+}
+
+std::string FormatQsoLine(const EdiQsoLine &qso) {
+  std::string line;
+  line.reserve(96);
+  for (const std::string *field : {&qso.Date, &qso.Time, &qso.Call})
+    line.append(*field).push_back(';');
+  line.append(std::to_string(qso.ModeCode)).push_back(';');
+  for (const std::string *field : {&qso.RstSent, &qso.NumberSent, &qso.RstReceived,
+                                   &qso.NumberReceived, &qso.Exchange, &qso.Locator})
+    line.append(*field).push_back(';');
+  line.append(std::to_string(qso.Points)).push_back(';');
+  line.append(qso.NewExchange ? "N;" : ";");
+  line.append(qso.NewWwl ? "N;" : ";");
+  line.append(qso.NewDxcc ? "N;" : ";");
+  line.append(qso.Duplicate ? "D" : "");
+  return line;
+}
+
+void WriteEdiHeader(LineWriter &out, const EdiHeader &header, std::int64_t lineCount) {
+  out.WriteLine("[REG1TEST;1]");
+  for (std::size_t i = 0; i < kEdiHeaderKeys.size(); ++i) {
+    std::string value = header.Values[i];
+    if (!IsComposite(kEdiHeaderKeys[i]))
+      std::replace(value.begin(), value.end(), ';', ',');
+    out.WriteLine(std::string(kEdiHeaderKeys[i]) + "=" + value);
+  }
+  out.WriteLine("[Remarks]");
+  for (const auto &remark : header.Remarks)
+    out.WriteLine(remark);
+  out.WriteLine("[QSORecords;" + std::to_string(lineCount) + "]");
+}
+
+void WriteEdiEnd(LineWriter &out, std::string_view version) {
+  out.WriteLine(std::string(kOwnEndLine) + " " + std::string(version) + "]");
+}
+
+bool LooksLikeEdiLog(const std::string &path) {
+  try {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(std::u8string(path.begin(), path.end())),
+                                          error))
+      return false;
+    LineReader reader;
+    reader.Open(path);
+    while (!reader.AtEnd()) {
+      std::string line(Trim(reader.ReadLine()));
+      if (line.empty())
+        continue;
+      UpperCaseInPlace(line);
+      return line.find("[REG1TEST") != std::string::npos;
+    }
+    return false;
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
+bool IsOwnEdiLog(const std::string &path) {
+  try {
+    LineReader reader;
+    reader.Open(path);
+    std::string last;
+    while (!reader.AtEnd()) {
+      const std::string_view line = Trim(reader.ReadLine());
+      if (!line.empty())
+        last.assign(line);
+    }
+    reader.Close();
+    return last.starts_with(kOwnEndLine);
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
+} // namespace velmora

@@ -1,0 +1,54 @@
+#ifndef VELMORA_CONVERSION_EDI_EDI_LOG_H
+#define VELMORA_CONVERSION_EDI_EDI_LOG_H
+
+// Writing an EDI log: its header, its remarks, its QSO lines (15 fields,
+// CR LF), and the line that ends it and tells it as ours.
+
+#include "conversion/edi/edi_header.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+class LineWriter;
+
+/// One QSO line's fields as written.
+struct EdiQsoLine {
+  std::string Date;           ///< YYMMDD
+  std::string Time;           ///< HHMM
+  std::string Call;           ///< in capitals
+  int ModeCode = 0;           ///< 1 SSB, 2 CW, 5 AM, 6 FM, 7 RTTY, 8 SSTV, 9 ATV, 0 other
+  std::string RstSent, NumberSent, RstReceived, NumberReceived, Exchange, Locator;
+  std::int64_t Points = 0;
+  bool NewExchange = false, NewWwl = false, NewDxcc = false, Duplicate = false;
+};
+
+/// The line that ends a log VELMORA wrote.
+inline constexpr std::string_view kOwnEndLine = "[END;VELMORA";
+
+/// The EDI name of an ADIF band (in any case): "2m" is "144 MHz"; empty for
+/// a band that has no Region 1 EDI name.
+std::string_view EdiBandFor(std::string_view adifBand);
+
+/// The QSO line, 15 fields, without its line end.
+std::string FormatQsoLine(const EdiQsoLine &qso);
+
+/// Writes the header lines, the remarks and the records line for lineCount lines.
+void WriteEdiHeader(LineWriter &out, const EdiHeader &header, std::int64_t lineCount);
+/// Writes the last line, naming the program and its version.
+void WriteEdiEnd(LineWriter &out, std::string_view version);
+
+/// True when a regular file at path is an EDI log: its first line that is
+/// not blank holds "[REG1TEST" (as the line reader decodes it); false for
+/// anything else, also a pipe, which is never read.
+bool LooksLikeEdiLog(const std::string &path);
+
+/// True when the file at path ends with a line VELMORA writes last; false
+/// when it does not, or cannot be read.
+bool IsOwnEdiLog(const std::string &path);
+
+} // namespace velmora
+
+#endif

@@ -1,0 +1,61 @@
+#ifndef VELMORA_CONVERSION_RUN_EDI_RUN_H
+#define VELMORA_CONVERSION_RUN_EDI_RUN_H
+
+// The way back: the EDI logs of one contest from an ADIF log, one per band
+// (and per own call and locator), scored as contest programs score them.
+
+#include "conversion/scoring/scoring.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velmora {
+
+struct EdiRunOptions {
+  std::string SourceFile; ///< the ADIF log
+  std::string HeaderFile; ///< an EDI file whose keys and remarks are the template; none when empty
+  std::vector<std::pair<std::string, std::string>> Settings; ///< KEY=VALUE over the template
+  std::optional<std::int64_t> From, To; ///< UTC minutes since 1970; To is exclusive
+  std::string ContestId;                ///< keeps only QSOs of this CONTEST_ID
+  ScoringRule Scoring = ScoringRule::Km;
+  int BandMultiplier = 1;
+  bool WithEme = false;
+  std::string Output;  ///< the one log's path; beside the source when empty
+  std::string Version; ///< the program's, for the end line
+};
+
+/// One log written.
+struct EdiLogWritten {
+  std::string Path;
+  std::int64_t Qsos = 0;
+};
+
+struct EdiRunResult {
+  enum class Outcome {
+    Written,     ///< every log written
+    Refused,     ///< nothing written: Message says why (not ADIF, no QSOs, a span too long...)
+    MissingKey,  ///< nothing written: the own call or locator is given nowhere
+    BadUsage,    ///< nothing written: -o with several logs
+  };
+  Outcome What = Outcome::Written;
+  std::string Message;                  ///< for Refused and MissingKey
+  std::vector<std::string> Details;     ///< Refused: the periods found, a line each
+  std::vector<EdiLogWritten> Logs;
+  std::vector<std::string> Notes;       ///< each naming its log where it concerns one
+};
+
+/// "2026-06-06" (the whole day from its start) or "2026-06-06T14:00" as
+/// minutes since 1970 (UTC); nothing for text that is neither.
+std::optional<std::int64_t> ParseUtcMoment(const std::string &text, bool *wholeDay = nullptr);
+
+/// Reads the ADIF log and writes its contest's EDI logs. File failures throw
+/// ConversionError naming the file; every log is written beside its place
+/// and put there only when all are ready, so a failure leaves none behind.
+EdiRunResult RunEdiConversion(const EdiRunOptions &options);
+
+} // namespace velmora
+
+#endif

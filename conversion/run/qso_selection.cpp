@@ -1,0 +1,218 @@
+#include "conversion/run/qso_selection.h"
+
+#include "conversion/adif/adif3_band.h"
+#include "conversion/adif/adif_reader.h"
+#include "conversion/edi/edi_log.h"
+#include "conversion/text/byte_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace velmora {
+namespace {
+
+// Days since 1970-01-01 of a civil date (proleptic Gregorian).
+std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
+  year -= month <= 2;
+  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const auto yoe = static_cast<unsigned>(year - era * 400);
+  const unsigned doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+int Number(std::string_view digits) {
+  int value = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return value;
+}
+
+// The minute of a QSO_DATE and TIME_ON; nothing when either is none.
+std::optional<std::int64_t> MinuteOf(std::string_view date, std::string_view time) {
+  if (date.size() != 8 || !AllDigits(date) || (time.size() != 4 && time.size() != 6) ||
+      !AllDigits(time))
+    return std::nullopt;
+  const int month = Number(date.substr(4, 2)), day = Number(date.substr(6, 2));
+  const int hour = Number(time.substr(0, 2)), minute = Number(time.substr(2, 2));
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59)
+    return std::nullopt;
+  return DaysFromCivil(Number(date.substr(0, 4)), static_cast<unsigned>(month),
+                       static_cast<unsigned>(day)) * 1440 + hour * 60 + minute;
+}
+
+std::string Upper(std::string_view text) {
+  std::string upper(Trim(text));
+  UpperCaseInPlace(upper);
+  return upper;
+}
+
+// The band by BAND, else by FREQ: in MHz as ADIF has it, or as the kHz or Hz
+// that real files write.
+std::string BandOf(const AdifRecord &record) {
+  if (const std::string_view band = record.Get("BAND"); !band.empty()) {
+    std::string lower(Trim(band));
+    for (char &c : lower)
+      c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    return lower;
+  }
+  const std::string frequency(Trim(record.Get("FREQ")));
+  if (frequency.empty())
+    return {};
+  char *end = nullptr;
+  const double value = std::strtod(frequency.c_str(), &end);
+  if (end == frequency.c_str() || !(value > 0))
+    return {};
+  for (const double khz : {value * 1000, value, value / 1000}) {
+    if (khz < 1e12) {
+      if (const auto band = AdifBandForKhz(static_cast<std::int64_t>(std::llround(khz)));
+          !band.empty())
+        return std::string(band);
+    }
+  }
+  return {};
+}
+
+// From 6 m up: the bands with an EDI name, and the two Region 1 has not.
+bool IsVhfBand(std::string_view band) {
+  return !EdiBandFor(band).empty() || band == "1.25m" || band == "33cm";
+}
+
+} // namespace
+
+std::string MinuteText(std::int64_t minute) {
+  // Civil date from days, the inverse of DaysFromCivil.
+  std::int64_t z = minute / 1440 + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  const unsigned day = doy - (153 * mp + 2) / 5 + 1;
+  const unsigned month = mp < 10 ? mp + 3 : mp - 9;
+  const std::int64_t year = static_cast<std::int64_t>(yoe) + era * 400 + (month <= 2);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04lld-%02u-%02u %02lld:%02lld", static_cast<long long>(year),
+                month, day, static_cast<long long>(minute % 1440 / 60),
+                static_cast<long long>(minute % 60));
+  return text;
+}
+
+void QsoSelection::Add(const AdifRecord &record, bool keepFields) {
+  const std::string band = BandOf(record);
+  if (!IsVhfBand(band))
+    return;
+  ++onVhf_;
+  if (band == "1.25m" || band == "33cm") {
+    ++noRegion1Band_;
+    return;
+  }
+  const std::string propagation = Upper(record.Get("PROP_MODE"));
+  if (propagation == "SAT") {
+    ++satellite_;
+    return;
+  }
+  if (propagation == "RPT") {
+    ++repeater_;
+    return;
+  }
+  if (const std::string receiving = Upper(record.Get("BAND_RX"));
+      !receiving.empty() && receiving != Upper(band)) {
+    ++crossBand_;
+    return;
+  }
+  if (propagation == "EME" && !filter_.WithEme) {
+    ++eme_;
+    return;
+  }
+  const std::string contestId = Upper(record.Get("CONTEST_ID"));
+  if (!filter_.ContestId.empty() && contestId != Upper(filter_.ContestId))
+    return;
+  const std::string date(Trim(record.Get("QSO_DATE"))), time(Trim(record.Get("TIME_ON")));
+  const auto minute = MinuteOf(date, time);
+  if (minute && ((filter_.From && *minute < *filter_.From) || (filter_.To && *minute >= *filter_.To)))
+    return;
+  const std::string call = Upper(record.Get("CALL"));
+  const char *missing = call.empty() ? "no CALL" : date.empty() ? "no QSO_DATE"
+                        : time.empty()                          ? "no TIME_ON"
+                        : !minute                               ? "a date or time that is none"
+                                                                : nullptr;
+  if (missing) {
+    if (named_.size() < 10)
+      named_.push_back("record " + std::to_string(record.Number()) + ": no line (" + missing + ")");
+    else
+      ++unnamed_;
+    return;
+  }
+  stamps_.push_back({*minute, band, contestId});
+  if (!keepFields)
+    return;
+  for (const char *field : {"MY_NAME", "MY_RIG", "MY_ANTENNA", "TX_PWR", "MY_ALTITUDE", "CONTEST_ID"}) {
+    if (const std::string_view value = record.Get(field); !value.empty())
+      stationFields_.emplace(field, std::string(Trim(value)));
+  }
+  SelectedQso qso;
+  qso.Minute = *minute;
+  qso.Band = band;
+  qso.Operator = Upper(record.Get("OPERATOR"));
+  qso.StationCall = Upper(record.Get("STATION_CALLSIGN"));
+  if (qso.StationCall.empty())
+    qso.StationCall = qso.Operator;
+  qso.OwnLocator = Upper(record.Get("MY_GRIDSQUARE")).substr(0, 6);
+  qso.Date = date;
+  qso.Time = time;
+  qso.Call = call;
+  qso.Mode = Upper(record.Get("MODE"));
+  qso.RstSent = std::string(Trim(record.Get("RST_SENT")));
+  qso.RstReceived = std::string(Trim(record.Get("RST_RCVD")));
+  qso.Stx = std::string(Trim(record.Get("STX")));
+  qso.Srx = std::string(Trim(record.Get("SRX")));
+  qso.SrxString = std::string(Trim(record.Get("SRX_STRING")));
+  qso.Locator = Upper(record.Get("GRIDSQUARE"));
+  qso.Dxcc = Number(Trim(record.Get("DXCC")));
+  qso.Record = record.Number();
+  qsos_.push_back(std::move(qso));
+}
+
+std::vector<ActivityPeriod> QsoSelection::Periods() const {
+  std::vector<const Stamp *> sorted;
+  sorted.reserve(stamps_.size());
+  for (const Stamp &stamp : stamps_)
+    sorted.push_back(&stamp);
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Stamp *a, const Stamp *b) { return a->minute < b->minute; });
+  std::vector<ActivityPeriod> periods;
+  for (const Stamp *stamp : sorted) {
+    if (periods.empty() || stamp->minute - periods.back().Last > 12 * 60) {
+      periods.emplace_back();
+      periods.back().First = stamp->minute;
+    }
+    ActivityPeriod &period = periods.back();
+    period.Last = stamp->minute;
+    ++period.QsosPerBand[stamp->band];
+    if (!stamp->contestId.empty())
+      period.ContestIds.insert(stamp->contestId);
+  }
+  return periods;
+}
+
+std::vector<std::string> QsoSelection::Notes() const {
+  std::vector<std::string> notes;
+  const auto count = [&](std::int64_t n, const std::string &what) {
+    if (n > 0)
+      notes.push_back(std::to_string(n) + (n == 1 ? " QSO" : " QSOs") + " " + what);
+  };
+  count(noRegion1Band_, "on 1.25m or 33cm, no Region 1 band: in no log");
+  count(satellite_, "via satellite left out");
+  count(repeater_, "via a repeater left out: contacts via active repeaters do not count");
+  count(crossBand_, "cross-band left out");
+  count(eme_, "via EME left out (--with-eme keeps them)");
+  notes.insert(notes.end(), named_.begin(), named_.end());
+  if (unnamed_ > 0)
+    notes.push_back("and " + std::to_string(unnamed_) +
+                    (unnamed_ == 1 ? " more record makes" : " more records make") + " no line");
+  return notes;
+}
+
+} // namespace velmora

@@ -1,0 +1,56 @@
+#ifndef VELMORA_CONVERSION_SCORING_SCORING_H
+#define VELMORA_CONVERSION_SCORING_SCORING_H
+
+// Contest scoring of one EDI log: each QSO's points, its New-Exchange,
+// New-WWL, New-DXCC and duplicate flags, and the log's claimed totals.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+enum class ScoringRule {
+  Km,      ///< the distance in km, truncated, plus 1 (IARU Region 1)
+  Mgm,     ///< the same between the centres of both large squares
+  Squares, ///< 2 plus the larger difference of columns or rows of large squares
+};
+
+/// What scoring reads of a QSO.
+struct ScoredQso {
+  std::string Call;     ///< in capitals
+  std::string Locator;  ///< received: 6 or 4 characters in capitals, or empty
+  std::string Exchange; ///< received, or empty
+  int Dxcc = 0;         ///< the entity's ADIF number; 0 when unknown
+  // Filled in by ScoreLog.
+  std::int64_t Points = 0;
+  bool NewExchange = false, NewWwl = false, NewDxcc = false, Duplicate = false;
+  std::int64_t Km = -1; ///< the km rule's points, for the best DX; -1 without a 6-character locator
+};
+
+struct LogScore {
+  std::int64_t Qsos = 0;   ///< not duplicates, with points above 0
+  std::int64_t Points = 0; ///< the sum
+  std::int64_t Squares = 0, Exchanges = 0, Dxccs = 0;
+  std::int64_t Total = 0;
+  std::int64_t BestIndex = -1; ///< the farthest QSO, or -1
+  // What scored nothing, for the notes.
+  std::int64_t FourCharacterLocators = 0, NoLocators = 0, UnknownDxcc = 0;
+};
+
+/// The call a station is known by: prefixes and suffixes ("DL/", "/P")
+/// removed, so that S50AAA/P and DL/S50AAA are S50AAA.
+std::string_view BaseCall(std::string_view call);
+
+/// The points of one QSO from ownLocator (6 characters) to locator, before
+/// the band multiplier: 0 where the rule gives none.
+std::int64_t QsoPoints(ScoringRule rule, std::string_view ownLocator, std::string_view locator);
+
+/// Scores the QSOs of one log in time order.
+LogScore ScoreLog(std::vector<ScoredQso> &qsos, std::string_view ownLocator, ScoringRule rule,
+                  int bandMultiplier);
+
+} // namespace velmora
+
+#endif
