@@ -1,9 +1,12 @@
 #include "cli_host.h"
+#include "to_edi.h"
 
 #include <CLI/CLI.hpp>
 
 #include "conversion/edi/line_reader.h"
 #include "conversion/adif/contest_id.h"
+#include "conversion/edi/edi_header.h"
+#include "conversion/scoring/dxcc.h"
 #include "conversion/platform/file_system.h"
 #include "conversion/text/byte_text.h"
 
@@ -13,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #ifdef _WIN32
@@ -117,7 +121,8 @@ int main(int argc, char **argv) {
                "converted once: the first one; rename the others, or put every log into one\n"
                "file with --output, to convert them.",
                "velmora-cli"};
-  app.set_version_flag("--version", "velmora-cli " VELMORA_VERSION);
+  app.set_version_flag("--version", "velmora-cli " VELMORA_VERSION " (country file " +
+                                         std::string(velmora::DxccTableVersion()) + ")");
   app.add_option("-c,--comment", options.CommonComment,
                  "comment for all QSOs (at most 40 characters; encoded as UTF-8)");
   app.add_flag("--no-serial-sent", noSerialSent, "do not write the serial sent (STX)");
@@ -149,7 +154,33 @@ int main(int argc, char **argv) {
       "-o,--output", output,
       "write every log's records into this one file (one header), instead of a file\n"
       "beside each log; - is standard output, and the summaries then go to standard error");
-  app.add_option("FILE", files, "EDI logs to convert, each by its own run")->required();
+  app.add_option("FILE", files, "EDI logs to convert, each by its own run (with --to-edi: ADIF logs)")
+      ->required();
+
+  // The way back.
+  velmora::EdiRunOptions edi;
+  bool toEdi = false;
+  std::vector<std::string> settings;
+  std::string from, to, scoring = "km";
+  app.add_flag("--to-edi", toEdi,
+               "the way back: write the EDI logs of one contest from each ADIF FILE, one per band,\n"
+               "named as contest managers ask (QX1ABC_144MHz_20260606.edi) beside it");
+  app.add_option("--header", edi.HeaderFile,
+                 "with --to-edi: take the header's keys and [Remarks] from this EDI file");
+  app.add_option("--set", settings, "with --to-edi: KEY=VALUE, a header key over the template "
+                                    "(repeatable)");
+  app.add_option("--from", from, "with --to-edi: the contest's start, UTC: YYYY-MM-DD (the whole "
+                                 "day) or YYYY-MM-DDTHH:MM (inclusive)");
+  app.add_option("--to", to, "with --to-edi: the contest's end, UTC: YYYY-MM-DD (the whole day) "
+                             "or YYYY-MM-DDTHH:MM (exclusive)");
+  app.add_option("--scoring", scoring,
+                 "with --to-edi: km (the default: km + 1 between 6-character locators),\n"
+                 "mgm (between large squares' centres) or squares (2 + the ring of large squares)")
+      ->check(CLI::IsMember({"km", "mgm", "squares"}));
+  app.add_option("--band-multiplier", edi.BandMultiplier,
+                 "with --to-edi: each QSO's points times K (default 1)")
+      ->check(CLI::Range(1, 1000));
+  app.add_flag("--with-eme", edi.WithEme, "with --to-edi: keep EME QSOs");
 
   try {
     auto arguments = Utf8Arguments(argc, argv);
@@ -162,11 +193,49 @@ int main(int argc, char **argv) {
   } catch (const CLI::ParseError &error) {
     return UsageError(error.what());
   }
+  if (toEdi) {
+    if (app.count("--format") + app.count("--encoding") + app.count("--comment") > 0)
+      return UsageError("--format, --encoding and --comment are for EDI to ADIF, not --to-edi");
+    for (const auto &setting : settings) {
+      const std::size_t equals = setting.find('=');
+      if (equals == std::string::npos || !velmora::EdiHeader::KeyIndex(setting.substr(0, equals)))
+        return UsageError("--set: " + setting + " is no KEY=VALUE of an EDI header key");
+      edi.Settings.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
+    }
+    for (const auto &[text, moment, end] : {std::tuple{&from, &edi.From, false},
+                                             std::tuple{&to, &edi.To, true}}) {
+      if (text->empty())
+        continue;
+      bool wholeDay = false;
+      *moment = velmora::ParseUtcMoment(*text, &wholeDay);
+      if (!*moment)
+        return UsageError(std::string(end ? "--to" : "--from") + ": " + *text +
+                          " is no YYYY-MM-DD or YYYY-MM-DDTHH:MM");
+      if (end && wholeDay)
+        **moment += 1440; // the whole day
+    }
+    edi.ContestId = options.ContestId;
+    edi.Scoring = scoring == "mgm"       ? velmora::ScoringRule::Mgm
+                  : scoring == "squares" ? velmora::ScoringRule::Squares
+                                         : velmora::ScoringRule::Km;
+    if (outputOption->count() > 0) {
+      if (files.size() > 1 || output.empty() || output == "-")
+        return UsageError("--output: with --to-edi, a file name for the one log of one ADIF FILE");
+      edi.Output = output;
+    }
+    edi.Version = VELMORA_VERSION;
+    return velmora::ConvertToEdi(edi, files);
+  }
+  if (app.count("--header") + app.count("--set") + app.count("--from") + app.count("--to") +
+          app.count("--scoring") + app.count("--band-multiplier") + app.count("--with-eme") >
+      0)
+    return UsageError("--header, --set, --from, --to, --scoring, --band-multiplier and "
+                      "--with-eme are for --to-edi");
   if (CharacterCount(options.CommonComment) > kMaxCommentCharacters)
     return UsageError("--comment: at most 40 characters are allowed");
   options.Format =
       format == "adif3" ? velmora::OutputFormat::Adif3 : velmora::OutputFormat::Dx4win;
-  if (contestId->count() > 0) {
+  if (contestId->count() > 0 && !toEdi) {
     if (options.Format != velmora::OutputFormat::Adif3)
       return UsageError("--contest-id: only with --format adif3");
     if (!velmora::IsContestId(options.ContestId))

@@ -583,7 +583,7 @@ describe('the web page', () => {
     const [row] = await rows(page);
     assert.equal(row.notes.length, 11);
     assert.deepEqual([row.notes[0], row.notes[1], row.notes[2], row.notes[10]], [
-      "the [QSORecords] line gives no QSO count ('1X'): 14 QSO lines read", '2 records written',
+      "the [QSORecords] line gives no QSO count ('1x'): 14 QSO lines read", '2 records written',
       'line 9: no record (marked ERROR)', 'and 3 more notes']);
     assert.deepEqual(await save(page, 'badcount_new.adi'), cliOutput(badCount, []));
     // And a good log converts after all that.

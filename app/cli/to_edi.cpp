@@ -1,0 +1,54 @@
+#include "to_edi.h"
+
+#include "conversion/conversion_error.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+namespace velmora {
+namespace {
+
+void Say(std::FILE *stream, const std::string &text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fputc('\n', stream);
+  std::fflush(stream);
+}
+
+} // namespace
+
+int ConvertToEdi(EdiRunOptions options, const std::vector<std::string> &files) {
+  int status = 0;
+  for (const auto &file : files) {
+    options.SourceFile = file;
+    const std::string prefix = "velmora-cli: " + file + ": ";
+    try {
+      const EdiRunResult result = RunEdiConversion(options);
+      for (const auto &note : result.Notes)
+        Say(stderr, prefix + note);
+      switch (result.What) {
+      case EdiRunResult::Outcome::Written:
+        for (const auto &log : result.Logs)
+          Say(stdout, "Number of QSOs: " + std::to_string(log.Qsos) + "\nOutput file: " + log.Path);
+        break;
+      case EdiRunResult::Outcome::Refused:
+        Say(stderr, prefix + result.Message);
+        for (const auto &line : result.Details)
+          Say(stderr, prefix + "  " + line);
+        status = std::max(status, 1);
+        break;
+      case EdiRunResult::Outcome::MissingKey:
+      case EdiRunResult::Outcome::BadUsage:
+        Say(stderr, prefix + result.Message);
+        status = std::max(status, 64);
+        break;
+      }
+    } catch (const std::exception &failure) {
+      Say(stderr, prefix + ApplicationErrorText(failure));
+      status = std::max(status, 2);
+    }
+  }
+  return status;
+}
+
+} // namespace velmora
