@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-need_packages cmake ninja-build g++ libcli11-dev emscripten
+need_packages cmake ninja-build g++ libcli11-dev hamradio-files emscripten
 # Debian's Emscripten ships its libraries prebuilt (no EM_CACHE), and its
 # optimiser needs Debian's acorn.
 export NODE_PATH=/usr/share/nodejs

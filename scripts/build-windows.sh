@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
 arch=${1:-i686}
-need_packages cmake ninja-build libcli11-dev "$(mingw_package "$arch")"
+need_packages cmake ninja-build libcli11-dev hamradio-files "$(mingw_package "$arch")"
 
 cmake -S . -B "build-windows-$arch" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-$arch.cmake" \

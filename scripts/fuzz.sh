@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-need_packages cmake ninja-build clang libclang-rt-14-dev
+need_packages cmake ninja-build clang libclang-rt-14-dev hamradio-files
 seconds=${1:-600}
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

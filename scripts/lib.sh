@@ -14,7 +14,7 @@ need_packages() {
 }
 
 # What building the two programs needs on Debian; then what their tests add.
-RUN_PACKAGES=(cmake ninja-build g++ libcli11-dev qt6-base-dev libgl-dev fonts-dejavu-core
+RUN_PACKAGES=(cmake ninja-build g++ libcli11-dev hamradio-files qt6-base-dev libgl-dev fonts-dejavu-core
   fonts-liberation)
 BUILD_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev)
 

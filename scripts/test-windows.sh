@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-need_packages cmake ninja-build g++ libcli11-dev googletest wine wine64 fonts-wine \
+need_packages cmake ninja-build g++ libcli11-dev hamradio-files googletest wine wine64 fonts-wine \
   xvfb xauth xdotool imagemagick openbox "$(mingw_package x86_64)" "$(mingw_package i686)"
 
 export WINEDEBUG=-all
