@@ -99,12 +99,10 @@ void AdifReader::Open(const std::string &path) {
   records_ = 0;
   header_.Clear();
   notes_.clear();
-  characterCounted_ = resynchronised_ = 0;
+  characterCounted_ = 0;
   // A UTF-8 byte-order mark is no text of the log.
   if (Have(3) && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0)
     at_ = 3;
-  // A file that does not begin with "<" begins with its header.
-  inHeader_ = Have(1) && Peek() != '<';
 }
 
 void AdifReader::Close() {
@@ -191,11 +189,9 @@ void AdifReader::ReadValue(std::size_t length, std::string &value, std::int64_t 
   Have(wanted);
   const std::string_view ahead(buffer_.data() + at_, std::min(end_ - at_, wanted));
   std::size_t size = std::min(length, ahead.size());
-  if (length > kMaxValue) {
+  if (length > kMaxValue)
     size = ahead.size();
-  } else if (size < length) {
-    Note(record, "the file ends inside a value");
-  }
+  const bool cut = size < length; // by the end of the file, or by kMaxValue
   // A length in characters (some writers count UTF-8 so): the byte count
   // ends inside a character or before text that is none of the file's.
   if (size == length) {
@@ -208,20 +204,23 @@ void AdifReader::ReadValue(std::size_t length, std::string &value, std::int64_t 
     }
   }
   // A length that is simply wrong: the value ends inside the next tag, or
-  // takes the rest. It ends where the first tag inside it begins.
+  // runs past what there is. It ends where the first tag inside it begins.
   const std::size_t lastOpen = ahead.substr(0, size).rfind('<');
-  if (lastOpen != std::string_view::npos || length > kMaxValue) {
-    const std::size_t straddling = TagLength(ahead.substr(lastOpen == std::string_view::npos ? 0 : lastOpen));
-    if (length > kMaxValue || (straddling > 0 && lastOpen + straddling > size)) {
-      for (std::size_t i = 0; i < size; ++i) {
-        if (ahead[i] == '<' && TagLength(ahead.substr(i)) > 0) {
-          size = i;
-          break;
-        }
-      }
-      Note(record, "a field's length ran into the next field: read up to it");
-      ++resynchronised_;
+  const bool endsInTag = lastOpen != std::string_view::npos &&
+                         lastOpen + TagLength(ahead.substr(lastOpen)) > size &&
+                         TagLength(ahead.substr(lastOpen)) > 0;
+  std::size_t firstTag = std::string_view::npos;
+  if (endsInTag || cut) {
+    for (std::size_t i = 0; i < size && firstTag == std::string_view::npos; ++i) {
+      if (ahead[i] == '<' && TagLength(ahead.substr(i)) > 0)
+        firstTag = i;
     }
+  }
+  if (firstTag != std::string_view::npos) {
+    size = firstTag;
+    Note(record, "a field's length ran into the next field: read up to it");
+  } else if (cut) {
+    Note(record, "the file ends inside a value");
   }
   value.assign(ahead.substr(0, size));
   while (!value.empty() && IsSpace(value.back()))
@@ -266,7 +265,6 @@ bool AdifReader::Next(AdifRecord &record) {
     case Tag::EndOfHeader:
       header_ = std::move(record);
       record.Clear();
-      inHeader_ = false;
       break;
     case Tag::EndOfRecord:
       if (!record.Fields().empty()) {

@@ -34,8 +34,8 @@ private:
   std::int64_t number_ = 0;
 };
 
-/// Reads an ADI file's records in order. The header (text up to <EOH>, when
-/// the file does not begin with "<") is read past; its fields are kept apart.
+/// Reads an ADI file's records in order. The header (what comes before
+/// <EOH>) is read past; its fields are kept apart.
 class AdifReader {
 public:
   static constexpr std::size_t kBlockSize = 256 * 1024;
@@ -68,11 +68,11 @@ private:
   std::string path_;
   std::vector<char> buffer_;
   std::size_t at_ = 0, end_ = 0;
-  bool eof_ = false, finished_ = false, sawField_ = false, inHeader_ = false;
+  bool eof_ = false, finished_ = false, sawField_ = false;
   std::int64_t records_ = 0;
   AdifRecord header_;
   std::vector<std::string> notes_;
-  std::size_t characterCounted_ = 0, resynchronised_ = 0;
+  std::size_t characterCounted_ = 0;
 };
 
 } // namespace velmora
