@@ -64,7 +64,9 @@ std::string BandOf(const AdifRecord &record) {
   const double value = std::strtod(frequency.c_str(), &end);
   if (end == frequency.c_str() || !(value > 0))
     return {};
-  for (const double khz : {value * 1000, value, value / 1000}) {
+  // Read as Hz, kHz or MHz, a number may fall in two bands (144300 is 2 m
+  // in kHz and 2 mm in MHz): the lowest is the one logs mean.
+  for (const double khz : {value / 1000, value, value * 1000}) {
     if (khz < 1e12) {
       if (const auto band = AdifBandForKhz(static_cast<std::int64_t>(std::llround(khz)));
           !band.empty())

@@ -30,6 +30,9 @@ private:
 std::string ReadFile(const std::string &path);
 void WriteFile(const std::string &path, const std::string &bytes);
 
+/// The files in a folder, by name.
+std::vector<std::string> FilesIn(const std::filesystem::path &folder);
+
 /// How many file descriptors this process has open.
 int OpenDescriptorCount();
 

@@ -20,6 +20,7 @@ using test::Boxes;
 using test::ReadFile;
 using test::RecordingHost;
 using test::SampleLog;
+using test::FilesIn;
 using test::TempDir;
 
 const std::string kHeaderLines = "Electronic Data Interchange to ADIF for DX4WIN data converter\r\n"
@@ -286,15 +287,6 @@ TEST_F(RunConversionTest, ReportsExpectedOutcomesInBoxes) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "missing_new.adi"));
   EXPECT_FALSE(std::filesystem::exists(dir / "folder_new.adi"));
-}
-
-// The files in a folder, by name.
-std::vector<std::string> FilesIn(const std::filesystem::path &folder) {
-  std::vector<std::string> names;
-  for (const auto &entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 std::vector<std::string> Notes(const RecordingHost &host) {
