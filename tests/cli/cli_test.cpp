@@ -351,6 +351,74 @@ TEST(CliTest, OneFileHoldsWholeLogsOnly) {
   EXPECT_EQ(ReadFile(dir / "all.adi"), whole);
 }
 
+// The way back: what it prints, and its refusals with their exit statuses.
+TEST(CliTest, WritesEdiLogsFromAdif) {
+  TempDir dir;
+  std::filesystem::copy_file(std::string(VELMORA_SOURCE_DIR) + "/examples/cup.edi", dir / "cup.edi");
+  RunCli(dir, {"--format", "adif3", "cup.edi"});
+  const auto back = RunCli(dir, {"--to-edi", "--header", "cup.edi", "cup_new.adi"});
+  EXPECT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(back.out, "Number of QSOs: 35\nOutput file: QY2XYZ_144MHz_20260606.edi\n");
+  EXPECT_TRUE(back.err.starts_with("velmora-cli: cup_new.adi: the template's TDate")) << back.err;
+  EXPECT_NE(ReadFile(dir / "QY2XYZ_144MHz_20260606.edi")
+                .find("260606;1402;QZ3UBC;6;59;001;59;223;;KN64GB;"),
+            std::string::npos);
+
+  const std::string qso = "<STATION_CALLSIGN:6>QY2XYZ <BAND:2>2m <QSO_DATE:8>20260606 "
+                          "<TIME_ON:4>1400 <CALL:6>QX1ABC <GRIDSQUARE:6>JO73AA ";
+  dir.Write("letter.txt", "Dear contest manager,\r\n");
+  dir.Write("hf.adi", "<BAND:3>20m <CALL:6>QX1ABC <EOR>");
+  dir.Write("nogrid.adi", qso + "<EOR>");
+  dir.Write("years.adi", qso + "<MY_GRIDSQUARE:4>JO62<EOR>" +
+                             "<STATION_CALLSIGN:6>QY2XYZ <BAND:2>2m <QSO_DATE:8>20270606 "
+                             "<TIME_ON:4>1400 <CALL:6>QX1ABC <MY_GRIDSQUARE:6>JO62QM <EOR>");
+  dir.Write("good.adi", qso + "<MY_GRIDSQUARE:6>JO62QM <EOR>");
+  dir.Write("QY2XYZ_144MHz_20260606.edi", "[REG1TEST;1]\r\n[QSORecords;0]\r\n");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"--to-edi", "letter.txt"}, 1,
+       "velmora-cli: letter.txt: \"letter.txt\" is not an ADIF log: it holds no ADIF field.\n"},
+      {{"--to-edi", "hf.adi"}, 1,
+       "velmora-cli: hf.adi: \"hf.adi\" holds no QSO on 50 MHz and up.\n"},
+      {{"--to-edi", "nogrid.adi"}, 64,
+       "velmora-cli: nogrid.adi: \"nogrid.adi\" gives no own locator (PWWLo): give MY_GRIDSQUARE "
+       "in the log, --header FILE or --set PWWLo=JO62QM\n"},
+      {{"--to-edi", "years.adi"}, 1,
+       "velmora-cli: years.adi: \"years.adi\" holds QSOs from 2026-06-06 14:00 to 2027-06-06 "
+       "14:00 UTC, more than one contest: choose one with --from and --to, or --contest-id. The "
+       "periods:\n"
+       "velmora-cli: years.adi:   2026-06-06 14:00 to 2026-06-06 14:00 UTC: 2m 1\n"
+       "velmora-cli: years.adi:   2027-06-06 14:00 to 2027-06-06 14:00 UTC: 2m 1\n"},
+      {{"--to-edi", "good.adi"}, 1,
+       "velmora-cli: good.adi: \"QY2XYZ_144MHz_20260606.edi\" is an EDI log that VELMORA did "
+       "not write: not replaced\n"},
+      {{"--to-edi", "--set", "Bogus=1", "good.adi"}, 64,
+       "velmora-cli: --set: Bogus=1 is no KEY=VALUE of an EDI header key\n"
+       "Run velmora-cli --help for more information.\n"},
+      {{"--to-edi", "--from", "2026-06-32", "good.adi"}, 64,
+       "velmora-cli: --from: 2026-06-32 is no YYYY-MM-DD or YYYY-MM-DDTHH:MM\n"
+       "Run velmora-cli --help for more information.\n"},
+      {{"--scoring", "mgm", "cup.edi"}, 64,
+       "velmora-cli: --header, --set, --from, --to, --scoring, --band-multiplier and --with-eme "
+       "are for --to-edi\nRun velmora-cli --help for more information.\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const auto result = RunCli(dir, c.args);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
+  }
+  // Chosen by --from and --to, with -o.
+  const auto chosen = RunCli(dir, {"--to-edi", "--from", "2027-06-06", "--to", "2027-06-06",
+                                   "-o", "mine.edi", "years.adi"});
+  EXPECT_EQ(chosen.status, 0) << chosen.err;
+  EXPECT_EQ(chosen.out, "Number of QSOs: 1\nOutput file: mine.edi\n");
+}
+
 TEST(CliTest, OptionsClearTheirSwitches) {
   const std::string head = "<QSO_DATE:8>20030524 <TIME_ON:4>1405 <CALL:6>QX1ABC <BAND:2>2M "
                            "<MODE:3>SSB <RST_SENT:2>59 ";
