@@ -569,11 +569,13 @@ TEST(CliTest, PrintsHelpAndVersion) {
   for (const char *option : {"--comment", "--no-serial-sent", "--no-serial-received", "--no-wwl",
                              "--no-used-call", "--no-own-qth", "--no-own-wwl", "--no-qrb",
                              "--format", "dx4win", "adif3", "--contest-id", "--encoding",
-                             "windows-1251", "rename", "--output"})
+                             "windows-1251", "rename", "--output", "--to-edi", "--header", "--set",
+                             "--from", "--to", "--scoring", "--band-multiplier", "--with-eme"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   const auto version = RunCli(dir, {"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "velmora-cli " VELMORA_VERSION "\n");
+  EXPECT_TRUE(version.out.starts_with("velmora-cli " VELMORA_VERSION " (country file 20"))
+      << version.out;
 }
 
 } // namespace
