@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for SECONDS (default
 # 600), two at a time. Findings land in build-fuzz/findings/<target>/.
-#   scripts/fuzz.sh [SECONDS] [TARGET...]   targets: line_reader header translate run
+#   scripts/fuzz.sh [SECONDS] [TARGET...]   targets: line_reader header translate run adif
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -24,7 +24,7 @@ run_target() {
 }
 
 failed=0
-targets=(line_reader header translate run)
+targets=(line_reader header translate run adif)
 [ $# -gt 1 ] && targets=("${@:2}")
 for ((i = 0; i < ${#targets[@]}; i += 2)); do
   pids=()

@@ -1,0 +1,92 @@
+// The ADIF reader and the way back on any bytes: no crash; what the reader
+// gives is well formed and reads back the same from a clean file; every EDI
+// line written has 15 fields of printable ASCII.
+#include "conversion/adif/adif_reader.h"
+#include "conversion/run/edi_run.h"
+#include "conversion/text/ascii.h"
+#include "fuzz/fuzz_support.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Records = std::vector<std::vector<std::pair<std::string, std::string>>>;
+
+Records ReadRecords(const std::string &path) {
+  velmora::AdifReader reader;
+  reader.Open(path);
+  velmora::AdifRecord record;
+  Records records;
+  while (reader.Next(record))
+    records.push_back(record.Fields());
+  reader.Close();
+  return records;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  using namespace velmora;
+  const auto bytes = fuzz::AsText(data, size);
+  const auto path = fuzz::WriteScratch("log.adi", bytes);
+  const Records records = ReadRecords(path);
+
+  // Each record as a clean file writes it: the same fields back.
+  std::string clean = "<EOH>";
+  for (const auto &fields : records) {
+    fuzz::Check(!fields.empty(), "an empty record");
+    for (const auto &[name, value] : fields) {
+      fuzz::Check(!name.empty() && !value.empty(), "an empty name or value");
+      for (const char c : name)
+        fuzz::Check((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_',
+                    "a name not in capitals");
+      fuzz::Check(value.back() != ' ' && value.back() != '\n' && value.back() != '\r',
+                  "a value with trailing space");
+      clean += "<" + name + ":" + std::to_string(value.size()) + ">" + value;
+    }
+    clean += "<EOR>";
+  }
+  // A value holding a tag reads back differently by design (it ends there).
+  bool tagInValue = false;
+  for (const auto &fields : records) {
+    for (const auto &field : fields)
+      tagInValue |= field.second.find('<') != std::string::npos;
+  }
+  if (!tagInValue)
+    fuzz::Check(ReadRecords(fuzz::WriteScratch("clean.adi", clean)) == records,
+                "a clean file reads back otherwise");
+
+  EdiRunOptions options;
+  options.SourceFile = path;
+  options.Settings = {{"PCall", "QY2XYZ"}, {"PWWLo", "JO62QM"}};
+  options.From = 0;
+  options.Output = fuzz::ScratchFolder() + "/out.edi";
+  options.Version = "0";
+  std::remove(options.Output.c_str());
+  const EdiRunResult result = RunEdiConversion(options);
+  if (result.What == EdiRunResult::Outcome::Written) {
+    std::ifstream in(options.Output, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    bool records = false;
+    std::string line;
+    while (std::getline(text, line)) {
+      fuzz::Check(!line.empty() && line.back() == '\r', "a line without CR LF");
+      line.pop_back();
+      fuzz::Check(IsPrintableAscii(line), "a byte that is not printable ASCII");
+      if (line.starts_with("[QSORecords")) {
+        records = true;
+      } else if (line.starts_with("[")) {
+        records = false;
+      } else if (records) {
+        fuzz::Check(std::count(line.begin(), line.end(), ';') == 14, "a QSO line without 15 fields");
+      }
+    }
+  }
+  return 0;
+}
