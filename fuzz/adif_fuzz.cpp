@@ -23,7 +23,11 @@ Records ReadRecords(const std::string &path) {
   velmora::AdifRecord record;
   Records records;
   while (reader.Next(record))
-    records.push_back(record.Fields());
+  {
+    records.emplace_back();
+    for (std::size_t i = 0; i < record.Size(); ++i)
+      records.back().emplace_back(record.Name(i), record.Value(i));
+  }
   reader.Close();
   return records;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Release build, then: velmora-cli on a generated 10^6-line log against cp of a
 # file the size of its output (warm cache, medians), peak memory for 10^3 and
-# 10^6 lines, the window-hosted run against a do-nothing host, and the
+# 10^6 lines, --to-edi on a 10^5-record ADIF logbook against cp of it, the
+# window-hosted run against a do-nothing host, and the
 # Google Benchmark suite.   scripts/bench.sh [REPETITIONS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -58,6 +59,32 @@ awk -v c="$convert" -v a="$adif3" 'BEGIN {
   printf "--format adif3:   %.3f s, %.2f times dx4win (target at most 2)\n", a / 1e6, a / c }'
 echo "peak memory:      ${rss_small} KiB for 10^3 lines, ${rss_large} KiB for 10^6 lines" \
   "(difference $((rss_large - rss_small)) KiB, target at most 1024)"
+echo
+echo "== velmora-cli --to-edi on a 10^5-record ADIF logbook: one contest's EDI logs, median of $repetitions"
+"$bin/bench/velmora-genlog" --adif 100000 "$work/book100k.adi"
+"$bin/bench/velmora-genlog" --adif 1000 "$work/book1k.adi"
+period=(--from 2025-06-07T14:00 --to 2025-06-08T14:00)
+cat "$work/book100k.adi" >/dev/null
+edi_times=() book_copy_times=()
+for _ in $(seq "$repetitions"); do
+  rm -f "$work"/QY2XYZ_*.edi
+  start=$(now); "$bin/app/cli/velmora-cli" --to-edi "${period[@]}" "$work/book100k.adi" >/dev/null 2>&1; end=$(now)
+  edi_times+=($(( (end - start) / 1000 )))
+  start=$(now); cp "$work/book100k.adi" "$work/book-copy"; end=$(now)
+  book_copy_times+=($(( (end - start) / 1000 )))
+  rm -f "$work/book-copy"
+done
+edi=$(printf '%s\n' "${edi_times[@]}" | median)
+book_copy=$(printf '%s\n' "${book_copy_times[@]}" | median)
+awk -v e="$edi" -v c="$book_copy" -v b="$(stat -c %s "$work/book100k.adi")" 'BEGIN {
+  printf "--to-edi:         %.3f s (%.0f MB/s input)\n", e / 1e6, b / e
+  printf "cp of the ADIF:   %.3f s\n", c / 1e6
+  printf "ratio:            %.2f (target at most 2)\n", e / c }'
+rm -f "$work"/QY2XYZ_*.edi
+rss_book_small=$(/usr/bin/time -f %M "$bin/app/cli/velmora-cli" --to-edi "${period[@]}" "$work/book1k.adi" 2>&1 >/dev/null | tail -n 1)
+rss_book_large=$(/usr/bin/time -f %M "$bin/app/cli/velmora-cli" --to-edi "${period[@]}" "$work/book100k.adi" 2>&1 >/dev/null | tail -n 1)
+echo "peak memory:      ${rss_book_small} KiB for 10^3 records, ${rss_book_large} KiB for 10^5" \
+  "(difference $((rss_book_large - rss_book_small)) KiB; the contest's QSOs are kept, the rest streams)"
 echo
 echo "== window host against a do-nothing host on 10^6 lines (target ratio at most 1.3)"
 QT_QPA_PLATFORM=offscreen "$bin/bench/velmora-window-bench" "$work/log1m" "$repetitions"

@@ -1,6 +1,7 @@
 #include "conversion/adif/adif_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace velmora {
@@ -11,9 +12,19 @@ constexpr std::size_t kMaxTag = 128;
 // No logbook writes a longer value; a longer length is a broken one.
 constexpr std::size_t kMaxValue = 64 * 1024;
 
-bool IsNameByte(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
+// For each byte: its capital when it may stand in a field's name, else 0.
+constexpr std::array<char, 256> kNameBytes = [] {
+  std::array<char, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
+      table[static_cast<std::size_t>(c)] = static_cast<char>(c);
+    else if (c >= 'a' && c <= 'z')
+      table[static_cast<std::size_t>(c)] = static_cast<char>(c - 32);
+  }
+  return table;
+}();
+
+bool IsNameByte(char c) { return kNameBytes[static_cast<unsigned char>(c)] != 0; }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The length of a well-formed tag ("<NAME>", "<NAME:LEN>", "<NAME:LEN:T>")
@@ -72,22 +83,30 @@ bool OnlySpaceBeforeTag(std::string_view text) {
 } // namespace
 
 std::string_view AdifRecord::Get(std::string_view name) const {
-  for (const auto &[field, value] : fields_) {
-    if (field == name)
-      return value;
+  if (name.empty())
+    return {};
+  for (const Field &field : fields_) {
+    if (field.nameSize == name.size() && text_[field.name] == name[0] &&
+        std::memcmp(text_.data() + field.name, name.data(), name.size()) == 0)
+      return std::string_view(text_).substr(field.value, field.valueSize);
   }
   return {};
 }
 
 void AdifRecord::Clear() {
+  text_.clear();
   fields_.clear();
   number_ = 0;
 }
 
-void AdifRecord::Add(std::string name, std::string value) {
+void AdifRecord::Add(std::string_view name, std::string_view value) {
   if (value.empty() || !Get(name).empty())
     return;
-  fields_.emplace_back(std::move(name), std::move(value));
+  const auto at = static_cast<std::uint32_t>(text_.size());
+  text_.append(name).append(value);
+  fields_.push_back({at, static_cast<std::uint32_t>(name.size()),
+                     at + static_cast<std::uint32_t>(name.size()),
+                     static_cast<std::uint32_t>(value.size())});
 }
 
 void AdifReader::Open(const std::string &path) {
@@ -96,6 +115,7 @@ void AdifReader::Open(const std::string &path) {
   buffer_.assign(kBlockSize, '\0');
   at_ = end_ = 0;
   eof_ = finished_ = sawField_ = false;
+  lineStart_ = true;
   records_ = 0;
   header_.Clear();
   notes_.clear();
@@ -138,16 +158,42 @@ void AdifReader::Note(std::int64_t record, const std::string &text) {
   notes_.push_back("record " + std::to_string(record) + ": " + text);
 }
 
-AdifReader::Tag AdifReader::ReadTag(std::string &name, std::size_t &length) {
+AdifReader::Tag AdifReader::ReadTag(std::size_t &length) {
   Have(kMaxTag);
-  const std::string_view text(buffer_.data() + at_, std::min(end_ - at_, kMaxTag));
-  const std::size_t size = TagLength(text);
-  if (size == 0) {
+  const char *tag = buffer_.data() + at_;
+  const std::size_t room = std::min(end_ - at_, kMaxTag);
+  // One pass: the name in capitals, then the length, then a type letter.
+  std::size_t i = 1;
+  for (; i < room; ++i) {
+    const char upper = kNameBytes[static_cast<unsigned char>(tag[i])];
+    if (upper == 0)
+      break;
+    nameText_[i - 1] = upper;
+  }
+  nameSize_ = i - 1;
+  const std::string_view name = Name();
+  bool hasLength = false, wellFormed = i > 1 && i < room;
+  length = 0;
+  if (wellFormed && tag[i] == ':') {
+    const std::size_t digits = ++i;
+    for (; i < room && tag[i] >= '0' && tag[i] <= '9'; ++i)
+      length = length > kMaxValue ? length : length * 10 + static_cast<std::size_t>(tag[i] - '0');
+    hasLength = i > digits;
+    wellFormed = hasLength && i < room;
+    if (wellFormed && tag[i] == ':') {
+      const std::size_t type = ++i;
+      while (i < room && IsNameByte(tag[i]))
+        ++i;
+      wellFormed = i > type && i < room;
+    }
+  }
+  if (!wellFormed || tag[i] != '>') {
     // "<" in a text, or a field whose length is no number: read past.
-    std::size_t close = text.find('>');
+    const std::string_view text(tag, room);
+    const std::size_t close = text.find('>');
     const std::size_t colon = text.find(':');
     if (close != std::string_view::npos && colon != std::string_view::npos && colon < close &&
-        colon > 1 && std::all_of(text.begin() + 1, text.begin() + static_cast<long>(colon), IsNameByte)) {
+        colon > 1 && colon == name.size() + 1) {
       Note(records_ + 1, "a field without a length read past (" +
                              std::string(text.substr(1, colon - 1)) + ")");
       at_ += close + 1;
@@ -156,34 +202,19 @@ AdifReader::Tag AdifReader::ReadTag(std::string &name, std::size_t &length) {
     }
     return Tag::None;
   }
-  std::string_view tag = text.substr(1, size - 2);
-  const std::size_t colon = tag.find(':');
-  name.assign(tag.substr(0, colon));
-  for (char &c : name)
-    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-  at_ += size;
-  if (colon == std::string_view::npos) {
-    if (name == "EOR")
-      return Tag::EndOfRecord;
-    if (name == "EOH")
-      return Tag::EndOfHeader;
-    if (name == "EOF" || name.ends_with("_EOF"))
-      return Tag::EndOfFile;
-    return Tag::None;
-  }
-  std::string_view digits = tag.substr(colon + 1);
-  digits = digits.substr(0, digits.find(':'));
-  length = 0;
-  for (const char c : digits)
-    length = length > kMaxValue ? length : length * 10 + static_cast<std::size_t>(c - '0');
+  at_ += i + 1;
   if (name == "EOR")
     return Tag::EndOfRecord;
   if (name == "EOH")
     return Tag::EndOfHeader;
-  return Tag::Field;
+  if (hasLength)
+    return Tag::Field;
+  if (name == "EOF" || name.ends_with("_EOF"))
+    return Tag::EndOfFile;
+  return Tag::None;
 }
 
-void AdifReader::ReadValue(std::size_t length, std::string &value, std::int64_t record) {
+std::string_view AdifReader::ReadValue(std::size_t length, std::int64_t record) {
   // Enough to see what follows the value, for the checks below.
   const std::size_t wanted = std::min(length, kMaxValue) + kMaxTag;
   Have(wanted);
@@ -194,7 +225,14 @@ void AdifReader::ReadValue(std::size_t length, std::string &value, std::int64_t 
   const bool cut = size < length; // by the end of the file, or by kMaxValue
   // A length in characters (some writers count UTF-8 so): the byte count
   // ends inside a character or before text that is none of the file's.
-  if (size == length) {
+  // One look at the value's bytes for what the checks below need.
+  bool beyondAscii = false, hasOpen = false;
+  for (std::size_t i = 0; i < size; ++i) {
+    const auto c = static_cast<unsigned char>(ahead[i]);
+    beyondAscii |= c >= 0x80;
+    hasOpen |= c == '<';
+  }
+  if (size == length && beyondAscii) {
     const std::size_t characters = Utf8End(ahead, length);
     if (characters != std::string_view::npos && characters != size &&
         characters <= ahead.size() && OnlySpaceBeforeTag(ahead.substr(characters)) &&
@@ -205,7 +243,7 @@ void AdifReader::ReadValue(std::size_t length, std::string &value, std::int64_t 
   }
   // A length that is simply wrong: the value ends inside the next tag, or
   // runs past what there is. It ends where the first tag inside it begins.
-  const std::size_t lastOpen = ahead.substr(0, size).rfind('<');
+  const std::size_t lastOpen = hasOpen ? ahead.substr(0, size).rfind('<') : std::string_view::npos;
   const bool endsInTag = lastOpen != std::string_view::npos &&
                          lastOpen + TagLength(ahead.substr(lastOpen)) > size &&
                          TagLength(ahead.substr(lastOpen)) > 0;
@@ -222,52 +260,52 @@ void AdifReader::ReadValue(std::size_t length, std::string &value, std::int64_t 
   } else if (cut) {
     Note(record, "the file ends inside a value");
   }
-  value.assign(ahead.substr(0, size));
+  std::string_view value = ahead.substr(0, size);
   while (!value.empty() && IsSpace(value.back()))
-    value.pop_back();
+    value.remove_suffix(1);
   at_ += size;
+  return value;
 }
 
 bool AdifReader::Next(AdifRecord &record) {
   record.Clear();
-  std::string name, value;
-  bool lineStart = at_ == 0;
   while (!finished_) {
-    if (!Have(1)) {
+    // Text between fields is no field: on to the next "<"; a "#" line is a
+    // comment, "<" and all.
+    if (at_ == end_ && !Have(1)) {
       finished_ = true;
       break;
     }
-    const char c = Peek();
+    const char c = buffer_[at_];
     if (c != '<') {
-      // Text between fields is no field; a "#" line is a comment, "<" and all.
-      if (c == '#' && lineStart) {
+      if (c == '#' && lineStart_) {
         while (Have(1) && Peek() != '\n')
           ++at_;
-      } else {
-        ++at_;
+        continue;
       }
-      lineStart = c == '\n';
+      lineStart_ = c == '\n';
+      ++at_;
       continue;
     }
-    lineStart = false;
+    lineStart_ = false;
     std::size_t length = 0;
-    switch (ReadTag(name, length)) {
+    switch (ReadTag(length)) {
     case Tag::None:
       break;
     case Tag::Field: {
       sawField_ = true;
-      ReadValue(length, value, records_ + 1);
+      const std::string_view value = ReadValue(length, records_ + 1);
       // Program-defined fields are no QSO data.
-      if (!name.starts_with("APP_") && !name.starts_with("USERDEF"))
-        record.Add(name, value);
+      if (!Name().starts_with("APP_") && !Name().starts_with("USERDEF"))
+        record.Add(Name(), value);
       break;
     }
     case Tag::EndOfHeader:
-      header_ = std::move(record);
+      std::swap(header_, record);
       record.Clear();
       break;
     case Tag::EndOfRecord:
-      if (!record.Fields().empty()) {
+      if (!record.Empty()) {
         record.number_ = ++records_;
         return true;
       }
@@ -279,7 +317,7 @@ bool AdifReader::Next(AdifRecord &record) {
   }
   // The last record without its <EOR>; a header without <EOH> holds no QSO
   // data, so fields before the first record are kept as one too.
-  if (!record.Fields().empty()) {
+  if (!record.Empty()) {
     record.number_ = ++records_;
     Note(record.number_, "no <EOR> before the end of the file: read as a record");
     return true;

@@ -6,31 +6,42 @@
 
 #include "conversion/platform/file_system.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace velmora {
 
 /// One record's fields, names in capitals, values with trailing line breaks
 /// and spaces removed; empty values are left out, and a field given twice
-/// keeps its first value.
+/// keeps its first value. Its storage is kept from record to record.
 class AdifRecord {
 public:
   /// The value of a field; empty when the record has none.
   std::string_view Get(std::string_view name) const;
-  const std::vector<std::pair<std::string, std::string>> &Fields() const { return fields_; }
+  std::size_t Size() const { return fields_.size(); }
+  bool Empty() const { return fields_.empty(); }
+  std::string_view Name(std::size_t i) const {
+    return std::string_view(text_).substr(fields_[i].name, fields_[i].nameSize);
+  }
+  std::string_view Value(std::size_t i) const {
+    return std::string_view(text_).substr(fields_[i].value, fields_[i].valueSize);
+  }
   /// Its number in the file, from 1, as notes name it.
   std::int64_t Number() const { return number_; }
 
 private:
   friend class AdifReader;
+  struct Field {
+    std::uint32_t name, nameSize, value, valueSize;
+  };
   void Clear();
-  void Add(std::string name, std::string value);
+  void Add(std::string_view name, std::string_view value);
 
-  std::vector<std::pair<std::string, std::string>> fields_;
+  std::string text_; // every name and value, one after another
+  std::vector<Field> fields_;
   std::int64_t number_ = 0;
 };
 
@@ -59,18 +70,24 @@ private:
   // Makes at least count bytes readable from at_, or as many as the file has left.
   bool Have(std::size_t count);
   char Peek(std::size_t offset = 0) const { return buffer_[at_ + offset]; }
-  // Reads the tag that begins at at_ ("<"): its kind, name and length.
-  Tag ReadTag(std::string &name, std::size_t &length);
-  void ReadValue(std::size_t length, std::string &value, std::int64_t record);
+  // Reads the tag that begins at at_ ("<"): its kind, its name (Name())
+  // and length.
+  Tag ReadTag(std::size_t &length);
+  std::string_view Name() const { return {nameText_.data(), nameSize_}; }
+  // The value of length bytes at at_, mended where the length is wrong; valid
+  // until the next read.
+  std::string_view ReadValue(std::size_t length, std::int64_t record);
   void Note(std::int64_t record, const std::string &text);
 
   FileHandle file_;
   std::string path_;
   std::vector<char> buffer_;
   std::size_t at_ = 0, end_ = 0;
-  bool eof_ = false, finished_ = false, sawField_ = false;
+  bool eof_ = false, finished_ = false, sawField_ = false, lineStart_ = true;
   std::int64_t records_ = 0;
   AdifRecord header_;
+  std::array<char, 128> nameText_{}; // the last tag's name, in capitals
+  std::size_t nameSize_ = 0;
   std::vector<std::string> notes_;
   std::size_t characterCounted_ = 0;
 };

@@ -20,15 +20,15 @@ std::vector<std::string> ReadAll(const std::string &path, std::vector<std::strin
   std::vector<std::string> records;
   while (reader.Next(record)) {
     std::string text;
-    for (const auto &[name, value] : record.Fields())
-      text += (text.empty() ? "" : " ") + name + "=" + value;
+    for (std::size_t i = 0; i < record.Size(); ++i)
+      text += (text.empty() ? "" : " ") + std::string(record.Name(i)) + "=" + std::string(record.Value(i));
     records.push_back(text);
   }
   reader.Close();
   if (notes)
     *notes = reader.Notes();
   if (header)
-    *header = reader.Header().Fields().size();
+    *header = reader.Header().Size();
   return records;
 }
 
@@ -52,7 +52,7 @@ TEST(AdifReaderTest, ReadsFilesAsLogbooksWriteThem) {
        "<call:6:s>QX1ABC<Qso_Date:8:D>20260606<TIME_ON:6:T>140530<eor>", 
        {"CALL=QX1ABC QSO_DATE=20260606 TIME_ON=140530"}, 0, {}},
       {"# comment lines and text between fields",
-       "# <exported by> a tool\n<CALL:6>QX1ABC junk <QSO_DATE:8>20260606 <EOR>\n",
+       "# <CALL:3>ABC by a tool\n<CALL:6>QX1ABC junk <QSO_DATE:8>20260606 <EOR>\n",
        {"CALL=QX1ABC QSO_DATE=20260606"}, 0, {}},
       {"APP_ and USERDEF fields read past",
        "<APP_N1MM_ID:3>abc<USERDEF1:4>temp<CALL:6>QX1ABC<EOR>", {"CALL=QX1ABC"}, 0, {}},
