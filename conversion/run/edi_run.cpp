@@ -4,6 +4,7 @@
 #include "conversion/adif/adif_reader.h"
 #include "conversion/edi/edi_header.h"
 #include "conversion/edi/edi_log.h"
+#include "conversion/edi/line_reader.h"
 #include "conversion/locator/locator.h"
 #include "conversion/platform/line_writer.h"
 #include "conversion/run/output_path.h"
@@ -170,6 +171,24 @@ std::vector<EdiQsoLine> LinesOf(const std::vector<SelectedQso> &all, const Group
     bestDx = lines[best].Call + ";" + lines[best].Locator + ";" + std::to_string(scored[best].Km);
   }
   return lines;
+}
+
+// "260606;1402": the date and time of an EDI log's first QSO line.
+std::string FirstQsoOf(const std::string &path) {
+  LineReader reader;
+  reader.Open(path);
+  bool records = false;
+  std::string first;
+  while (!reader.AtEnd() && first.empty()) {
+    const std::string_view line = reader.ReadLine();
+    if (records && !line.starts_with('[')) {
+      const std::size_t second = line.find(';', line.find(';') + 1);
+      first.assign(line.substr(0, second));
+    }
+    records = records || line.starts_with("[QSORecords");
+  }
+  reader.Close();
+  return first;
 }
 
 std::string Plural(std::int64_t n, const char *one, const char *many) {
@@ -403,8 +422,14 @@ EdiRunResult RunEdiConversion(const EdiRunOptions &options) {
     names.insert(name);
     std::string path = options.Output;
     if (path.empty()) {
-      const std::size_t folder = FileNameStart(source);
-      path = source.substr(0, folder) + name + ".edi";
+      // A log of ours from another contest that began the same day keeps its
+      // file: this one takes the next free name. The same contest again
+      // replaces it.
+      const std::string stem = source.substr(0, FileNameStart(source)) + name;
+      const std::string first = lines.empty() ? std::string() : lines.front().Date + ";" + lines.front().Time;
+      path = stem + ".edi";
+      for (int k = 2; IsOwnEdiLog(path) && !first.empty() && FirstQsoOf(path) != first; ++k)
+        path = stem + "_" + std::to_string(k) + ".edi";
     }
     // Another program's log is the user's work: never replaced.
     if (LooksLikeEdiLog(path) && !IsOwnEdiLog(path)) {

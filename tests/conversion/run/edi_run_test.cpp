@@ -225,6 +225,39 @@ TEST(EdiRunTest, TheExampleComesBack) {
   EXPECT_TRUE(HasNote(result, "the template's TDate (20260606;20260607) dropped"));
 }
 
+// Where a log's program scored by the km rule, the points come back too (the
+// points here are the haversine's on R = 6371.29 km, worked out apart); a
+// log of ours keeps its file when another contest begins the same day.
+TEST(EdiRunTest, KmPointsComeBackAndContestsKeepTheirFiles) {
+  TempDir dir;
+  const std::string lines = "260606;1402;QX1AAA;1;59;001;59;010;;JO73AA;72;;N;;\r\n"
+                            "260606;1410;QX1BBB;2;599;002;599;020;;IO91WM;930;;N;;\r\n"
+                            "260606;1420;QX1CCC;1;59;003;59;030;;JN58TD;503;;N;;\r\n";
+  const std::string log = dir.Write(
+      "km.edi", "[REG1TEST;1]\r\nTName=Cup\r\nPCall=QY2XYZ\r\nPWWLo=JO62QM\r\nPBand=144 MHz\r\n"
+                "[QSORecords;3]\r\n" + lines);
+  ConversionOptions forward;
+  forward.SourceFile = log;
+  forward.Format = OutputFormat::Adif3;
+  test::RecordingHost host;
+  RunConversion(forward, host);
+  EdiRunOptions back = Options(dir / "km_new.adi");
+  back.HeaderFile = log;
+  const EdiRunResult result = RunEdiConversion(back);
+  ASSERT_EQ(result.Logs.size(), 1u) << result.Message;
+  std::string expected;
+  for (const auto &line : QsoLines(ReadFile(result.Logs[0].Path)))
+    expected += line + "\r\n";
+  EXPECT_EQ(expected, lines);
+
+  // The morning's contest, then the evening's: two files; the evening's again: the same.
+  const std::string evening = dir.Write(
+      "evening.adi", Adif({Record({{"CALL", "QX1ABC"}, {"TIME_ON", "1900"}})}));
+  EXPECT_EQ(RunEdiConversion(Options(evening)).Logs[0].Path, dir / "QY2XYZ_144MHz_20260606_2.edi");
+  EXPECT_EQ(RunEdiConversion(Options(evening)).Logs[0].Path, dir / "QY2XYZ_144MHz_20260606_2.edi");
+  EXPECT_EQ(QsoLines(ReadFile(dir / "QY2XYZ_144MHz_20260606.edi")).size(), 3u);
+}
+
 // A WSJT-X log: digital reports kept, 4-character locators score 0 by km
 // and score by mgm; every line has 15 fields.
 TEST(EdiRunTest, AWsjtxLogScoresByTheRuleChosen) {
