@@ -82,6 +82,18 @@ EdiRunOptions Options(const std::string &source) {
   return options;
 }
 
+// An EDI log to ADIF 3 by the forward run, then back with its own header.
+EdiRunResult ThereAndBack(const std::string &log) {
+  ConversionOptions forward;
+  forward.SourceFile = log;
+  forward.Format = OutputFormat::Adif3;
+  test::RecordingHost host;
+  RunConversion(forward, host);
+  EdiRunOptions back = Options(OutputPathFor(log));
+  back.HeaderFile = log;
+  return RunEdiConversion(back);
+}
+
 // Which QSOs a selection keeps, and what it says of the rest.
 TEST(EdiRunTest, SelectsTheContestsQsos) {
   const auto at = [](const char *time, Fields more = {}) {
@@ -187,15 +199,9 @@ TEST(EdiRunTest, ALogbookIsRefusedUntilOnePeriodIsChosen) {
 // The example log to ADIF 3 and back: its QSO lines come back.
 TEST(EdiRunTest, TheExampleComesBack) {
   TempDir dir;
-  const std::string log = dir.Write("cup.edi", ReadFile(std::string(VELMORA_SOURCE_DIR) + "/examples/cup.edi"));
-  ConversionOptions forward;
-  forward.SourceFile = log;
-  forward.Format = OutputFormat::Adif3;
-  test::RecordingHost host;
-  RunConversion(forward, host);
-  EdiRunOptions back = Options(dir / "cup_new.adi");
-  back.HeaderFile = log;
-  const EdiRunResult result = RunEdiConversion(back);
+  const std::string log =
+      dir.Write("cup.edi", ReadFile(std::string(VELMORA_SOURCE_DIR) + "/examples/cup.edi"));
+  const EdiRunResult result = ThereAndBack(log);
   ASSERT_EQ(result.What, EdiRunResult::Outcome::Written) << result.Message;
   ASSERT_EQ(result.Logs.size(), 1u);
   const std::string edi = ReadFile(result.Logs[0].Path);
@@ -236,14 +242,7 @@ TEST(EdiRunTest, KmPointsComeBackAndContestsKeepTheirFiles) {
   const std::string log = dir.Write(
       "km.edi", "[REG1TEST;1]\r\nTName=Cup\r\nPCall=QY2XYZ\r\nPWWLo=JO62QM\r\nPBand=144 MHz\r\n"
                 "[QSORecords;3]\r\n" + lines);
-  ConversionOptions forward;
-  forward.SourceFile = log;
-  forward.Format = OutputFormat::Adif3;
-  test::RecordingHost host;
-  RunConversion(forward, host);
-  EdiRunOptions back = Options(dir / "km_new.adi");
-  back.HeaderFile = log;
-  const EdiRunResult result = RunEdiConversion(back);
+  const EdiRunResult result = ThereAndBack(log);
   ASSERT_EQ(result.Logs.size(), 1u) << result.Message;
   std::string expected;
   for (const auto &line : QsoLines(ReadFile(result.Logs[0].Path)))
