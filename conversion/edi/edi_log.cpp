@@ -93,6 +93,23 @@ bool LooksLikeEdiLog(const std::string &path) {
   }
 }
 
+std::string FirstQsoOf(const std::string &path) {
+  LineReader reader;
+  reader.Open(path);
+  bool records = false;
+  std::string first;
+  while (!reader.AtEnd() && first.empty()) {
+    const std::string_view line = reader.ReadLine();
+    if (records && !line.starts_with('[')) {
+      const std::size_t second = line.find(';', line.find(';') + 1);
+      first.assign(line.substr(0, second));
+    }
+    records = records || line.starts_with("[QSORecords");
+  }
+  reader.Close();
+  return first;
+}
+
 bool IsOwnEdiLog(const std::string &path) {
   try {
     LineReader reader;

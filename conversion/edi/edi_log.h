@@ -45,6 +45,10 @@ void WriteEdiEnd(LineWriter &out, std::string_view version);
 /// anything else, also a pipe, which is never read.
 bool LooksLikeEdiLog(const std::string &path);
 
+/// "260606;1402": the date and time of an EDI log's first QSO line; empty
+/// when it has none. A file that cannot be read throws ConversionError.
+std::string FirstQsoOf(const std::string &path);
+
 /// True when the file at path ends with a line VELMORA writes last; false
 /// when it does not, or cannot be read.
 bool IsOwnEdiLog(const std::string &path);

@@ -4,17 +4,12 @@
 #include "conversion/adif/adif_reader.h"
 #include "conversion/edi/edi_header.h"
 #include "conversion/edi/edi_log.h"
-#include "conversion/edi/line_reader.h"
 #include "conversion/locator/locator.h"
 #include "conversion/platform/line_writer.h"
+#include "conversion/run/edi_lines.h"
 #include "conversion/run/output_path.h"
-#include "conversion/run/qso_selection.h"
-#include "conversion/scoring/dxcc.h"
-#include "conversion/text/ascii.h"
-#include "conversion/text/byte_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <memory>
 #include <set>
@@ -25,55 +20,7 @@ namespace {
 
 constexpr std::int64_t kLongestContest = 72 * 60; // minutes
 
-int ModeCode(std::string_view mode) {
-  if (mode == "SSB" || mode == "USB" || mode == "LSB")
-    return 1;
-  if (mode == "CW")
-    return 2;
-  if (mode == "AM")
-    return 5;
-  if (mode == "FM")
-    return 6;
-  if (mode == "RTTY")
-    return 7;
-  if (mode == "SSTV")
-    return 8;
-  if (mode == "ATV")
-    return 9;
-  return 0;
-}
-
-// A serial as EDI writes it: three digits at least; empty for none or one
-// above 9999.
-std::string Serial(std::string_view text) {
-  const std::string_view digits = Trim(text);
-  if (digits.empty() || digits.size() > 9 || !AllDigits(digits))
-    return {};
-  int value = 0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (value > 9999)
-    return {};
-  std::string serial = std::to_string(value);
-  return std::string(serial.size() < 3 ? 3 - serial.size() : 0, '0') + serial;
-}
-
-// The received locator: its first 6 characters, or its 4 when that is all
-// it holds of one; empty for text that is none.
-std::string LocatorField(std::string_view grid) {
-  if (grid.size() >= 6 && IsLocator(grid.substr(0, 6)))
-    return std::string(grid.substr(0, 6));
-  if (grid.size() >= 4 && IsLocator(grid.substr(0, 4)))
-    return std::string(grid.substr(0, 4));
-  return {};
-}
-
 std::string DayOf(std::string_view date) { return std::string(date.substr(0, 8)); }
-
-// Counts of what a log's lines left empty or cut, for its notes.
-struct LineNotes {
-  std::int64_t badRst = 0, noNumber = 0, longExchange = 0, badLocator = 0, repeats = 0;
-  std::vector<std::string> named;
-};
 
 struct Group {
   std::string band, call, locator;
@@ -91,139 +38,11 @@ int BandOrder(std::string_view band) {
   return 99;
 }
 
-std::string Field(std::string_view text, bool &transliterated) {
-  std::string out;
-  transliterated |= AppendPrintableAscii(Trim(text), out);
-  std::replace(out.begin(), out.end(), ';', ',');
-  return out;
-}
-
-// The log's QSO lines, scored; notes named records that make none.
-std::vector<EdiQsoLine> LinesOf(const std::vector<SelectedQso> &all, const Group &group,
-                                const EdiRunOptions &options, const std::string &ownLocator,
-                                LineNotes &notes, LogScore &score, std::string &bestDx,
-                                bool &transliterated) {
-  std::vector<std::size_t> order = group.qsos;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return all[a].Minute < all[b].Minute; });
-  std::set<std::tuple<std::string, std::string, std::int64_t>> seen;
-  std::vector<EdiQsoLine> lines;
-  std::vector<ScoredQso> scored;
-  for (const std::size_t index : order) {
-    const SelectedQso &qso = all[index];
-    // Logbooks import twice: the same call, band, mode and minute once.
-    if (!seen.emplace(qso.Call, qso.Mode, qso.Minute).second) {
-      ++notes.repeats;
-      continue;
-    }
-    if (qso.Call.size() < 3 || qso.Call.size() > 14) {
-      notes.named.push_back("record " + std::to_string(qso.Record) + ": no line (the call " +
-                            EdiFieldText(qso.Call) + " is not 3 to 14 characters)");
-      continue;
-    }
-    EdiQsoLine line;
-    line.Date = qso.Date.substr(2, 6);
-    line.Time = qso.Time.substr(0, 4); // seconds cut, never rounded
-    line.Call = Field(qso.Call, transliterated);
-    line.ModeCode = ModeCode(qso.Mode);
-    for (const auto &[rst, field] : {std::pair{&qso.RstSent, &line.RstSent},
-                                     std::pair{&qso.RstReceived, &line.RstReceived}}) {
-      if (rst->size() >= 2 && rst->size() <= 3)
-        *field = Field(*rst, transliterated);
-      else if (!rst->empty())
-        ++notes.badRst;
-    }
-    line.NumberSent = Serial(qso.Stx);
-    const bool srxIsNumber = !Serial(qso.Srx).empty();
-    line.NumberReceived = srxIsNumber ? Serial(qso.Srx) : Serial(qso.SrxString);
-    if (line.NumberSent.empty() || line.NumberReceived.empty())
-      ++notes.noNumber;
-    // Logbooks repeat the serial as the exchange: only another text is one.
-    if (!qso.SrxString.empty() && Serial(qso.SrxString) != Serial(qso.Srx)) {
-      line.Exchange = Field(qso.SrxString, transliterated);
-      if (line.Exchange.size() > 6) {
-        line.Exchange.resize(6);
-        ++notes.longExchange;
-      }
-    }
-    line.Locator = LocatorField(qso.Locator);
-    if (line.Locator.empty() && !qso.Locator.empty())
-      ++notes.badLocator;
-    ScoredQso score;
-    score.Call = line.Call;
-    score.Locator = line.Locator;
-    score.Exchange = line.Exchange;
-    score.Dxcc = qso.Dxcc > 0 ? qso.Dxcc : DxccOf(line.Call);
-    scored.push_back(std::move(score));
-    lines.push_back(std::move(line));
-  }
-  score = ScoreLog(scored, ownLocator, options.Scoring, options.BandMultiplier);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    lines[i].Points = scored[i].Points;
-    lines[i].NewExchange = scored[i].NewExchange;
-    lines[i].NewWwl = scored[i].NewWwl;
-    lines[i].NewDxcc = scored[i].NewDxcc;
-    lines[i].Duplicate = scored[i].Duplicate;
-  }
-  // The farthest QSO, by the km rule's points whatever the rule.
-  if (score.BestIndex >= 0) {
-    const auto best = static_cast<std::size_t>(score.BestIndex);
-    bestDx = lines[best].Call + ";" + lines[best].Locator + ";" + std::to_string(scored[best].Km);
-  }
-  return lines;
-}
-
-// "260606;1402": the date and time of an EDI log's first QSO line.
-std::string FirstQsoOf(const std::string &path) {
-  LineReader reader;
-  reader.Open(path);
-  bool records = false;
-  std::string first;
-  while (!reader.AtEnd() && first.empty()) {
-    const std::string_view line = reader.ReadLine();
-    if (records && !line.starts_with('[')) {
-      const std::size_t second = line.find(';', line.find(';') + 1);
-      first.assign(line.substr(0, second));
-    }
-    records = records || line.starts_with("[QSORecords");
-  }
-  reader.Close();
-  return first;
-}
-
 std::string Plural(std::int64_t n, const char *one, const char *many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 } // namespace
-
-std::optional<std::int64_t> ParseUtcMoment(const std::string &text, bool *wholeDay) {
-  // YYYY-MM-DD or YYYY-MM-DDTHH:MM
-  const bool dayOnly = text.size() == 10;
-  if (!dayOnly && !(text.size() == 16 && (text[10] == 'T' || text[10] == ' ') && text[13] == ':'))
-    return std::nullopt;
-  if (text[4] != '-' || text[7] != '-')
-    return std::nullopt;
-  std::string date = text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2);
-  std::string time = dayOnly ? "0000" : text.substr(11, 2) + text.substr(14, 2);
-  if (!AllDigits(date) || !AllDigits(time))
-    return std::nullopt;
-  const int year = std::stoi(date.substr(0, 4)), month = std::stoi(date.substr(4, 2)),
-            day = std::stoi(date.substr(6, 2)), hour = std::stoi(time.substr(0, 2)),
-            minute = std::stoi(time.substr(2, 2));
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59)
-    return std::nullopt;
-  if (wholeDay)
-    *wholeDay = dayOnly;
-  // Days from 1970 by the civil calendar.
-  const int y = year - (month <= 2);
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const int yoe = y - era * 400;
-  const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  const std::int64_t days = static_cast<std::int64_t>(era) * 146097 + doe - 719468;
-  return days * 1440 + hour * 60 + minute;
-}
 
 EdiRunResult RunEdiConversion(const EdiRunOptions &options) {
   EdiRunResult result;
@@ -329,7 +148,7 @@ EdiRunResult RunEdiConversion(const EdiRunOptions &options) {
   const auto &station = selection.StationFields();
   const auto stationField = [&](const char *name) -> std::string {
     const auto found = station.find(name);
-    return found == station.end() ? std::string() : Field(found->second, transliterated);
+    return found == station.end() ? std::string() : FieldText(found->second, transliterated);
   };
   std::vector<std::unique_ptr<LineWriter>> writers;
   std::set<std::string> names;
@@ -339,7 +158,7 @@ EdiRunResult RunEdiConversion(const EdiRunOptions &options) {
       if (header[name].empty())
         header[name] = value;
     };
-    fill("PCall", Field(group.call, transliterated));
+    fill("PCall", FieldText(group.call, transliterated));
     fill("PWWLo", group.locator);
     fill("TName", stationField("CONTEST_ID"));
     fill("RName", stationField("MY_NAME"));
@@ -369,7 +188,7 @@ EdiRunResult RunEdiConversion(const EdiRunOptions &options) {
       std::set<std::string> operators;
       for (const std::size_t i : group.qsos) {
         if (!qsos[i].Operator.empty() && qsos[i].Operator != header["PCall"])
-          operators.insert(Field(qsos[i].Operator, transliterated));
+          operators.insert(FieldText(qsos[i].Operator, transliterated));
       }
       std::string first, second;
       std::size_t n = 0;
@@ -385,11 +204,10 @@ EdiRunResult RunEdiConversion(const EdiRunOptions &options) {
       notes.push_back("the template's PBand=" + templateBand + " replaced by " + edi);
     header["PBand"] = edi;
 
-    LineNotes lineNotes;
-    LogScore score;
-    std::string best;
-    auto lines =
-        LinesOf(qsos, group, options, header["PWWLo"], lineNotes, score, best, transliterated);
+    const LogLines log = LinesOf(qsos, group.qsos, header["PWWLo"], options.Scoring,
+                                 options.BandMultiplier, transliterated);
+    const LogScore &score = log.Score;
+    const std::vector<EdiQsoLine> &lines = log.Lines;
     if (!dateSet) {
       const auto first = std::min_element(group.qsos.begin(), group.qsos.end(), [&](auto a, auto b) {
         return qsos[a].Minute < qsos[b].Minute;
@@ -409,7 +227,7 @@ EdiRunResult RunEdiConversion(const EdiRunOptions &options) {
     header["CDXCs"] = std::to_string(score.Dxccs) + ";0;1";
     header["CDXCB"] = "0";
     header["CToSc"] = std::to_string(score.Total);
-    header["CODXC"] = best;
+    header["CODXC"] = log.BestDx;
 
     // Named as contest managers ask: call, band, first day.
     std::string call = header["PCall"];
@@ -447,27 +265,24 @@ EdiRunResult RunEdiConversion(const EdiRunOptions &options) {
     WriteEdiEnd(out, options.Version);
     result.Logs.push_back({path, static_cast<std::int64_t>(lines.size())});
 
-    const std::string log = path.substr(FileNameStart(path)) + ": ";
+    const std::string file = path.substr(FileNameStart(path)) + ": ";
     const auto say = [&](std::int64_t n, const std::string &text) {
       if (n > 0)
-        notes.push_back(log + text);
+        notes.push_back(file + text);
     };
-    say(lineNotes.repeats, Plural(lineNotes.repeats, "repeated record", "repeated records") +
-                               " (same call, band, mode and minute) dropped");
-    for (const auto &named : lineNotes.named)
-      notes.push_back(log + named);
+    say(log.Repeats, Plural(log.Repeats, "repeated record", "repeated records") +
+                         " (same call, band, mode and minute) dropped");
+    for (const auto &named : log.Named)
+      notes.push_back(file + named);
     say(score.FourCharacterLocators,
         Plural(score.FourCharacterLocators, "QSO", "QSOs") +
             " with a 4-character locator score 0: a contact needs 6 (--scoring mgm scores them)");
     say(score.NoLocators, Plural(score.NoLocators, "QSO", "QSOs") + " without a locator score 0");
-    say(lineNotes.badLocator, Plural(lineNotes.badLocator, "locator", "locators") +
-                                  " that are none left empty");
-    say(lineNotes.badRst, Plural(lineNotes.badRst, "report", "reports") +
-                              " not of 2 or 3 characters left empty");
-    say(lineNotes.noNumber, Plural(lineNotes.noNumber, "QSO", "QSOs") +
-                                " without a serial of at most 9999 sent or received: left empty");
-    say(lineNotes.longExchange, Plural(lineNotes.longExchange, "exchange", "exchanges") +
-                                    " cut to 6 characters");
+    say(log.BadLocator, Plural(log.BadLocator, "locator", "locators") + " that are none left empty");
+    say(log.BadRst, Plural(log.BadRst, "report", "reports") + " not of 2 or 3 characters left empty");
+    say(log.NoNumber, Plural(log.NoNumber, "QSO", "QSOs") +
+                          " without a serial of at most 9999 sent or received: left empty");
+    say(log.LongExchange, Plural(log.LongExchange, "exchange", "exchanges") + " cut to 6 characters");
     say(score.UnknownDxcc, Plural(score.UnknownDxcc, "call", "calls") +
                                " of no known DXCC entity: no New-DXCC flag");
   }

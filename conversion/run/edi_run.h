@@ -4,6 +4,7 @@
 // The way back: the EDI logs of one contest from an ADIF log, one per band
 // (and per own call and locator), scored as contest programs score them.
 
+#include "conversion/run/qso_selection.h"
 #include "conversion/scoring/scoring.h"
 
 #include <cstdint>
@@ -46,10 +47,6 @@ struct EdiRunResult {
   std::vector<EdiLogWritten> Logs;
   std::vector<std::string> Notes;       ///< each naming its log where it concerns one
 };
-
-/// "2026-06-06" (the whole day from its start) or "2026-06-06T14:00" as
-/// minutes since 1970 (UTC); nothing for text that is neither.
-std::optional<std::int64_t> ParseUtcMoment(const std::string &text, bool *wholeDay = nullptr);
 
 /// Reads the ADIF log and writes its contest's EDI logs. File failures throw
 /// ConversionError naming the file; every log is written beside its place

@@ -101,6 +101,20 @@ std::string MinuteText(std::int64_t minute) {
   return text;
 }
 
+std::optional<std::int64_t> ParseUtcMoment(const std::string &text, bool *wholeDay) {
+  // YYYY-MM-DD or YYYY-MM-DDTHH:MM, read as a QSO's date and time are.
+  const bool dayOnly = text.size() == 10;
+  if (!dayOnly && !(text.size() == 16 && (text[10] == 'T' || text[10] == ' ') && text[13] == ':'))
+    return std::nullopt;
+  if (text[4] != '-' || text[7] != '-')
+    return std::nullopt;
+  const auto minute = MinuteOf(text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2),
+                               dayOnly ? "0000" : text.substr(11, 2) + text.substr(14, 2));
+  if (minute && wholeDay)
+    *wholeDay = dayOnly;
+  return minute;
+}
+
 void QsoSelection::Add(const AdifRecord &record, bool keepFields) {
   const std::string band = BandOf(record);
   if (!IsVhfBand(band))

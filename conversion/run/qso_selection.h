@@ -82,6 +82,10 @@ private:
   std::int64_t unnamed_ = 0;
 };
 
+/// "2026-06-06" (the whole day from its start) or "2026-06-06T14:00" as
+/// minutes since 1970 (UTC); nothing for text that is neither.
+std::optional<std::int64_t> ParseUtcMoment(const std::string &text, bool *wholeDay = nullptr);
+
 /// "2026-06-06 14:00" for a minute.
 std::string MinuteText(std::int64_t minute);
 

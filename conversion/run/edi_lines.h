@@ -1,0 +1,40 @@
+#ifndef VELMORA_CONVERSION_RUN_EDI_LINES_H
+#define VELMORA_CONVERSION_RUN_EDI_LINES_H
+
+// The QSO lines of one EDI log from the QSOs an ADIF log gave, in time
+// order and scored, with what they had to leave out.
+
+#include "conversion/edi/edi_log.h"
+#include "conversion/run/qso_selection.h"
+#include "conversion/scoring/scoring.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+struct LogLines {
+  std::vector<EdiQsoLine> Lines;
+  LogScore Score;
+  std::string BestDx; ///< CODXC: call;locator;km points of the farthest QSO
+  // Counts of what the lines left empty or cut, and records named, for the notes.
+  std::int64_t BadRst = 0, NoNumber = 0, LongExchange = 0, BadLocator = 0, Repeats = 0;
+  std::vector<std::string> Named;
+};
+
+/// The lines of the QSOs at indices of all, sorted by time, repeats
+/// dropped, scored from ownLocator. transliterated is set when text beyond
+/// ASCII had to change.
+LogLines LinesOf(const std::vector<SelectedQso> &all, const std::vector<std::size_t> &indices,
+                 std::string_view ownLocator, ScoringRule rule, int bandMultiplier,
+                 bool &transliterated);
+
+/// Text for an EDI field: printable ASCII, ";" made ","; transliterated is
+/// set when it changed text beyond ASCII.
+std::string FieldText(std::string_view text, bool &transliterated);
+
+} // namespace velmora
+
+#endif
