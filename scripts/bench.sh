@@ -62,7 +62,7 @@ echo "peak memory:      ${rss_small} KiB for 10^3 lines, ${rss_large} KiB for 10
 echo
 echo "== velmora-cli --to-edi on a 10^5-record ADIF logbook: one contest's EDI logs, median of $repetitions"
 "$bin/bench/velmora-genlog" --adif 100000 "$work/book100k.adi"
-"$bin/bench/velmora-genlog" --adif 1000 "$work/book1k.adi"
+"$bin/bench/velmora-genlog" --adif 1000000 "$work/book1m.adi"
 period=(--from 2025-06-07T14:00 --to 2025-06-08T14:00)
 cat "$work/book100k.adi" >/dev/null
 edi_times=() book_copy_times=()
@@ -81,9 +81,11 @@ awk -v e="$edi" -v c="$book_copy" -v b="$(stat -c %s "$work/book100k.adi")" 'BEG
   printf "cp of the ADIF:   %.3f s\n", c / 1e6
   printf "ratio:            %.2f (target at most 2)\n", e / c }'
 rm -f "$work"/QY2XYZ_*.edi
-rss_book_small=$(/usr/bin/time -f %M "$bin/app/cli/velmora-cli" --to-edi "${period[@]}" "$work/book1k.adi" 2>&1 >/dev/null | tail -n 1)
-rss_book_large=$(/usr/bin/time -f %M "$bin/app/cli/velmora-cli" --to-edi "${period[@]}" "$work/book100k.adi" 2>&1 >/dev/null | tail -n 1)
-echo "peak memory:      ${rss_book_small} KiB for 10^3 records, ${rss_book_large} KiB for 10^5" \
+# Both logbooks hold the same contest: only the rest grows.
+rss_book_small=$(/usr/bin/time -f %M "$bin/app/cli/velmora-cli" --to-edi "${period[@]}" "$work/book100k.adi" 2>&1 >/dev/null | tail -n 1)
+rm -f "$work"/QY2XYZ_*.edi
+rss_book_large=$(/usr/bin/time -f %M "$bin/app/cli/velmora-cli" --to-edi "${period[@]}" "$work/book1m.adi" 2>&1 >/dev/null | tail -n 1)
+echo "peak memory:      ${rss_book_small} KiB for 10^5 records, ${rss_book_large} KiB for 10^6" \
   "(difference $((rss_book_large - rss_book_small)) KiB; the contest's QSOs are kept, the rest streams)"
 echo
 echo "== window host against a do-nothing host on 10^6 lines (target ratio at most 1.3)"
