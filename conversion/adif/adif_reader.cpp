@@ -100,7 +100,8 @@ void AdifRecord::Clear() {
 }
 
 void AdifRecord::Add(std::string_view name, std::string_view value) {
-  if (value.empty() || !Get(name).empty())
+  // A field given twice is kept twice: Get finds the first.
+  if (value.empty())
     return;
   const auto at = static_cast<std::uint32_t>(text_.size());
   text_.append(name).append(value);
@@ -203,10 +204,13 @@ AdifReader::Tag AdifReader::ReadTag(std::size_t &length) {
     return Tag::None;
   }
   at_ += i + 1;
-  if (name == "EOR")
-    return Tag::EndOfRecord;
-  if (name == "EOH")
-    return Tag::EndOfHeader;
+  // Most tags are fields: three letters starting with E are looked at only then.
+  if (name.size() == 3 && name[0] == 'E' && name[1] == 'O') {
+    if (name[2] == 'R')
+      return Tag::EndOfRecord;
+    if (name[2] == 'H')
+      return Tag::EndOfHeader;
+  }
   if (hasLength)
     return Tag::Field;
   if (name == "EOF" || name.ends_with("_EOF"))
@@ -225,13 +229,18 @@ std::string_view AdifReader::ReadValue(std::size_t length, std::int64_t record) 
   const bool cut = size < length; // by the end of the file, or by kMaxValue
   // A length in characters (some writers count UTF-8 so): the byte count
   // ends inside a character or before text that is none of the file's.
-  // One look at the value's bytes for what the checks below need.
-  bool beyondAscii = false, hasOpen = false;
-  for (std::size_t i = 0; i < size; ++i) {
-    const auto c = static_cast<unsigned char>(ahead[i]);
-    beyondAscii |= c >= 0x80;
-    hasOpen |= c == '<';
+  // What the checks below need of the value's bytes, eight at a time.
+  std::uint64_t high = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, ahead.data() + i, 8);
+    high |= word;
   }
+  for (; i < size; ++i)
+    high |= static_cast<unsigned char>(ahead[i]);
+  const bool beyondAscii = (high & 0x8080808080808080ULL) != 0;
+  const bool hasOpen = size > 0 && std::memchr(ahead.data(), '<', size) != nullptr;
   if (size == length && beyondAscii) {
     const std::size_t characters = Utf8End(ahead, length);
     if (characters != std::string_view::npos && characters != size &&
@@ -295,6 +304,7 @@ bool AdifReader::Next(AdifRecord &record) {
     case Tag::Field: {
       sawField_ = true;
       const std::string_view value = ReadValue(length, records_ + 1);
+      // Program-defined fields are no QSO data.
       // Program-defined fields are no QSO data.
       if (!Name().starts_with("APP_") && !Name().starts_with("USERDEF"))
         record.Add(Name(), value);

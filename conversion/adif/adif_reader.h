@@ -14,9 +14,10 @@
 
 namespace velmora {
 
-/// One record's fields, names in capitals, values with trailing line breaks
-/// and spaces removed; empty values are left out, and a field given twice
-/// keeps its first value. Its storage is kept from record to record.
+/// One record's fields in their order, names in capitals, values with
+/// trailing line breaks and spaces removed; empty values are left out. Of a
+/// field given twice, Get gives the first value. Its storage is kept from
+/// record to record.
 class AdifRecord {
 public:
   /// The value of a field; empty when the record has none.

@@ -74,8 +74,8 @@ TEST(AdifReaderTest, ReadsFilesAsLogbooksWriteThem) {
        {"record 1: a field's length ran into the next field: read up to it"}},
       {"a header value that swallows the line break", "<PROGRAMID:7>WSJT-X\n<EOH>\n" + qso, {read},
        1, {}},
-      {"a field twice keeps the first, empty values go",
-       "<CALL:6>QX1ABC<CALL:6>QX9ZZZ<NAME:0><EOR>", {"CALL=QX1ABC"}, 0, {}},
+      {"a field twice is kept twice, empty values go",
+       "<CALL:6>QX1ABC<CALL:6>QX9ZZZ<NAME:0><EOR>", {"CALL=QX1ABC CALL=QX9ZZZ"}, 0, {}},
       {"a length that is no number", "<CALL:x>QX1ABC <QSO_DATE:8>20260606<EOR>",
        {"QSO_DATE=20260606"}, 0, {"record 1: a field without a length read past (CALL)"}},
       {"an end in <APP_..._EOF> and junk", qso + "<APP_LOGGER_EOF>\x01\x02<CALL:3>bad<EOR>", {read},
@@ -98,6 +98,16 @@ TEST(AdifReaderTest, ReadsFilesAsLogbooksWriteThem) {
     EXPECT_EQ(header, c.headerFields);
     EXPECT_EQ(notes, c.notes);
   }
+}
+
+TEST(AdifReaderTest, AFieldGivenTwiceIsReadAsItsFirstValue) {
+  TempDir dir;
+  AdifReader reader;
+  reader.Open(dir.Write("twice.adi", "<CALL:6>QX1ABC <call:6>QX9ZZZ <EOR>"));
+  AdifRecord record;
+  ASSERT_TRUE(reader.Next(record));
+  EXPECT_EQ(record.Get("CALL"), "QX1ABC");
+  EXPECT_EQ(record.Get("NAME"), "");
 }
 
 // A value across the reader's blocks, and many records, read as one.
