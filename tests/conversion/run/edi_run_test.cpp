@@ -158,6 +158,25 @@ TEST(EdiRunTest, SelectsTheContestsQsos) {
   }
 }
 
+// A rover: each own locator makes a log of its own; operators changing
+// are one station.
+TEST(EdiRunTest, ARoverGetsALogPerLocator) {
+  TempDir dir;
+  const std::string source = dir.Write(
+      "rover.adi",
+      Adif({Record({{"CALL", "QX1AAA"}, {"TIME_ON", "1400"}, {"OPERATOR", "QY2OPA"}}),
+            Record({{"CALL", "QX1BBB"}, {"TIME_ON", "1500"}, {"OPERATOR", "QY2OPB"}}),
+            Record({{"CALL", "QX1AAA"}, {"TIME_ON", "1700"}, {"MY_GRIDSQUARE", "jo62rn42"}})}));
+  const EdiRunResult result = RunEdiConversion(Options(source));
+  ASSERT_EQ(result.Logs.size(), 2u) << result.Message;
+  EXPECT_EQ(result.Logs[0].Path, dir / "QY2XYZ_144MHz_20260606.edi");
+  EXPECT_EQ(result.Logs[0].Qsos, 2);
+  EXPECT_EQ(result.Logs[1].Path, dir / "QY2XYZ_144MHz_20260606_JO62RN.edi");
+  EXPECT_EQ(HeaderValue(ReadFile(result.Logs[1].Path), "PWWLo"), "JO62RN");
+  EXPECT_EQ(QsoLines(ReadFile(result.Logs[1].Path)).size(), 1u) << "no duplicate across logs";
+  EXPECT_TRUE(HasNote(result, "144 MHz: the own call or locator changes (a rover): 2 logs"));
+}
+
 // A whole logbook is no contest: refused with its periods, until a period
 // or a contest id picks one.
 TEST(EdiRunTest, ALogbookIsRefusedUntilOnePeriodIsChosen) {
