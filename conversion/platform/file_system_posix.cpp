@@ -198,12 +198,14 @@ void FileHandle::CreateBeside(const std::string &destination) {
         // The file put in place keeps the mode, and where permitted the
         // owner and group, of the one it replaces, as editors do. The owner
         // first: changing it may clear set-id bits of the mode.
-        if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
-          // Only root may give a file away; the group alone may still be allowed.
-          (void)::fchown(fd, static_cast<uid_t>(-1), info.st_gid);
-        }
-        // A file system without modes (FAT) refuses; its files have none to keep.
-        (void)::fchmod(fd, info.st_mode & 07777);
+        // Only root may give a file away; the group alone may still be
+        // allowed. A file system without modes (FAT) refuses both; its files
+        // have none to keep.
+        const bool owned = ::fchown(fd, info.st_uid, info.st_gid) == 0 ||
+                           ::fchown(fd, static_cast<uid_t>(-1), info.st_gid) == 0;
+        const bool modeKept = ::fchmod(fd, info.st_mode & 07777) == 0;
+        (void)owned;
+        (void)modeKept;
       }
       // The destination's name for the rename, links resolved.
       place_ = std::move(place);

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <span>
 #include <string>
 #include <unordered_map>
 
 namespace velmora {
 
-// The country file's text, built in (cty_data.cpp, made from cty.csv).
-extern const std::string_view kCountryFile;
+// The country file's text in parts, built in (cty_data.cpp, made from cty.csv).
+extern const std::span<const std::string_view> kCountryFileParts;
 
 namespace {
 
@@ -27,7 +28,10 @@ std::string_view Bare(std::string_view entry) {
 const Table &CountryTable() {
   static const Table table = [] {
     Table built;
-    std::string_view text = kCountryFile;
+    std::string whole;
+    for (const std::string_view part : kCountryFileParts)
+      whole += part;
+    std::string_view text = whole;
     while (!text.empty()) {
       const std::size_t end = text.find('\n');
       std::string_view line = text.substr(0, end);

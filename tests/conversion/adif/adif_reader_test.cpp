@@ -20,8 +20,11 @@ std::vector<std::string> ReadAll(const std::string &path, std::vector<std::strin
   std::vector<std::string> records;
   while (reader.Next(record)) {
     std::string text;
-    for (std::size_t i = 0; i < record.Size(); ++i)
-      text += (text.empty() ? "" : " ") + std::string(record.Name(i)) + "=" + std::string(record.Value(i));
+    for (std::size_t i = 0; i < record.Size(); ++i) {
+      if (!text.empty())
+        text += ' ';
+      text.append(record.Name(i)).append("=").append(record.Value(i));
+    }
     records.push_back(text);
   }
   reader.Close();
