@@ -3,12 +3,11 @@
 
 #include <CLI/CLI.hpp>
 
-#include "conversion/edi/line_reader.h"
 #include "conversion/adif/contest_id.h"
 #include "conversion/edi/edi_header.h"
+#include "conversion/edi/edi_log.h"
 #include "conversion/scoring/dxcc.h"
 #include "conversion/platform/file_system.h"
-#include "conversion/text/byte_text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -72,31 +71,6 @@ std::string PlaceOf(const std::string &path) {
     return place;
   } catch (const std::exception &) {
     return path;
-  }
-}
-
-// Whether the file at path is an EDI log: its first line that is not blank,
-// as the line reader decodes it, holds "[REG1TEST". Only a regular file is
-// read: a pipe or a terminal at the path would wait for input that never comes.
-bool IsEdiLog(const std::string &path) {
-  try {
-    const std::filesystem::path place(std::u8string(path.begin(), path.end()));
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(place, error))
-      return false;
-    velmora::LineReader reader;
-    reader.Open(path);
-    while (!reader.AtEnd()) {
-      std::string line(velmora::Trim(reader.ReadLine()));
-      if (line.empty())
-        continue;
-      for (char &c : line)
-        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-      return line.find("[REG1TEST") != std::string::npos;
-    }
-    return false;
-  } catch (const std::exception &) {
-    return false;
   }
 }
 
@@ -269,7 +243,7 @@ int main(int argc, char **argv) {
           return UsageError("--output: \"" + output + "\" is one of the logs");
       }
       // A slip for one more log must not replace a contest log with ADIF.
-      if (IsEdiLog(output))
+      if (velmora::LooksLikeEdiLog(output))
         return UsageError("--output: \"" + output + "\" is an EDI log");
     }
     try {

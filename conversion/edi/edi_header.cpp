@@ -73,9 +73,11 @@ EdiHeader ReadEdiHeaderTemplate(const std::string &path) {
   return header;
 }
 
-std::string EdiFieldText(std::string_view text) {
+std::string EdiFieldText(std::string_view text, bool *transliterated) {
   std::string out;
-  AppendPrintableAscii(text, out);
+  const bool changed = AppendPrintableAscii(Trim(text), out);
+  if (transliterated)
+    *transliterated |= changed;
   std::replace(out.begin(), out.end(), ';', ',');
   return out;
 }

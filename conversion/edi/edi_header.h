@@ -40,9 +40,10 @@ struct EdiHeader {
 /// ConversionError naming it.
 EdiHeader ReadEdiHeaderTemplate(const std::string &path);
 
-/// The value as an EDI field holds it: printable ASCII, ";" (which would
-/// split it) made ",".
-std::string EdiFieldText(std::string_view text);
+/// The value as an EDI field holds it: trimmed, printable ASCII, ";" (which
+/// would split it) made ","; *transliterated is set when text beyond ASCII
+/// had to change.
+std::string EdiFieldText(std::string_view text, bool *transliterated = nullptr);
 
 } // namespace velmora
 

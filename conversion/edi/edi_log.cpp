@@ -18,24 +18,32 @@ bool IsComposite(std::string_view key) {
          key == "CExcs" || key == "CDXCs" || key == "CODXC";
 }
 
-} // namespace
+// The bands with a Region 1 EDI name, lowest first.
+constexpr std::pair<std::string_view, std::string_view> kBands[] = {
+    {"6m", "50 MHz"},     {"4m", "70 MHz"},     {"2m", "144 MHz"},   {"70cm", "432 MHz"},
+    {"23cm", "1,3 GHz"},  {"13cm", "2,3 GHz"},  {"9cm", "3,4 GHz"},  {"6cm", "5,7 GHz"},
+    {"3cm", "10 GHz"},    {"1.25cm", "24 GHz"}, {"6mm", "47 GHz"},   {"4mm", "76 GHz"},
+    {"2.5mm", "122 GHz"}, {"2mm", "134 GHz"},   {"1mm", "241 GHz"},
+};
 
-std::string_view EdiBandFor(std::string_view adifBand) {
-  static constexpr std::pair<std::string_view, std::string_view> kBands[] = {
-      {"6m", "50 MHz"},     {"4m", "70 MHz"},     {"2m", "144 MHz"},   {"70cm", "432 MHz"},
-      {"23cm", "1,3 GHz"},  {"13cm", "2,3 GHz"},  {"9cm", "3,4 GHz"},  {"6cm", "5,7 GHz"},
-      {"3cm", "10 GHz"},    {"1.25cm", "24 GHz"}, {"6mm", "47 GHz"},   {"4mm", "76 GHz"},
-      {"2.5mm", "122 GHz"}, {"2mm", "134 GHz"},   {"1mm", "241 GHz"},
-  };
+std::size_t BandIndex(std::string_view adifBand) {
   std::string band(adifBand);
   for (char &c : band)
     c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-  for (const auto &[adif, edi] : kBands) {
-    if (band == adif)
-      return edi;
-  }
-  return {};
+  std::size_t i = 0;
+  while (i < std::size(kBands) && kBands[i].first != band)
+    ++i;
+  return i;
 }
+
+} // namespace
+
+std::string_view EdiBandFor(std::string_view adifBand) {
+  const std::size_t i = BandIndex(adifBand);
+  return i < std::size(kBands) ? kBands[i].second : std::string_view();
+}
+
+int EdiBandOrder(std::string_view adifBand) { return static_cast<int>(BandIndex(adifBand)); }
 
 std::string FormatQsoLine(const EdiQsoLine &qso) {
   std::string line;

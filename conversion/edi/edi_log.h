@@ -32,6 +32,10 @@ inline constexpr std::string_view kOwnEndLine = "[END;VELMORA";
 /// a band that has no Region 1 EDI name.
 std::string_view EdiBandFor(std::string_view adifBand);
 
+/// Where a band with an EDI name stands among them, lowest first; after
+/// them all for any other.
+int EdiBandOrder(std::string_view adifBand);
+
 /// The QSO line, 15 fields, without its line end.
 std::string FormatQsoLine(const EdiQsoLine &qso);
 

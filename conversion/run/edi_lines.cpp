@@ -58,13 +58,6 @@ std::string LocatorField(std::string_view grid) {
 
 } // namespace
 
-std::string FieldText(std::string_view text, bool &transliterated) {
-  std::string out;
-  transliterated |= AppendPrintableAscii(Trim(text), out);
-  std::replace(out.begin(), out.end(), ';', ',');
-  return out;
-}
-
 LogLines LinesOf(const std::vector<SelectedQso> &all, const std::vector<std::size_t> &indices,
                  std::string_view ownLocator, ScoringRule rule, int bandMultiplier,
                  bool &transliterated) {
@@ -89,12 +82,12 @@ LogLines LinesOf(const std::vector<SelectedQso> &all, const std::vector<std::siz
     EdiQsoLine line;
     line.Date = qso.Date.substr(2, 6);
     line.Time = qso.Time.substr(0, 4); // seconds cut, never rounded
-    line.Call = FieldText(qso.Call, transliterated);
+    line.Call = EdiFieldText(qso.Call, &transliterated);
     line.ModeCode = ModeCode(qso.Mode);
     for (const auto &[rst, field] : {std::pair{&qso.RstSent, &line.RstSent},
                                      std::pair{&qso.RstReceived, &line.RstReceived}}) {
       if (rst->size() >= 2 && rst->size() <= 3)
-        *field = FieldText(*rst, transliterated);
+        *field = EdiFieldText(*rst, &transliterated);
       else if (!rst->empty())
         ++log.BadRst;
     }
@@ -105,7 +98,7 @@ LogLines LinesOf(const std::vector<SelectedQso> &all, const std::vector<std::siz
       ++log.NoNumber;
     // Logbooks repeat the serial as the exchange: only another text is one.
     if (!qso.SrxString.empty() && Serial(qso.SrxString) != Serial(qso.Srx)) {
-      line.Exchange = FieldText(qso.SrxString, transliterated);
+      line.Exchange = EdiFieldText(qso.SrxString, &transliterated);
       if (line.Exchange.size() > 6) {
         line.Exchange.resize(6);
         ++log.LongExchange;

@@ -31,10 +31,6 @@ LogLines LinesOf(const std::vector<SelectedQso> &all, const std::vector<std::siz
                  std::string_view ownLocator, ScoringRule rule, int bandMultiplier,
                  bool &transliterated);
 
-/// Text for an EDI field: printable ASCII, ";" made ","; transliterated is
-/// set when it changed text beyond ASCII.
-std::string FieldText(std::string_view text, bool &transliterated);
-
 } // namespace velmora
 
 #endif

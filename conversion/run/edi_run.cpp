@@ -27,17 +27,6 @@ struct Group {
   std::vector<std::size_t> qsos; // into the selection
 };
 
-int BandOrder(std::string_view band) {
-  static constexpr std::string_view kOrder[] = {"6m",   "4m",     "2m",  "70cm", "23cm",
-                                                "13cm", "9cm",    "6cm", "3cm",  "1.25cm",
-                                                "6mm",  "4mm",    "2.5mm", "2mm", "1mm"};
-  for (std::size_t i = 0; i < std::size(kOrder); ++i) {
-    if (kOrder[i] == band)
-      return static_cast<int>(i);
-  }
-  return 99;
-}
-
 std::string Plural(std::int64_t n, const char *one, const char *many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -124,7 +113,7 @@ EdiRunResult RunEdiConversion(const EdiRunOptions &options) {
   // One log per band, own call and own locator.
   std::map<std::tuple<int, std::string, std::string>, Group> groups;
   for (std::size_t i = 0; i < qsos.size(); ++i) {
-    Group &group = groups[{BandOrder(qsos[i].Band), qsos[i].StationCall, qsos[i].OwnLocator}];
+    Group &group = groups[{EdiBandOrder(qsos[i].Band), qsos[i].StationCall, qsos[i].OwnLocator}];
     group.band = qsos[i].Band;
     group.call = qsos[i].StationCall;
     group.locator = qsos[i].OwnLocator;
@@ -148,7 +137,7 @@ EdiRunResult RunEdiConversion(const EdiRunOptions &options) {
   const auto &station = selection.StationFields();
   const auto stationField = [&](const char *name) -> std::string {
     const auto found = station.find(name);
-    return found == station.end() ? std::string() : FieldText(found->second, transliterated);
+    return found == station.end() ? std::string() : EdiFieldText(found->second, &transliterated);
   };
   std::vector<std::unique_ptr<LineWriter>> writers;
   std::set<std::string> names;
@@ -158,7 +147,7 @@ EdiRunResult RunEdiConversion(const EdiRunOptions &options) {
       if (header[name].empty())
         header[name] = value;
     };
-    fill("PCall", FieldText(group.call, transliterated));
+    fill("PCall", EdiFieldText(group.call, &transliterated));
     fill("PWWLo", group.locator);
     fill("TName", stationField("CONTEST_ID"));
     fill("RName", stationField("MY_NAME"));
@@ -188,7 +177,7 @@ EdiRunResult RunEdiConversion(const EdiRunOptions &options) {
       std::set<std::string> operators;
       for (const std::size_t i : group.qsos) {
         if (!qsos[i].Operator.empty() && qsos[i].Operator != header["PCall"])
-          operators.insert(FieldText(qsos[i].Operator, transliterated));
+          operators.insert(EdiFieldText(qsos[i].Operator, &transliterated));
       }
       std::string first, second;
       std::size_t n = 0;

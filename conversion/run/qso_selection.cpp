@@ -115,7 +115,7 @@ std::optional<std::int64_t> ParseUtcMoment(const std::string &text, bool *wholeD
   return minute;
 }
 
-void QsoSelection::Add(const AdifRecord &record, bool keepFields) {
+void QsoSelection::Add(const AdifRecord &record) {
   const std::string band = BandOf(record);
   if (!IsVhfBand(band))
     return;
@@ -161,9 +161,6 @@ void QsoSelection::Add(const AdifRecord &record, bool keepFields) {
       ++unnamed_;
     return;
   }
-  stamps_.push_back({*minute, band, contestId});
-  if (!keepFields)
-    return;
   for (const char *field : {"MY_NAME", "MY_RIG", "MY_ANTENNA", "TX_PWR", "MY_ALTITUDE", "CONTEST_ID"}) {
     if (const std::string_view value = record.Get(field); !value.empty())
       stationFields_.emplace(field, std::string(Trim(value)));
@@ -179,6 +176,7 @@ void QsoSelection::Add(const AdifRecord &record, bool keepFields) {
   qso.Date = date;
   qso.Time = time;
   qso.Call = call;
+  qso.ContestId = contestId;
   qso.Mode = Upper(record.Get("MODE"));
   qso.RstSent = std::string(Trim(record.Get("RST_SENT")));
   qso.RstReceived = std::string(Trim(record.Get("RST_RCVD")));
@@ -192,23 +190,23 @@ void QsoSelection::Add(const AdifRecord &record, bool keepFields) {
 }
 
 std::vector<ActivityPeriod> QsoSelection::Periods() const {
-  std::vector<const Stamp *> sorted;
-  sorted.reserve(stamps_.size());
-  for (const Stamp &stamp : stamps_)
-    sorted.push_back(&stamp);
+  std::vector<const SelectedQso *> sorted;
+  sorted.reserve(qsos_.size());
+  for (const SelectedQso &qso : qsos_)
+    sorted.push_back(&qso);
   std::sort(sorted.begin(), sorted.end(),
-            [](const Stamp *a, const Stamp *b) { return a->minute < b->minute; });
+            [](const SelectedQso *a, const SelectedQso *b) { return a->Minute < b->Minute; });
   std::vector<ActivityPeriod> periods;
-  for (const Stamp *stamp : sorted) {
-    if (periods.empty() || stamp->minute - periods.back().Last > 12 * 60) {
+  for (const SelectedQso *qso : sorted) {
+    if (periods.empty() || qso->Minute - periods.back().Last > 12 * 60) {
       periods.emplace_back();
-      periods.back().First = stamp->minute;
+      periods.back().First = qso->Minute;
     }
     ActivityPeriod &period = periods.back();
-    period.Last = stamp->minute;
-    ++period.QsosPerBand[stamp->band];
-    if (!stamp->contestId.empty())
-      period.ContestIds.insert(stamp->contestId);
+    period.Last = qso->Minute;
+    ++period.QsosPerBand[qso->Band];
+    if (!qso->ContestId.empty())
+      period.ContestIds.insert(qso->ContestId);
   }
   return periods;
 }

@@ -26,6 +26,7 @@ struct SelectedQso {
   std::string Operator;     ///< in capitals
   std::string Date, Time;   ///< QSO_DATE (8 digits) and TIME_ON (4 or 6)
   std::string Call, Mode, RstSent, RstReceived, Stx, Srx, SrxString, Locator;
+  std::string ContestId;    ///< in capitals
   int Dxcc = 0;             ///< from the record's DXCC field; 0 when it has none
   std::int64_t Record = 0;  ///< its number in the file, for notes
 };
@@ -50,9 +51,8 @@ class QsoSelection {
 public:
   explicit QsoSelection(QsoFilter filter) : filter_(std::move(filter)) {}
 
-  /// Takes one record: kept when selected; keepFields false keeps only its
-  /// time, band and contest for the periods.
-  void Add(const AdifRecord &record, bool keepFields = true);
+  /// Takes one record: kept when selected.
+  void Add(const AdifRecord &record);
 
   const std::vector<SelectedQso> &Qsos() const { return qsos_; }
   std::vector<SelectedQso> &Qsos() { return qsos_; }
@@ -66,15 +66,8 @@ public:
   const std::map<std::string, std::string> &StationFields() const { return stationFields_; }
 
 private:
-  struct Stamp {
-    std::int64_t minute;
-    std::string band;
-    std::string contestId;
-  };
-
   QsoFilter filter_;
   std::vector<SelectedQso> qsos_;
-  std::vector<Stamp> stamps_;
   std::map<std::string, std::string> stationFields_;
   std::int64_t onVhf_ = 0, satellite_ = 0, repeater_ = 0, crossBand_ = 0, eme_ = 0,
                noRegion1Band_ = 0;
