@@ -1,7 +1,9 @@
 #include "bench/log_generator.h"
 #include "conversion/adif/adif3.h"
+#include "conversion/adif/adif_reader.h"
 #include "conversion/adif/dx4win.h"
 #include "conversion/run/conversion_run.h"
+#include "conversion/run/qso_selection.h"
 #include "conversion/edi/line_reader.h"
 #include "conversion/platform/line_writer.h"
 #include "tests/support/null_host.h"
@@ -24,6 +26,18 @@ const std::string &LogWithLines(std::size_t count) {
     std::filesystem::create_directories(folder);
     path = (folder / ("log-" + std::to_string(count))).string();
     bench::WriteLog(path, count);
+  }
+  return path;
+}
+
+const std::string &LogbookWithRecords(std::size_t count) {
+  static std::map<std::size_t, std::string> logbooks;
+  auto &path = logbooks[count];
+  if (path.empty()) {
+    const auto folder = std::filesystem::temp_directory_path() / "velmora-bench";
+    std::filesystem::create_directories(folder);
+    path = (folder / ("logbook-" + std::to_string(count) + ".adi")).string();
+    bench::WriteAdifLogbook(path, count);
   }
   return path;
 }
@@ -108,6 +122,42 @@ void BM_LineReader(benchmark::State &state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
 BENCHMARK(BM_LineReader)->Unit(benchmark::kMillisecond);
+
+// The way back's two passes over a logbook: reading every record, and
+// reading while selecting one contest's QSOs.
+void BM_AdifReader(benchmark::State &state) {
+  const auto &path = LogbookWithRecords(100'000);
+  for (auto _ : state) {
+    AdifReader reader;
+    reader.Open(path);
+    AdifRecord record;
+    std::size_t fields = 0;
+    while (reader.Next(record))
+      fields += record.Size();
+    reader.Close();
+    benchmark::DoNotOptimize(fields);
+  }
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_AdifReader)->Unit(benchmark::kMillisecond);
+
+void BM_QsoSelection(benchmark::State &state) {
+  const auto &path = LogbookWithRecords(100'000);
+  for (auto _ : state) {
+    QsoSelection selection({ParseUtcMoment("2025-06-07T14:00"), ParseUtcMoment("2025-06-08T14:00"), {}, false});
+    AdifReader reader;
+    reader.Open(path);
+    AdifRecord record;
+    while (reader.Next(record))
+      selection.Add(record);
+    reader.Close();
+    benchmark::DoNotOptimize(selection.Qsos().size());
+  }
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_QsoSelection)->Unit(benchmark::kMillisecond);
 
 void BM_RunConversion(benchmark::State &state) {
   const auto count = static_cast<std::size_t>(state.range(0));

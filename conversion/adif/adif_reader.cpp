@@ -86,35 +86,44 @@ std::string_view AdifRecord::Get(std::string_view name) const {
   if (name.empty())
     return {};
   for (const Field &field : fields_) {
-    if (field.nameSize == name.size() && text_[field.name] == name[0] &&
-        std::memcmp(text_.data() + field.name, name.data(), name.size()) == 0)
-      return std::string_view(text_).substr(field.value, field.valueSize);
+    if (field.nameSize == name.size() && base_[field.name] == name[0] &&
+        std::memcmp(base_ + field.name, name.data(), name.size()) == 0)
+      return {base_ + field.value, field.valueSize};
   }
   return {};
 }
 
 void AdifRecord::Clear() {
-  text_.clear();
+  base_ = nullptr;
+  own_.clear();
   fields_.clear();
   number_ = 0;
 }
 
-void AdifRecord::Add(std::string_view name, std::string_view value) {
+void AdifRecord::KeepOwnText() {
+  std::size_t size = 0;
+  for (const Field &field : fields_)
+    size = std::max<std::size_t>(size, field.value + field.valueSize);
+  own_.assign(base_, size);
+  base_ = own_.data();
+}
+
+void AdifReader::Add(AdifRecord &record, std::string_view name, std::string_view value) {
   // A field given twice is kept twice: Get finds the first.
   if (value.empty())
     return;
-  const auto at = static_cast<std::uint32_t>(text_.size());
-  text_.append(name).append(value);
-  fields_.push_back({at, static_cast<std::uint32_t>(name.size()),
-                     at + static_cast<std::uint32_t>(name.size()),
-                     static_cast<std::uint32_t>(value.size())});
+  const char *start = buffer_.data() + recordStart_;
+  record.fields_.push_back({static_cast<std::uint32_t>(name.data() - start),
+                            static_cast<std::uint32_t>(name.size()),
+                            static_cast<std::uint32_t>(value.data() - start),
+                            static_cast<std::uint32_t>(value.size())});
 }
 
 void AdifReader::Open(const std::string &path) {
   path_ = path;
   file_.OpenForReading(path);
   buffer_.assign(kBlockSize, '\0');
-  at_ = end_ = 0;
+  at_ = end_ = recordStart_ = 0;
   eof_ = finished_ = sawField_ = false;
   lineStart_ = true;
   records_ = 0;
@@ -123,7 +132,7 @@ void AdifReader::Open(const std::string &path) {
   characterCounted_ = 0;
   // A UTF-8 byte-order mark is no text of the log.
   if (Have(3) && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0)
-    at_ = 3;
+    at_ = recordStart_ = 3;
 }
 
 void AdifReader::Close() {
@@ -135,19 +144,23 @@ void AdifReader::Close() {
 }
 
 bool AdifReader::Have(std::size_t count) {
-  if (end_ - at_ >= count)
-    return true;
-  if (at_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + at_, end_ - at_);
-    end_ -= at_;
-    at_ = 0;
+  if (end_ - at_ >= count || eof_)
+    return end_ - at_ >= count;
+  // The record in progress stays: its fields point into the buffer.
+  const std::size_t keep = std::min(recordStart_, at_);
+  if (keep > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + keep, end_ - keep);
+    end_ -= keep;
+    at_ -= keep;
+    recordStart_ -= keep;
+    name_ -= std::min(name_, keep);
   }
-  if (buffer_.size() < count)
-    buffer_.resize(count);
-  while (!eof_ && end_ < count) {
+  // A record longer than the buffer makes it grow, to the record's size.
+  if (buffer_.size() < at_ + count)
+    buffer_.resize(std::max(at_ + count, buffer_.size() * 2));
+  while (!eof_ && end_ - at_ < count) {
     // Whole blocks where there is room: fewer reads.
-    const std::size_t room = buffer_.size() - end_;
-    const std::size_t got = file_.Read(buffer_.data() + end_, room);
+    const std::size_t got = file_.Read(buffer_.data() + end_, buffer_.size() - end_);
     if (got == 0)
       eof_ = true;
     end_ += got;
@@ -160,17 +173,19 @@ void AdifReader::Note(std::int64_t record, const std::string &text) {
 }
 
 AdifReader::Tag AdifReader::ReadTag(std::size_t &length) {
-  Have(kMaxTag);
-  const char *tag = buffer_.data() + at_;
+  Ensure(kMaxTag);
+  char *tag = buffer_.data() + at_;
   const std::size_t room = std::min(end_ - at_, kMaxTag);
-  // One pass: the name in capitals, then the length, then a type letter.
+  // One pass: the name made capitals where it stands, then the length, then
+  // a type letter.
   std::size_t i = 1;
   for (; i < room; ++i) {
     const char upper = kNameBytes[static_cast<unsigned char>(tag[i])];
     if (upper == 0)
       break;
-    nameText_[i - 1] = upper;
+    tag[i] = upper;
   }
+  name_ = at_ + 1;
   nameSize_ = i - 1;
   const std::string_view name = Name();
   bool hasLength = false, wellFormed = i > 1 && i < room;
@@ -221,26 +236,40 @@ AdifReader::Tag AdifReader::ReadTag(std::size_t &length) {
 std::string_view AdifReader::ReadValue(std::size_t length, std::int64_t record) {
   // Enough to see what follows the value, for the checks below.
   const std::size_t wanted = std::min(length, kMaxValue) + kMaxTag;
-  Have(wanted);
+  Ensure(wanted);
   const std::string_view ahead(buffer_.data() + at_, std::min(end_ - at_, wanted));
   std::size_t size = std::min(length, ahead.size());
   if (length > kMaxValue)
     size = ahead.size();
   const bool cut = size < length; // by the end of the file, or by kMaxValue
-  // A length in characters (some writers count UTF-8 so): the byte count
-  // ends inside a character or before text that is none of the file's.
-  // What the checks below need of the value's bytes, eight at a time.
-  std::uint64_t high = 0;
+  // What the checks below need of the value's bytes, eight at a time: any
+  // beyond ASCII, any "<".
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+  std::uint64_t high = 0, open = 0;
   std::size_t i = 0;
   for (; i + 8 <= size; i += 8) {
     std::uint64_t word;
     std::memcpy(&word, ahead.data() + i, 8);
     high |= word;
+    const std::uint64_t lt = word ^ (kOnes * '<');
+    open |= (lt - kOnes) & ~lt;
   }
-  for (; i < size; ++i)
+  for (; i < size; ++i) {
     high |= static_cast<unsigned char>(ahead[i]);
-  const bool beyondAscii = (high & 0x8080808080808080ULL) != 0;
-  const bool hasOpen = size > 0 && std::memchr(ahead.data(), '<', size) != nullptr;
+    open |= ahead[i] == '<' ? kHighs : 0;
+  }
+  const bool beyondAscii = (high & kHighs) != 0;
+  const bool hasOpen = (open & kHighs) != 0;
+  if (!beyondAscii && !hasOpen && !cut) {
+    // The common case: the length is right.
+    std::string_view value = ahead.substr(0, size);
+    while (!value.empty() && IsSpace(value.back()))
+      value.remove_suffix(1);
+    at_ += size;
+    return value;
+  }
+  // A length in characters (some writers count UTF-8 so): the byte count
+  // ends inside a character or before text that is none of the file's.
   if (size == length && beyondAscii) {
     const std::size_t characters = Utf8End(ahead, length);
     if (characters != std::string_view::npos && characters != size &&
@@ -278,6 +307,7 @@ std::string_view AdifReader::ReadValue(std::size_t length, std::int64_t record) 
 
 bool AdifReader::Next(AdifRecord &record) {
   record.Clear();
+  recordStart_ = at_;
   while (!finished_) {
     // Text between fields is no field: on to the next "<"; a "#" line is a
     // comment, "<" and all.
@@ -305,20 +335,25 @@ bool AdifReader::Next(AdifRecord &record) {
       sawField_ = true;
       const std::string_view value = ReadValue(length, records_ + 1);
       // Program-defined fields are no QSO data.
-      // Program-defined fields are no QSO data.
-      if (!Name().starts_with("APP_") && !Name().starts_with("USERDEF"))
-        record.Add(Name(), value);
+      const std::string_view name = Name();
+      if (!name.starts_with("APP_") && !name.starts_with("USERDEF"))
+        Add(record, name, value);
       break;
     }
     case Tag::EndOfHeader:
+      record.base_ = buffer_.data() + recordStart_;
       std::swap(header_, record);
+      header_.KeepOwnText();
       record.Clear();
+      recordStart_ = at_;
       break;
     case Tag::EndOfRecord:
       if (!record.Empty()) {
+        record.base_ = buffer_.data() + recordStart_;
         record.number_ = ++records_;
         return true;
       }
+      recordStart_ = at_;
       break;
     case Tag::EndOfFile:
       finished_ = true;
@@ -328,6 +363,7 @@ bool AdifReader::Next(AdifRecord &record) {
   // The last record without its <EOR>; a header without <EOH> holds no QSO
   // data, so fields before the first record are kept as one too.
   if (!record.Empty()) {
+    record.base_ = buffer_.data() + recordStart_;
     record.number_ = ++records_;
     Note(record.number_, "no <EOR> before the end of the file: read as a record");
     return true;

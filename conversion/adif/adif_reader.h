@@ -6,7 +6,6 @@
 
 #include "conversion/platform/file_system.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,32 +15,34 @@ namespace velmora {
 
 /// One record's fields in their order, names in capitals, values with
 /// trailing line breaks and spaces removed; empty values are left out. Of a
-/// field given twice, Get gives the first value. Its storage is kept from
-/// record to record.
+/// field given twice, Get gives the first value. A record read by AdifReader
+/// lies in the reader's buffer: it is valid until the reader's next Next.
 class AdifRecord {
 public:
   /// The value of a field; empty when the record has none.
   std::string_view Get(std::string_view name) const;
   std::size_t Size() const { return fields_.size(); }
   bool Empty() const { return fields_.empty(); }
-  std::string_view Name(std::size_t i) const {
-    return std::string_view(text_).substr(fields_[i].name, fields_[i].nameSize);
-  }
+  std::string_view Name(std::size_t i) const { return {base_ + fields_[i].name, fields_[i].nameSize}; }
   std::string_view Value(std::size_t i) const {
-    return std::string_view(text_).substr(fields_[i].value, fields_[i].valueSize);
+    return {base_ + fields_[i].value, fields_[i].valueSize};
   }
   /// Its number in the file, from 1, as notes name it.
   std::int64_t Number() const { return number_; }
 
 private:
   friend class AdifReader;
+  // Offsets from the record's first byte.
   struct Field {
     std::uint32_t name, nameSize, value, valueSize;
   };
   void Clear();
-  void Add(std::string_view name, std::string_view value);
+  // Copies the record's text out of the reader's buffer, for a record kept
+  // beyond the next read (the header).
+  void KeepOwnText();
 
-  std::string text_; // every name and value, one after another
+  const char *base_ = nullptr;
+  std::string own_;
   std::vector<Field> fields_;
   std::int64_t number_ = 0;
 };
@@ -70,11 +71,18 @@ private:
   enum class Tag { None, Field, EndOfHeader, EndOfRecord, EndOfFile };
   // Makes at least count bytes readable from at_, or as many as the file has left.
   bool Have(std::size_t count);
+  // The same, with the common case inline.
+  void Ensure(std::size_t count) {
+    if (end_ - at_ < count)
+      Have(count);
+  }
+  // Adds a field whose name and value lie in the buffer to the record in progress.
+  void Add(AdifRecord &record, std::string_view name, std::string_view value);
   char Peek(std::size_t offset = 0) const { return buffer_[at_ + offset]; }
   // Reads the tag that begins at at_ ("<"): its kind, its name (Name())
   // and length.
   Tag ReadTag(std::size_t &length);
-  std::string_view Name() const { return {nameText_.data(), nameSize_}; }
+  std::string_view Name() const { return {buffer_.data() + name_, nameSize_}; }
   // The value of length bytes at at_, mended where the length is wrong; valid
   // until the next read.
   std::string_view ReadValue(std::size_t length, std::int64_t record);
@@ -84,11 +92,11 @@ private:
   std::string path_;
   std::vector<char> buffer_;
   std::size_t at_ = 0, end_ = 0;
+  std::size_t recordStart_ = 0; // kept in the buffer while its record is read
   bool eof_ = false, finished_ = false, sawField_ = false, lineStart_ = true;
   std::int64_t records_ = 0;
   AdifRecord header_;
-  std::array<char, 128> nameText_{}; // the last tag's name, in capitals
-  std::size_t nameSize_ = 0;
+  std::size_t name_ = 0, nameSize_ = 0; // the last tag's name, made capitals in the buffer
   std::vector<std::string> notes_;
   std::size_t characterCounted_ = 0;
 };
