@@ -3,6 +3,7 @@
 #include "conversion/adif/adif_reader.h"
 #include "conversion/adif/dx4win.h"
 #include "conversion/run/conversion_run.h"
+#include "conversion/run/edi_run.h"
 #include "conversion/run/qso_selection.h"
 #include "conversion/edi/line_reader.h"
 #include "conversion/platform/line_writer.h"
@@ -142,6 +143,22 @@ void BM_AdifReader(benchmark::State &state) {
 }
 BENCHMARK(BM_AdifReader)->Unit(benchmark::kMillisecond);
 
+// What reading the logbook's bytes costs, for the two above.
+void BM_ReadLogbookBytes(benchmark::State &state) {
+  const auto &path = LogbookWithRecords(100'000);
+  std::vector<char> block(AdifReader::kBlockSize);
+  for (auto _ : state) {
+    FileHandle file;
+    file.OpenForReading(path);
+    while (file.Read(block.data(), block.size()) > 0)
+      benchmark::ClobberMemory();
+    file.Close();
+  }
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_ReadLogbookBytes)->Unit(benchmark::kMillisecond);
+
 void BM_QsoSelection(benchmark::State &state) {
   const auto &path = LogbookWithRecords(100'000);
   for (auto _ : state) {
@@ -158,6 +175,18 @@ void BM_QsoSelection(benchmark::State &state) {
       static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_QsoSelection)->Unit(benchmark::kMillisecond);
+
+void BM_RunEdiConversion(benchmark::State &state) {
+  EdiRunOptions options;
+  options.SourceFile = LogbookWithRecords(100'000);
+  options.From = ParseUtcMoment("2025-06-07T14:00");
+  options.To = ParseUtcMoment("2025-06-08T14:00");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(RunEdiConversion(options).Logs.size());
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(options.SourceFile)));
+}
+BENCHMARK(BM_RunEdiConversion)->Unit(benchmark::kMillisecond);
 
 void BM_RunConversion(benchmark::State &state) {
   const auto count = static_cast<std::size_t>(state.range(0));

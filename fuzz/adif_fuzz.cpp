@@ -1,5 +1,6 @@
 // The ADIF reader and the way back on any bytes: no crash; what the reader
-// gives is well formed and reads back the same from a clean file; every EDI
+// gives is well formed, the same read the quick or the general way, and
+// reads back the same from a clean file; every EDI
 // line written has 15 fields of printable ASCII.
 #include "conversion/adif/adif_reader.h"
 #include "conversion/run/edi_run.h"
@@ -17,8 +18,11 @@ namespace {
 
 using Records = std::vector<std::vector<std::pair<std::string, std::string>>>;
 
-Records ReadRecords(const std::string &path) {
+Records ReadRecords(const std::string &path, std::vector<std::string> *notes = nullptr,
+                    bool generalOnly = false) {
   velmora::AdifReader reader;
+  if (generalOnly)
+    reader.UseGeneralWayOnly();
   reader.Open(path);
   velmora::AdifRecord record;
   Records records;
@@ -29,6 +33,8 @@ Records ReadRecords(const std::string &path) {
       records.back().emplace_back(record.Name(i), record.Value(i));
   }
   reader.Close();
+  if (notes)
+    *notes = reader.Notes();
   return records;
 }
 
@@ -38,7 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   using namespace velmora;
   const auto bytes = fuzz::AsText(data, size);
   const auto path = fuzz::WriteScratch("log.adi", bytes);
-  const Records records = ReadRecords(path);
+  std::vector<std::string> notes, generalNotes;
+  const Records records = ReadRecords(path, &notes);
+  // The common tags' quick way reads as the general way does.
+  fuzz::Check(ReadRecords(path, &generalNotes, true) == records && generalNotes == notes,
+              "the quick way reads otherwise than the general way");
 
   // Each record as a clean file writes it: the same fields back.
   std::string clean = "<EOH>";

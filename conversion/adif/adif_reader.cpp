@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace velmora {
@@ -11,6 +12,20 @@ namespace {
 constexpr std::size_t kMaxTag = 128;
 // No logbook writes a longer value; a longer length is a broken one.
 constexpr std::size_t kMaxValue = 64 * 1024;
+
+static_assert(std::endian::native == std::endian::little, "the value masks read words little-endian");
+
+// For a value of n bytes (n <= 16) read as two little-endian words: the
+// masks that keep its bytes and clear those after it. Masked bytes are 0,
+// neither beyond ASCII nor "<".
+constexpr std::array<std::array<std::uint64_t, 2>, 17> kValueMasks = [] {
+  std::array<std::array<std::uint64_t, 2>, 17> masks{};
+  for (std::size_t n = 0; n <= 16; ++n) {
+    for (std::size_t byte = 0; byte < n; ++byte)
+      masks[n][byte / 8] |= std::uint64_t{0xFF} << (8 * (byte % 8));
+  }
+  return masks;
+}();
 
 // For each byte: its capital when it may stand in a field's name, else 0.
 constexpr std::array<char, 256> kNameBytes = [] {
@@ -23,6 +38,15 @@ constexpr std::array<char, 256> kNameBytes = [] {
   }
   return table;
 }();
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+
+// 0x80 in some byte of the result when a byte of word is "<" (exact as a
+// whole: nonzero if and only if one is).
+std::uint64_t OpenBytes(std::uint64_t word) {
+  const std::uint64_t lt = word ^ (kOnes * '<');
+  return (lt - kOnes) & ~lt;
+}
 
 bool IsNameByte(char c) { return kNameBytes[static_cast<unsigned char>(c)] != 0; }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -122,7 +146,7 @@ void AdifReader::Add(AdifRecord &record, std::string_view name, std::string_view
 void AdifReader::Open(const std::string &path) {
   path_ = path;
   file_.OpenForReading(path);
-  buffer_.assign(kBlockSize, '\0');
+  buffer_.assign(kBlockSize + kSlack, '\0');
   at_ = end_ = recordStart_ = 0;
   eof_ = finished_ = sawField_ = false;
   lineStart_ = true;
@@ -156,11 +180,11 @@ bool AdifReader::Have(std::size_t count) {
     name_ -= std::min(name_, keep);
   }
   // A record longer than the buffer makes it grow, to the record's size.
-  if (buffer_.size() < at_ + count)
-    buffer_.resize(std::max(at_ + count, buffer_.size() * 2));
+  if (Room() < at_ + count)
+    buffer_.resize(std::max(at_ + count, Room() * 2) + kSlack);
   while (!eof_ && end_ - at_ < count) {
     // Whole blocks where there is room: fewer reads.
-    const std::size_t got = file_.Read(buffer_.data() + end_, buffer_.size() - end_);
+    const std::size_t got = file_.Read(buffer_.data() + end_, Room() - end_);
     if (got == 0)
       eof_ = true;
     end_ += got;
@@ -244,19 +268,29 @@ std::string_view AdifReader::ReadValue(std::size_t length, std::int64_t record) 
   const bool cut = size < length; // by the end of the file, or by kMaxValue
   // What the checks below need of the value's bytes, eight at a time: any
   // beyond ASCII, any "<".
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+  const auto opens = OpenBytes;
   std::uint64_t high = 0, open = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, ahead.data() + i, 8);
-    high |= word;
-    const std::uint64_t lt = word ^ (kOnes * '<');
-    open |= (lt - kOnes) & ~lt;
-  }
-  for (; i < size; ++i) {
-    high |= static_cast<unsigned char>(ahead[i]);
-    open |= ahead[i] == '<' ? kHighs : 0;
+  if (size <= 16) {
+    // Most values: two words, the bytes past the value masked off, and no
+    // loop whose end depends on the value (the slack makes 16 bytes readable).
+    std::uint64_t words[2];
+    std::memcpy(words, ahead.data(), 16);
+    words[0] &= kValueMasks[size][0];
+    words[1] &= kValueMasks[size][1];
+    high = words[0] | words[1];
+    open = opens(words[0]) | opens(words[1]);
+  } else {
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, ahead.data() + i, 8);
+      high |= word;
+      open |= opens(word);
+    }
+    for (; i < size; ++i) {
+      high |= static_cast<unsigned char>(ahead[i]);
+      open |= ahead[i] == '<' ? kHighs : 0;
+    }
   }
   const bool beyondAscii = (high & kHighs) != 0;
   const bool hasOpen = (open & kHighs) != 0;
@@ -305,6 +339,89 @@ std::string_view AdifReader::ReadValue(std::size_t length, std::int64_t record) 
   return value;
 }
 
+AdifReader::Fast AdifReader::ReadFast(AdifRecord &record) {
+  // Needs the tag and a value of up to kMaxTag bytes in the buffer, with
+  // kMaxTag to spare as ReadValue looks ahead: else the general way.
+  Ensure(kFastAhead);
+  if (end_ - at_ < kFastAhead || generalOnly_)
+    return Fast::No;
+  char *const tag = buffer_.data() + at_;
+  char *const limit = tag + kMaxTag;
+  char *p = tag + 1;
+  {
+    // A byte that ends every name at the limit, put back after: the loop
+    // needs no second test.
+    const char atLimit = *limit;
+    *limit = '\0';
+    for (char upper; (upper = kNameBytes[static_cast<unsigned char>(*p)]) != 0; ++p)
+      *p = upper;
+    *limit = atLimit;
+  }
+  if (p == limit)
+    return Fast::No;
+  const std::size_t nameSize = static_cast<std::size_t>(p - tag - 1);
+  if (nameSize == 0)
+    return Fast::No;
+  if (*p == '>') {
+    if (nameSize != 3 || tag[1] != 'E' || tag[2] != 'O' || tag[3] != 'R')
+      return Fast::No;
+    at_ += 5;
+    return Fast::EndOfRecord;
+  }
+  if (*p != ':')
+    return Fast::No;
+  // At most three digits: longer values take the general way.
+  std::size_t length = 0;
+  const char *const digits = ++p;
+  for (; p < digits + 3 && *p >= '0' && *p <= '9'; ++p)
+    length = length * 10 + static_cast<std::size_t>(*p - '0');
+  if (p == digits || length > kMaxTag)
+    return Fast::No;
+  if (*p == ':') {
+    const char *const type = ++p;
+    while (p < limit && IsNameByte(*p))
+      ++p;
+    if (p == type)
+      return Fast::No;
+  }
+  if (*p != '>')
+    return Fast::No;
+  const char *const value = p + 1;
+  // Nothing beyond ASCII, no "<": the length is right, in bytes. The slack
+  // makes the last word readable.
+  std::uint64_t high = 0, open = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, value + i, 8);
+    high |= word;
+    open |= OpenBytes(word);
+  }
+  std::uint64_t word;
+  std::memcpy(&word, value + i, 8);
+  word &= kValueMasks[length - i][0];
+  high |= word;
+  open |= OpenBytes(word);
+  if (((high | open) & kHighs) != 0)
+    return Fast::No;
+  sawField_ = true;
+  at_ = static_cast<std::size_t>(value + length - buffer_.data());
+  std::size_t size = length;
+  while (size > 0 && IsSpace(value[size - 1]))
+    --size;
+  // Program-defined fields are no QSO data.
+  const std::string_view name(tag + 1, nameSize);
+  if (size > 0 && !(name[0] == 'A' && name.starts_with("APP_")) &&
+      !(name[0] == 'U' && name.starts_with("USERDEF"))) {
+    const char *start = buffer_.data() + recordStart_;
+    record.fields_.push_back({static_cast<std::uint32_t>(name.data() - start),
+                              static_cast<std::uint32_t>(nameSize),
+                              static_cast<std::uint32_t>(value - start),
+                              static_cast<std::uint32_t>(size)});
+  }
+  return Fast::Field;
+}
+
 bool AdifReader::Next(AdifRecord &record) {
   record.Clear();
   recordStart_ = at_;
@@ -327,6 +444,17 @@ bool AdifReader::Next(AdifRecord &record) {
       continue;
     }
     lineStart_ = false;
+    if (const Fast fast = ReadFast(record); fast == Fast::Field) {
+      continue;
+    } else if (fast == Fast::EndOfRecord) {
+      if (!record.Empty()) {
+        record.base_ = buffer_.data() + recordStart_;
+        record.number_ = ++records_;
+        return true;
+      }
+      recordStart_ = at_;
+      continue;
+    }
     std::size_t length = 0;
     switch (ReadTag(length)) {
     case Tag::None:

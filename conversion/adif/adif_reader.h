@@ -52,12 +52,18 @@ private:
 class AdifReader {
 public:
   static constexpr std::size_t kBlockSize = 256 * 1024;
+  /// Bytes past the readable end that may be read and ignored.
+  static constexpr std::size_t kSlack = 16;
 
   /// Opens the file; a file that cannot be read throws ConversionError naming it.
   void Open(const std::string &path);
   /// The next record into record; false at the end of the records.
   bool Next(AdifRecord &record);
   void Close();
+
+  /// Reads every tag the general way, which the common tags' quick way must
+  /// match: for checking one against the other.
+  void UseGeneralWayOnly() { generalOnly_ = true; }
 
   /// True once a field with a length has been read: the file is ADIF.
   bool SawField() const { return sawField_; }
@@ -69,6 +75,12 @@ public:
 
 private:
   enum class Tag { None, Field, EndOfHeader, EndOfRecord, EndOfFile };
+  enum class Fast { No, Field, EndOfRecord };
+  static constexpr std::size_t kFastAhead = 2 * 128 + 8;
+  // The common tag, read at once: a well-formed field of up to 128 bytes of
+  // ASCII whose length is right, or <EOR>. No when it is anything else; the
+  // general way then reads it from the same place.
+  Fast ReadFast(AdifRecord &record);
   // Makes at least count bytes readable from at_, or as many as the file has left.
   bool Have(std::size_t count);
   // The same, with the common case inline.
@@ -78,6 +90,7 @@ private:
   }
   // Adds a field whose name and value lie in the buffer to the record in progress.
   void Add(AdifRecord &record, std::string_view name, std::string_view value);
+  std::size_t Room() const { return buffer_.size() - kSlack; }
   char Peek(std::size_t offset = 0) const { return buffer_[at_ + offset]; }
   // Reads the tag that begins at at_ ("<"): its kind, its name (Name())
   // and length.
@@ -93,7 +106,7 @@ private:
   std::vector<char> buffer_;
   std::size_t at_ = 0, end_ = 0;
   std::size_t recordStart_ = 0; // kept in the buffer while its record is read
-  bool eof_ = false, finished_ = false, sawField_ = false, lineStart_ = true;
+  bool eof_ = false, finished_ = false, sawField_ = false, lineStart_ = true, generalOnly_ = false;
   std::int64_t records_ = 0;
   AdifRecord header_;
   std::size_t name_ = 0, nameSize_ = 0; // the last tag's name, made capitals in the buffer

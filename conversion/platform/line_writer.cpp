@@ -5,8 +5,8 @@
 namespace velmora {
 
 LineWriter::LineWriter(std::span<char> buffer)
-    : ownBuffer_(buffer.empty() ? kBlockSize : 0),
-      buffer_(buffer.empty() ? std::span<char>(ownBuffer_) : buffer) {}
+    : ownBuffer_(buffer.empty() ? new char[kBlockSize] : nullptr),
+      buffer_(buffer.empty() ? std::span<char>(ownBuffer_.get(), kBlockSize) : buffer) {}
 
 void LineWriter::Create(const std::string &path) {
   used_ = 0;
@@ -30,8 +30,8 @@ void LineWriter::WriteLine(std::string_view text) {
 void LineWriter::MakeRoom(std::size_t needed) {
   Flush();
   if (needed > buffer_.size()) { // a line longer than a block: the buffer follows it
-    ownBuffer_.resize(needed);
-    buffer_ = ownBuffer_;
+    ownBuffer_.reset(new char[needed]);
+    buffer_ = std::span<char>(ownBuffer_.get(), needed);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "conversion/platform/file_system.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,7 +58,9 @@ private:
   void Flush();
 
   FileHandle file_;
-  std::vector<char> ownBuffer_;
+  // Not zeroed: a fresh megabyte nobody reads would cost a pass and its
+  // page faults, for a log of a few lines too.
+  std::unique_ptr<char[]> ownBuffer_;
   std::span<char> buffer_;
   std::size_t used_ = 0;
   std::uint64_t written_ = 0; // bytes the file is known to hold

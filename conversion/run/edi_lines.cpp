@@ -58,7 +58,7 @@ std::string LocatorField(std::string_view grid) {
 
 } // namespace
 
-LogLines LinesOf(const std::vector<SelectedQso> &all, const std::vector<std::size_t> &indices,
+LogLines LinesOf(const SelectedQsos &all, const std::vector<std::size_t> &indices,
                  std::string_view ownLocator, ScoringRule rule, int bandMultiplier,
                  bool &transliterated) {
   std::vector<std::size_t> order = indices;
@@ -67,6 +67,8 @@ LogLines LinesOf(const std::vector<SelectedQso> &all, const std::vector<std::siz
   std::set<std::tuple<std::string, std::string, std::int64_t>> seen;
   LogLines log;
   std::vector<ScoredQso> scored;
+  scored.reserve(order.size());
+  log.Lines.reserve(order.size());
   for (const std::size_t index : order) {
     const SelectedQso &qso = all[index];
     // Logbooks import twice: the same call, band, mode and minute once.

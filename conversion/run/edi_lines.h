@@ -27,7 +27,7 @@ struct LogLines {
 /// The lines of the QSOs at indices of all, sorted by time, repeats
 /// dropped, scored from ownLocator. transliterated is set when text beyond
 /// ASCII had to change.
-LogLines LinesOf(const std::vector<SelectedQso> &all, const std::vector<std::size_t> &indices,
+LogLines LinesOf(const SelectedQsos &all, const std::vector<std::size_t> &indices,
                  std::string_view ownLocator, ScoringRule rule, int bandMultiplier,
                  bool &transliterated);
 

@@ -72,7 +72,7 @@ EdiRunResult RunEdiConversion(const EdiRunOptions &options) {
     result.Message = "\"" + source + "\" holds no QSO on 50 MHz and up.";
     return result;
   }
-  std::vector<SelectedQso> &qsos = selection.Qsos();
+  SelectedQsos &qsos = selection.Qsos();
   if (qsos.empty()) {
     result.What = EdiRunResult::Outcome::Refused;
     result.Message = "\"" + source + "\" holds no QSO from 50 MHz up" +

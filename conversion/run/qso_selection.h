@@ -6,6 +6,7 @@
 // chosen period or contest; and the periods of activity a log holds.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -31,6 +32,9 @@ struct SelectedQso {
   std::int64_t Record = 0;  ///< its number in the file, for notes
 };
 
+/// Kept in blocks: a contest's QSOs are never copied as the list grows.
+using SelectedQsos = std::deque<SelectedQso>;
+
 /// A run of QSOs with no gap over 12 hours.
 struct ActivityPeriod {
   std::int64_t First = 0, Last = 0; ///< minutes
@@ -54,8 +58,8 @@ public:
   /// Takes one record: kept when selected.
   void Add(const AdifRecord &record);
 
-  const std::vector<SelectedQso> &Qsos() const { return qsos_; }
-  std::vector<SelectedQso> &Qsos() { return qsos_; }
+  const SelectedQsos &Qsos() const { return qsos_; }
+  SelectedQsos &Qsos() { return qsos_; }
   /// The periods of what was selected, oldest first.
   std::vector<ActivityPeriod> Periods() const;
   /// QSOs from 6 m up, whatever else left them out.
@@ -67,7 +71,7 @@ public:
 
 private:
   QsoFilter filter_;
-  std::vector<SelectedQso> qsos_;
+  SelectedQsos qsos_;
   std::map<std::string, std::string> stationFields_;
   std::int64_t onVhf_ = 0, satellite_ = 0, repeater_ = 0, crossBand_ = 0, eme_ = 0,
                noRegion1Band_ = 0;

@@ -13,8 +13,10 @@ using test::TempDir;
 
 // Each record as "NAME=value NAME=value", then the notes.
 std::vector<std::string> ReadAll(const std::string &path, std::vector<std::string> *notes = nullptr,
-                                 std::size_t *header = nullptr) {
+                                 std::size_t *header = nullptr, bool generalOnly = false) {
   AdifReader reader;
+  if (generalOnly)
+    reader.UseGeneralWayOnly();
   reader.Open(path);
   AdifRecord record;
   std::vector<std::string> records;
@@ -100,6 +102,15 @@ TEST(AdifReaderTest, ReadsFilesAsLogbooksWriteThem) {
     EXPECT_EQ(ReadAll(dir.Write("log.adi", c.file), &notes, &header), c.records);
     EXPECT_EQ(header, c.headerFields);
     EXPECT_EQ(notes, c.notes);
+    // With room after it, the common tags are read the quick way: it must
+    // read them as the general way does.
+    const std::string padded = dir.Write("padded.adi", c.file + std::string(300, '\n'));
+    std::vector<std::string> quickNotes, generalNotes;
+    std::size_t quickHeader = 0, generalHeader = 0;
+    EXPECT_EQ(ReadAll(padded, &quickNotes, &quickHeader),
+              ReadAll(padded, &generalNotes, &generalHeader, true));
+    EXPECT_EQ(quickNotes, generalNotes);
+    EXPECT_EQ(quickHeader, generalHeader);
   }
 }
 
