@@ -27,11 +27,14 @@ constexpr std::pair<std::string_view, std::string_view> kBands[] = {
 };
 
 std::size_t BandIndex(std::string_view adifBand) {
-  std::string band(adifBand);
-  for (char &c : band)
-    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  const auto same = [adifBand](std::string_view band) {
+    return band.size() == adifBand.size() &&
+           std::equal(band.begin(), band.end(), adifBand.begin(), [](char a, char b) {
+             return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b + 32) : b);
+           });
+  };
   std::size_t i = 0;
-  while (i < std::size(kBands) && kBands[i].first != band)
+  while (i < std::size(kBands) && !same(kBands[i].first))
     ++i;
   return i;
 }

@@ -52,7 +52,7 @@ std::string Upper(std::string_view text) {
 // that real files write.
 std::string BandOf(const AdifRecord &record) {
   if (const std::string_view band = record.Get("BAND"); !band.empty()) {
-    std::string lower(Trim(band));
+    std::string lower(Trim(band)); // short: no allocation
     for (char &c : lower)
       c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
     return lower;
@@ -120,6 +120,15 @@ void QsoSelection::Add(const AdifRecord &record) {
   if (!IsVhfBand(band))
     return;
   ++onVhf_;
+  // Only what the chosen period or contest holds is counted as left out: a
+  // logbook's satellite QSOs of other years are none of this contest's.
+  const std::string_view date = Trim(record.Get("QSO_DATE")), time = Trim(record.Get("TIME_ON"));
+  const auto minute = MinuteOf(date, time);
+  if (minute && ((filter_.From && *minute < *filter_.From) || (filter_.To && *minute >= *filter_.To)))
+    return;
+  const std::string contestId = Upper(record.Get("CONTEST_ID"));
+  if (!filter_.ContestId.empty() && contestId != Upper(filter_.ContestId))
+    return;
   if (band == "1.25m" || band == "33cm") {
     ++noRegion1Band_;
     return;
@@ -142,13 +151,6 @@ void QsoSelection::Add(const AdifRecord &record) {
     ++eme_;
     return;
   }
-  const std::string contestId = Upper(record.Get("CONTEST_ID"));
-  if (!filter_.ContestId.empty() && contestId != Upper(filter_.ContestId))
-    return;
-  const std::string date(Trim(record.Get("QSO_DATE"))), time(Trim(record.Get("TIME_ON")));
-  const auto minute = MinuteOf(date, time);
-  if (minute && ((filter_.From && *minute < *filter_.From) || (filter_.To && *minute >= *filter_.To)))
-    return;
   const std::string call = Upper(record.Get("CALL"));
   const char *missing = call.empty() ? "no CALL" : date.empty() ? "no QSO_DATE"
                         : time.empty()                          ? "no TIME_ON"
@@ -173,8 +175,8 @@ void QsoSelection::Add(const AdifRecord &record) {
   if (qso.StationCall.empty())
     qso.StationCall = qso.Operator;
   qso.OwnLocator = Upper(record.Get("MY_GRIDSQUARE")).substr(0, 6);
-  qso.Date = date;
-  qso.Time = time;
+  qso.Date = std::string(date);
+  qso.Time = std::string(time);
   qso.Call = call;
   qso.ContestId = contestId;
   qso.Mode = Upper(record.Get("MODE"));
