@@ -46,9 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const auto path = fuzz::WriteScratch("log.adi", bytes);
   std::vector<std::string> notes, generalNotes;
   const Records records = ReadRecords(path, &notes);
-  // The common tags' quick way reads as the general way does.
+  // The common tags' quick way reads as the general way does; it needs
+  // room after a tag, which padding gives short inputs.
   fuzz::Check(ReadRecords(path, &generalNotes, true) == records && generalNotes == notes,
               "the quick way reads otherwise than the general way");
+  const auto padded = fuzz::WriteScratch("padded.adi", std::string(bytes) + std::string(300, '\n'));
+  std::vector<std::string> paddedNotes, paddedGeneralNotes;
+  fuzz::Check(ReadRecords(padded, &paddedNotes) == ReadRecords(padded, &paddedGeneralNotes, true) &&
+                  paddedNotes == paddedGeneralNotes,
+              "the quick way reads a padded input otherwise than the general way");
 
   // Each record as a clean file writes it: the same fields back.
   std::string clean = "<EOH>";

@@ -362,13 +362,13 @@ AdifReader::Fast AdifReader::ReadFast(AdifRecord &record) {
   const std::size_t nameSize = static_cast<std::size_t>(p - tag - 1);
   if (nameSize == 0)
     return Fast::No;
-  if (*p == '>') {
-    if (nameSize != 3 || tag[1] != 'E' || tag[2] != 'O' || tag[3] != 'R')
-      return Fast::No;
+  // <EOR> and <EOH> end what they end even with a length.
+  const bool endTag = nameSize == 3 && tag[1] == 'E' && tag[2] == 'O' && (tag[3] == 'R' || tag[3] == 'H');
+  if (*p == '>' && endTag && tag[3] == 'R') {
     at_ += 5;
     return Fast::EndOfRecord;
   }
-  if (*p != ':')
+  if (*p != ':' || endTag)
     return Fast::No;
   // At most three digits: longer values take the general way.
   std::size_t length = 0;
