@@ -143,6 +143,8 @@ int main(int argc, char **argv) {
                  "with --to-edi: take the header's keys and [Remarks] from this EDI file");
   app.add_option("--set", settings, "with --to-edi: KEY=VALUE, a header key over the template "
                                     "(repeatable)");
+  app.add_option("--remark", edi.Remarks, "with --to-edi: a line of [Remarks], after the "
+                                          "template's (repeatable)");
   app.add_option("--from", from, "with --to-edi: the contest's start, UTC: YYYY-MM-DD (the whole "
                                  "day) or YYYY-MM-DDTHH:MM (inclusive)");
   app.add_option("--to", to, "with --to-edi: the contest's end, UTC: YYYY-MM-DD (the whole day) "
@@ -200,10 +202,11 @@ int main(int argc, char **argv) {
     edi.Version = VELMORA_VERSION;
     return velmora::ConvertToEdi(edi, files);
   }
-  if (app.count("--header") + app.count("--set") + app.count("--from") + app.count("--to") +
+  if (app.count("--header") + app.count("--set") + app.count("--remark") + app.count("--from") +
+          app.count("--to") +
           app.count("--scoring") + app.count("--band-multiplier") + app.count("--with-eme") >
       0)
-    return UsageError("--header, --set, --from, --to, --scoring, --band-multiplier and "
+    return UsageError("--header, --set, --remark, --from, --to, --scoring, --band-multiplier and "
                       "--with-eme are for --to-edi");
   if (CharacterCount(options.CommonComment) > kMaxCommentCharacters)
     return UsageError("--comment: at most 40 characters are allowed");

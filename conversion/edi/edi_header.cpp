@@ -44,6 +44,11 @@ bool EdiHeader::Set(std::string_view key, std::string_view value) {
   return true;
 }
 
+void EdiHeader::AddRemark(std::string_view text) {
+  if (!Trim(text).empty())
+    Remarks.push_back(Printable(text, Transliterated));
+}
+
 EdiHeader ReadEdiHeaderTemplate(const std::string &path) {
   EdiHeader header;
   LineReader reader;
@@ -61,8 +66,7 @@ EdiHeader ReadEdiHeaderTemplate(const std::string &path) {
       continue;
     }
     if (remarks) {
-      if (!trimmed.empty())
-        header.Remarks.push_back(Printable(line, header.Transliterated));
+      header.AddRemark(line);
       continue;
     }
     const std::size_t equals = line.find('=');

@@ -32,6 +32,8 @@ struct EdiHeader {
   /// any case, the value as printable ASCII, a locator in capitals. False
   /// when the text names no key.
   bool Set(std::string_view key, std::string_view value);
+  /// Adds a line to the remarks as printable ASCII; a blank one is none.
+  void AddRemark(std::string_view text);
 };
 
 /// Reads the keys and the remarks of an EDI file, up to its records, as real

@@ -19,6 +19,7 @@ struct EdiRunOptions {
   std::string SourceFile; ///< the ADIF log
   std::string HeaderFile; ///< an EDI file whose keys and remarks are the template; none when empty
   std::vector<std::pair<std::string, std::string>> Settings; ///< KEY=VALUE over the template
+  std::vector<std::string> Remarks; ///< after the template's, a line each
   std::optional<std::int64_t> From, To; ///< UTC minutes since 1970; To is exclusive
   std::string ContestId;                ///< keeps only QSOs of this CONTEST_ID
   ScoringRule Scoring = ScoringRule::Km;
@@ -28,10 +29,16 @@ struct EdiRunOptions {
   std::string Version; ///< the program's, for the end line
 };
 
-/// One log written.
+/// One log written, and what it claims.
 struct EdiLogWritten {
   std::string Path;
-  std::int64_t Qsos = 0;
+  std::int64_t Qsos = 0;       ///< QSO lines
+  std::string Band;            ///< its EDI name ("144 MHz")
+  std::string OwnLocator;      ///< PWWLo
+  std::int64_t Points = 0;     ///< CQSOP
+  std::int64_t Total = 0;      ///< CToSc
+  std::vector<std::string> Squares; ///< the large squares worked for points, sorted
+  std::string BestDx;          ///< CODXC
 };
 
 struct EdiRunResult {

@@ -402,8 +402,8 @@ TEST(CliTest, WritesEdiLogsFromAdif) {
        "velmora-cli: --from: 2026-06-32 is no YYYY-MM-DD or YYYY-MM-DDTHH:MM\n"
        "Run velmora-cli --help for more information.\n"},
       {{"--scoring", "mgm", "cup.edi"}, 64,
-       "velmora-cli: --header, --set, --from, --to, --scoring, --band-multiplier and --with-eme "
-       "are for --to-edi\nRun velmora-cli --help for more information.\n"},
+       "velmora-cli: --header, --set, --remark, --from, --to, --scoring, --band-multiplier and "
+       "--with-eme are for --to-edi\nRun velmora-cli --help for more information.\n"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));

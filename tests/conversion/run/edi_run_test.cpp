@@ -331,6 +331,7 @@ TEST(EdiRunTest, TheHeaderFromATemplateSettingsAndTheLog) {
   EdiRunOptions options = Options(source);
   options.HeaderFile = header;
   options.Settings = {{"psect", "SINGLE"}, {"PClub", "QY0AA"}};
+  options.Remarks = {"Second remark", "  "};
   options.BandMultiplier = 2;
   const EdiRunResult result = RunEdiConversion(options);
   ASSERT_EQ(result.Logs.size(), 1u) << result.Message;
@@ -347,7 +348,14 @@ TEST(EdiRunTest, TheHeaderFromATemplateSettingsAndTheLog) {
   for (const auto &[key, value] : expected)
     EXPECT_EQ(HeaderValue(edi, key), value) << key;
   EXPECT_EQ(HeaderValue(edi, "CQSOP"), "288");
-  EXPECT_NE(edi.find("[Remarks]\r\nFirst remark\r\n[QSORecords;2]\r\n"), std::string::npos);
+  EXPECT_NE(edi.find("[Remarks]\r\nFirst remark\r\nSecond remark\r\n[QSORecords;2]\r\n"),
+            std::string::npos);
+  // What the page shows of the log.
+  EXPECT_EQ(result.Logs[0].Band, "144 MHz");
+  EXPECT_EQ(result.Logs[0].OwnLocator, "JO62QM");
+  EXPECT_EQ(result.Logs[0].Points, 288);
+  EXPECT_EQ(result.Logs[0].Squares, std::vector<std::string>{"JO73"});
+  EXPECT_EQ(result.Logs[0].BestDx, "QX1ABC;JO73AA;72");
   EXPECT_EQ(QsoLines(edi)[0], "260606;1400;QX1ABC;1;;007;;1234;AB,CDE;JO73AA;144;N;N;;");
   EXPECT_TRUE(HasNote(result, "the template's PBand=432 MHz replaced by 144 MHz"));
   EXPECT_TRUE(HasNote(result, "1 exchange cut to 6 characters"));
