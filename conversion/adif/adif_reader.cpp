@@ -384,7 +384,8 @@ AdifReader::Fast AdifReader::ReadFast(AdifRecord &record) {
     if (p == type)
       return Fast::No;
   }
-  if (*p != '>')
+  // The whole tag within kMaxTag bytes, as the general way takes it.
+  if (p >= limit || *p != '>')
     return Fast::No;
   const char *const value = p + 1;
   // Nothing beyond ASCII, no "<": the length is right, in bytes. The slack

@@ -86,6 +86,8 @@ TEST(AdifReaderTest, ReadsFilesAsLogbooksWriteThem) {
       {"an end in <APP_..._EOF> and junk", qso + "<APP_LOGGER_EOF>\x01\x02<CALL:3>bad<EOR>", {read},
        0, {}},
       {"<EOF>", qso + "<EOF>" + qso, {read}, 0, {}},
+      {"a tag longer than 128 bytes is none",
+       "<" + std::string(125, 'N') + ":2>ab<CALL:6>QX1ABC<EOR>", {"CALL=QX1ABC"}, 0, {}},
       {"<EOH> and <EOR> with a length end what they end",
        "<PROGRAMID:1>x<EOH:1>0<CALL:6>QX1ABC<EOR:2>0\n", {"CALL=QX1ABC"}, 1, {}},
       {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + qso, {read}, 0, {}},
