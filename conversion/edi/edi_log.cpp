@@ -83,12 +83,8 @@ void WriteEdiEnd(LineWriter &out, std::string_view version) {
   out.WriteLine(std::string(kOwnEndLine) + " " + std::string(version) + "]");
 }
 
-bool LooksLikeEdiLog(const std::string &path) {
+bool BeginsAsEdiLog(const std::string &path) {
   try {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::path(std::u8string(path.begin(), path.end())),
-                                          error))
-      return false;
     LineReader reader;
     reader.Open(path);
     while (!reader.AtEnd()) {
@@ -102,6 +98,13 @@ bool LooksLikeEdiLog(const std::string &path) {
   } catch (const std::exception &) {
     return false;
   }
+}
+
+bool LooksLikeEdiLog(const std::string &path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(std::filesystem::path(std::u8string(path.begin(), path.end())),
+                                          error) &&
+         BeginsAsEdiLog(path);
 }
 
 std::string FirstQsoOf(const std::string &path) {

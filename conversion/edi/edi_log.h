@@ -44,6 +44,10 @@ void WriteEdiHeader(LineWriter &out, const EdiHeader &header, std::int64_t lineC
 /// Writes the last line, naming the program and its version.
 void WriteEdiEnd(LineWriter &out, std::string_view version);
 
+/// True when the file at path reads as an EDI log: its first line that is
+/// not blank holds "[REG1TEST" (as the line reader decodes it). It is read.
+bool BeginsAsEdiLog(const std::string &path);
+
 /// True when a regular file at path is an EDI log: its first line that is
 /// not blank holds "[REG1TEST" (as the line reader decodes it); false for
 /// anything else, also a pipe, which is never read.

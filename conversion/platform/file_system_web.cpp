@@ -1,19 +1,22 @@
 // The file layer in a browser (WebAssembly in a Web Worker): the one source is
 // the file the user picked or dropped, read slice by slice as the reader asks;
-// the one output goes to the page in blocks of up to 32 MiB, which become the
-// download. Nothing else exists. The page's side is in ui/web/worker.js.
+// each output (the way back writes several at once) goes to the page in
+// blocks of up to 32 MiB, which become its download. Nothing else exists. The
+// page's side is in ui/web/worker.js.
 #include "conversion/conversion_error.h"
 #include "conversion/platform/file_system.h"
 
 #include <emscripten.h>
 
 #include <cerrno>
+#include <map>
 #include <vector>
 
 namespace velmora {
 namespace {
 
-// Handles: the source and the output; a failure is -1.
+// Handles: the source, and from kOutput on the outputs, by the page's number
+// for each; a failure is -1.
 constexpr std::intptr_t kSource = 1;
 constexpr std::intptr_t kOutput = 2;
 
@@ -55,31 +58,44 @@ EM_JS(int, velmora_source_read, (char *data, int size), {
   return got;
 });
 
-EM_JS(void, velmora_output_create, (const char *path), {
-  Module.onOutputCreated(UTF8ToString(path));
+// Returns the page's number for the output, from 0.
+EM_JS(int, velmora_output_create, (const char *path), {
+  return Module.onOutputCreated(UTF8ToString(path));
 });
 
 // A Blob copies what it is made from: the staging needs no copy of its own.
-EM_JS(void, velmora_output_write, (const char *data, int size), {
-  Module.onOutputWritten(new Blob([HEAPU8.subarray(data, data + size)]));
+EM_JS(void, velmora_output_write, (int output, const char *data, int size), {
+  Module.onOutputWritten(output, new Blob([HEAPU8.subarray(data, data + size)]));
 });
 
-EM_JS(void, velmora_output_close, (), { Module.onOutputClosed(); });
+EM_JS(void, velmora_output_close, (int output), { Module.onOutputClosed(output); });
 // A run that did not complete: what it wrote is no download.
-EM_JS(void, velmora_output_discard, (), { Module.onOutputDiscarded(); });
+EM_JS(void, velmora_output_discard, (int output), { Module.onOutputDiscarded(output); });
 // clang-format on
 
 // Each Blob made costs the browser far more than its bytes (a fresh store
 // in another process), so the writer's blocks are gathered into large ones
-// here. The staging stays allocated between runs: its memory is not new to
-// the next one.
+// here, an output's own. Stagings stay allocated between runs: their memory
+// is not new to the next one.
 constexpr std::size_t kStaging = 32 * 1024 * 1024;
-std::vector<char> staging;
+std::map<std::intptr_t, std::vector<char>> open;
+std::vector<std::vector<char>> spare;
 
-void FlushStaging() {
+int OutputOf(std::intptr_t handle) { return static_cast<int>(handle - kOutput); }
+
+void FlushStaging(std::intptr_t handle, std::vector<char> &staging) {
   if (!staging.empty())
-    velmora_output_write(staging.data(), static_cast<int>(staging.size()));
+    velmora_output_write(OutputOf(handle), staging.data(), static_cast<int>(staging.size()));
   staging.clear();
+}
+
+void EndStaging(std::intptr_t handle) {
+  const auto found = open.find(handle);
+  if (found == open.end())
+    return;
+  found->second.clear();
+  spare.push_back(std::move(found->second));
+  open.erase(found);
 }
 
 } // namespace
@@ -127,8 +143,13 @@ void FileHandle::CreateBeside(const std::string &destination) {
   // It can never be the source.
   if (destination.find('\0') != std::string::npos || FileExists(destination))
     Fail(EACCES);
-  velmora_output_create(destination.c_str());
-  handle_ = kOutput;
+  handle_ = kOutput + velmora_output_create(destination.c_str());
+  std::vector<char> staging;
+  if (!spare.empty()) {
+    staging = std::move(spare.back());
+    spare.pop_back();
+  }
+  open[handle_] = std::move(staging);
 }
 
 void FileHandle::CreateForWriting(const std::string &path) { CreateBeside(path); }
@@ -146,12 +167,11 @@ std::size_t FileHandle::Read(char *data, std::size_t size) {
 }
 
 void FileHandle::Write(const char *data, std::size_t size) {
-  if (staging.capacity() < kStaging)
-    staging.reserve(kStaging);
+  std::vector<char> &staging = open.at(handle_);
   if (staging.size() + size > kStaging)
-    FlushStaging();
+    FlushStaging(handle_, staging);
   if (size >= kStaging)
-    velmora_output_write(data, static_cast<int>(size));
+    velmora_output_write(OutputOf(handle_), data, static_cast<int>(size));
   else
     staging.insert(staging.end(), data, data + size);
 }
@@ -163,17 +183,18 @@ void FileHandle::Truncate(std::uint64_t) { Fail(ENOSYS); }
 void FileHandle::Close() { Commit(); }
 
 void FileHandle::Commit() {
-  if (handle_ == kOutput) {
-    FlushStaging();
-    velmora_output_close();
+  if (handle_ >= kOutput) {
+    FlushStaging(handle_, open.at(handle_));
+    EndStaging(handle_);
+    velmora_output_close(OutputOf(handle_));
   }
   handle_ = kClosed;
 }
 
 void FileHandle::Discard() noexcept {
-  if (handle_ == kOutput) {
-    staging.clear();
-    velmora_output_discard();
+  if (handle_ >= kOutput) {
+    EndStaging(handle_);
+    velmora_output_discard(OutputOf(handle_));
   }
   handle_ = kClosed;
 }

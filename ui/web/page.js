@@ -148,8 +148,12 @@ document.addEventListener("drop", (event) => {
   event.preventDefault();
   dragDepth = 0;
   document.body.classList.remove("dragging");
-  if (event.dataTransfer)
+  if (!event.dataTransfer || event.dataTransfer.files.length === 0)
+    return;
+  if ($("adif-mode").hidden)
     addLogs([...event.dataTransfer.files]);
+  else
+    readBackLog(event.dataTransfer.files[0]); // the way back reads one log
 });
 
 startButton.addEventListener("click", () => start());

@@ -200,6 +200,7 @@ void PlaceControls(std::string &page) {
 std::string Texts() {
   std::ostringstream js;
   js << "{applicationTitle: " << Js(velmora::form::kApplicationTitle)
+     << ", version: " << Js(VELMORA_VERSION)
      << ", windowCaption: " << Js(velmora::form::kWindowCaption)
      << ", errorCaption: " << Js(velmora::form::kErrorCaption)
      << ", informationCaption: " << Js(velmora::form::kInformationCaption)

@@ -20,6 +20,10 @@ function startWorker() {
       return;
     endWorker();
     const text = "The converter stopped: " + (event.message || "unknown failure") + ".";
+    if (!shared.running && !zipping && backWorkerStopped(text)) { // the way back's question
+      startWorker();
+      return;
+    }
     const row = shared.current && shared.run ? shared.run.logs.indexOf(shared.current) : -1;
     enqueue(generation, { type: "host", kind: "application-error-box", text, row });
     enqueue(generation, zipping ? { type: "zip-failed", name: zipping, text } : { type: "run-done" });
@@ -52,6 +56,10 @@ async function drain() {
 }
 
 async function handle(message) {
+  if (message.type === "back")
+    return backAnswered(message);
+  if (message.back && (message.type === "zip" || message.type === "zip-failed"))
+    return backZipDone(message);
   switch (message.type) {
   case "zip":
     return zipDone(message);

@@ -3,8 +3,10 @@
 // another. Everything the core shows goes to the page as messages, in order,
 // each with the index of its log in the run; each output as one Blob once it
 // is closed.
-let output = null;   // the blocks of the output being written
+const outputs = new Map(); // the blocks of each output being written, by its number
+let outputCount = 0;
 let closed = null;   // the output the last log's run put in place
+let closedAll = [];  // every output a run put in place, for the way back
 let quiet = false;   // the warm-up: nothing goes to the page
 let row = -1;        // the index of the log being converted, or "all"
 let summary = false; // the current log's run ended with its summary
@@ -15,33 +17,43 @@ function send(message) {
     postMessage({ ...message, row });
 }
 
+// What the way back's entries post: their answer, taken by the call that
+// made them.
+let answer = null;
+
 const core = VelmoraCore({
   onHostCall(kind, text, value) {
     summary = summary || kind === "information-box";
     if (kind === "contest")
       contest = text;
+    else if (kind.startsWith("back-"))
+      answer = JSON.parse(text);
     else
       send({ type: "host", kind, text, value });
   },
   onOutputCreated(name) {
-    output = { name, parts: [] };
+    outputs.set(outputCount, { name, parts: [] });
+    return outputCount++;
   },
-  onOutputWritten(bytes) {
+  onOutputWritten(output, bytes) {
     if (!quiet)
-      output.parts.push(bytes);
+      outputs.get(output).parts.push(bytes);
   },
-  onOutputClosed() {
+  onOutputClosed(output) {
     // One Blob for the page: the blocks become the browser's blob storage
     // once, and the page gets a handle, not a copy.
+    const { name, parts } = outputs.get(output);
+    outputs.delete(output);
     if (!quiet) {
-      closed = { name: output.name,
-                 blob: new Blob(output.parts, { type: "application/octet-stream" }) };
-      send({ type: "output", ...closed });
+      closed = { name, blob: new Blob(parts, { type: "application/octet-stream" }) };
+      if (backRun)
+        closedAll.push(closed);
+      else
+        send({ type: "output", ...closed });
     }
-    output = null;
   },
-  onOutputDiscarded() { // a run that did not complete leaves no download
-    output = null;
+  onOutputDiscarded(output) { // a run that did not complete leaves no download
+    outputs.delete(output);
   },
 });
 
@@ -160,6 +172,40 @@ function zipOf(entries) {
   return new Blob(parts, { type: "application/zip" });
 }
 
+// The way back: an ADIF log read for what it holds ("summary"), an EDI log's
+// header ("header"), or the contest's EDI logs written ("run"). The answer
+// goes back with the logs written, each a Blob.
+let backRun = false;
+function wayBack(module, message) {
+  const file = message.file;
+  module.sourceFile = file;
+  module.sourceName = file.name;
+  module.sourceBytes = null;
+  answer = null;
+  closedAll = [];
+  backRun = true;
+  try {
+    if (message.back === "summary") {
+      module.ccall("velmora_adif_summary", null, ["string"], [file.name]);
+    } else if (message.back === "header") {
+      module.ccall("velmora_edi_header", null, ["string"], [file.name]);
+    } else {
+      module.ccall("velmora_to_edi", null,
+                   ["string", "string", "string", "string", "string", "string", "number", "number",
+                    "number", "string"],
+                   [file.name, message.settings, message.remarks, message.from, message.to,
+                    message.contestId, message.scoring, message.multiplier, message.withEme ? 1 : 0,
+                    message.version]);
+    }
+    postMessage({ type: "back", back: message.back, serial: message.serial, answer,
+                  outputs: closedAll });
+  } finally {
+    module.sourceFile = module.sourceBytes = null;
+    backRun = false;
+    closedAll = [];
+  }
+}
+
 onmessage = async (event) => {
   const message = event.data;
   if (message.keep) { // a log's bytes, handed over while the user sets the options
@@ -177,10 +223,20 @@ onmessage = async (event) => {
   }
   if (message.zip) {
     try {
-      postMessage({ type: "zip", name: message.name, blob: zipOf(message.zip) });
+      postMessage({ type: "zip", name: message.name, back: message.back, blob: zipOf(message.zip) });
     } catch (error) {
-      postMessage({ type: "zip-failed", name: message.name,
+      postMessage({ type: "zip-failed", name: message.name, back: message.back,
                     text: String(error && error.message || error) });
+    }
+    return;
+  }
+  if (message.back) {
+    try {
+      wayBack(module, message);
+    } catch (error) { // the core stopped: the page says so where it asked
+      postMessage({ type: "back", back: message.back, serial: message.serial,
+                    answer: { error: `The converter stopped: ${error && error.message || error}.` },
+                    outputs: [] });
     }
     return;
   }

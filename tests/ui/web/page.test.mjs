@@ -288,7 +288,7 @@ describe('the web page', () => {
         contestId: describedBy('Edit3'),
       };
     }), {
-      subtitle: 'Turns EDI contest logs (REG1TEST) into ADIF files for your logbook, here in your browser.',
+      subtitle: 'Turns EDI contest logs (REG1TEST) into ADIF files for your logbook, and an ADIF log into a contest\'s EDI logs, here in your browser.',
       usedCall: ['The call you used, from the log\'s PCall line.'],
       qrb: ['Each QSO\'s distance in km, from the log\'s QRB column.'],
       comment: ['Added to each QSO\'s comment.'],

@@ -1,0 +1,331 @@
+// The page's second direction, ADIF → EDI, in Debian's Chromium from file://:
+// an ADIF log picked, its contest chosen, the header typed or filled from an
+// EDI log, Start; each EDI log saved must be velmora-cli --to-edi's, byte for
+// byte, with the same header and options. Environment as page.test.mjs.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync,
+         writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const pagePath = process.env.VELMORA_PAGE;
+const cli = process.env.VELMORA_CLI;
+const sourceDir = process.env.VELMORA_SOURCE_DIR;
+const artefacts = process.env.VELMORA_ARTEFACTS;
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const work = mkdtempSync(join(tmpdir(), 'velmora-way-back-'));
+let browser;
+const requests = [];
+const pageErrors = [];
+
+before(async () => {
+  browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run'],
+  });
+});
+after(async () => {
+  await browser?.close();
+  rmSync(work, { recursive: true, force: true });
+  assert.deepEqual(requests.filter((url) => !/^(file|blob|data):/.test(url)), [],
+                   'the page reaches nothing outside itself');
+  assert.deepEqual(pageErrors, []);
+});
+
+// ADIF records: each {field: value}; the own station's fields unless given.
+function adif(records) {
+  const field = (name, value) => `<${name}:${Buffer.byteLength(value)}>${value}`;
+  return 'Made for a test\n<ADIF_VER:5>3.1.4 <EOH>\n' + records.map((record) => Object.entries({
+    STATION_CALLSIGN: 'QY2XYZ', MY_GRIDSQUARE: 'JO62QM', ...record,
+  }).filter(([, value]) => value !== '').map(([name, value]) => field(name, value)).join(' ') +
+    ' <EOR>\n').join('');
+}
+// A contest on 2 m and 70 cm, 2026-06-06 14:00 to 14:39 UTC.
+function contest(day = '20260606') {
+  const records = [];
+  for (let i = 0; i < 40; ++i)
+    records.push({ CALL: `QX${i % 9}A${String.fromCharCode(65 + i % 26)}`, QSO_DATE: day,
+                   TIME_ON: `14${String(i).padStart(2, '0')}`, BAND: i % 3 ? '2m' : '70cm',
+                   MODE: i % 2 ? 'SSB' : 'CW', RST_SENT: '59', RST_RCVD: '57', STX: `${i + 1}`,
+                   SRX: `${100 + i}`, GRIDSQUARE: ['JO73AA', 'JN79XX', 'JO40', 'KO02MM'][i % 4],
+                   CONTEST_ID: 'IARU-R1-VHF' });
+  return records;
+}
+function writeFile(name, text) {
+  const folder = mkdtempSync(join(work, 'in-'));
+  const path = join(folder, name);
+  writeFileSync(path, text);
+  return path;
+}
+
+// velmora-cli --to-edi over a copy of the log: its EDI logs by name.
+function cliLogs(log, args) {
+  const folder = mkdtempSync(join(work, 'cli-'));
+  const copy = join(folder, log.split('/').pop());
+  copyFileSync(log, copy);
+  execFileSync(cli, ['--to-edi', ...args, copy], { stdio: 'pipe' });
+  return Object.fromEntries(readdirSync(folder).filter((name) => name.endsWith('.edi'))
+    .map((name) => [name, readFileSync(join(folder, name))]));
+}
+
+async function openPage(width = 900, height = 800) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height });
+  page.on('request', (request) => requests.push(request.url()));
+  page.on('pageerror', (error) => pageErrors.push(String(error)));
+  const downloads = mkdtempSync(join(work, 'downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.goto(pathToFileURL(pagePath).href);
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
+  await page.bringToFront();
+  page.downloads = downloads;
+  return page;
+}
+
+async function wayBack(page) {
+  await page.click('#mode-adif');
+  await page.waitForSelector('#adif-mode:not([hidden])');
+}
+async function pickAdif(page, path) {
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#back-choose')]);
+  await chooser.accept([path]);
+  await page.waitForFunction(() => !document.getElementById('back-summary').hidden ||
+                             !document.getElementById('back-log-error').hidden);
+}
+async function type(page, id, text) {
+  await page.$eval(`#${id}`, (input) => { input.value = ''; });
+  await page.type(`#${id}`, text);
+}
+async function start(page) {
+  await page.click('#back-start');
+  await page.waitForFunction(() => !document.body.hasAttribute('data-back-running') &&
+                             !/^Writing/.test(document.getElementById('back-status').textContent));
+}
+const backStatus = (page) => page.$eval('#back-status', (line) => line.textContent);
+async function saved(page) {
+  const names = await page.$$eval('#back-rows a.save', (links) => links.map((link) => link.download));
+  const files = {};
+  for (const name of names) {
+    await page.$$eval('#back-rows a.save', (links, wanted) =>
+      links.find((link) => link.download === wanted).click(), name);
+    const path = join(page.downloads, name);
+    for (let i = 0; i < 100 && !existsSync(path); ++i)
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    files[name] = readFileSync(path);
+  }
+  return files;
+}
+async function axeViolations(page) {
+  if (!await page.evaluate(() => 'axe' in window))
+    await page.evaluate(axeSource);
+  return page.evaluate(async () => {
+    const result = await window.axe.run(document, { resultTypes: ['violations'] });
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`);
+  });
+}
+function shot(page, name) {
+  if (!artefacts)
+    return Promise.resolve();
+  mkdirSync(artefacts, { recursive: true });
+  return page.screenshot({ path: join(artefacts, name), fullPage: true });
+}
+
+describe('ADIF → EDI', () => {
+  test('writes a two-band contest as velmora-cli --to-edi does, and keeps the header', async () => {
+    const log = writeFile('contest.adi', adif(contest()));
+    const page = await openPage();
+    assert.match(await page.$eval('#adif-mode', (mode) => mode.hidden ? '' : 'shown'), /^$/);
+    await wayBack(page);
+    await pickAdif(page, log);
+    assert.equal(await page.$eval('#back-log-name', (line) => line.textContent),
+                 'contest.adi: 40 QSOs from 50 MHz up, in 1 period of activity.');
+    assert.deepEqual(await page.$$eval('#back-bands tbody tr', (rows) => rows.map((row) =>
+      [...row.cells].map((cell) => cell.textContent))),
+    [['144 MHz', '26', '2026-06-06 14:01', '2026-06-06 14:38', 'IARU-R1-VHF'],
+     ['432 MHz', '14', '2026-06-06 14:00', '2026-06-06 14:39', 'IARU-R1-VHF']]);
+    assert.equal(await page.$eval('#back-from', (input) => input.value), '2026-06-06 14:00');
+    assert.equal(await page.$eval('#back-to', (input) => input.value), '2026-06-06 14:40');
+    assert.equal(await page.$eval('#back-TDate', (input) => input.value), '20260606;20260606');
+    // What the log gives shows greyed in the empty fields.
+    assert.equal(await page.$eval('#back-PWWLo', (input) => input.placeholder), 'JO62QM');
+    await type(page, 'back-PSect', 'SINGLE');
+    await type(page, 'back-RHBBS', 'qy2xyz@example.org');
+    await type(page, 'back-SPowe', '0,5');
+    await type(page, 'back-remarks', 'Portable on the hill');
+    await page.select('#back-scoring', '1');
+    await start(page);
+    assert.equal(await backStatus(page),
+                 '2 EDI logs written from contest.adi: 144 MHz 26 QSOs, 432 MHz 14 QSOs.');
+    const expected = cliLogs(log, ['--from', '2026-06-06T14:00', '--to', '2026-06-06T14:40',
+                                   '--set', 'PSect=SINGLE', '--set', 'RHBBS=qy2xyz@example.org',
+                                   '--set', 'SPowe=0,5', '--remark', 'Portable on the hill',
+                                   '--scoring', 'mgm']);
+    assert.deepEqual(Object.keys(expected).sort(),
+                     ['QY2XYZ_144MHz_20260606.edi', 'QY2XYZ_432MHz_20260606.edi']);
+    assert.deepEqual(await saved(page), expected);
+    const row = await page.$eval('#back-rows li', (item) => ({
+      stats: item.querySelector('.stats').textContent,
+      picture: item.querySelector('svg').getAttribute('aria-label'),
+      worked: item.querySelectorAll('.grid-worked').length,
+    }));
+    // mgm scores 4-character locators too: four squares, all near.
+    assert.match(row.stats, /^144 MHz: 26 QSOs, \d+ points, 4 large squares, best DX QX\w+ in \w{6}, \d+ km$/);
+    assert.equal(row.worked, 4);
+    // The preview is the file.
+    await page.click('#back-rows details summary');
+    await page.waitForFunction(() => document.querySelector('#back-rows pre').textContent !== '');
+    assert.equal(await page.$eval('#back-rows pre', (pre) => pre.textContent),
+                 expected['QY2XYZ_144MHz_20260606.edi'].toString('latin1'));
+    // Every log as a ZIP.
+    await page.click('#back-save-all');
+    await page.waitForFunction(() => /holds every EDI log/.test(document.getElementById('back-status').textContent));
+    for (const scheme of ['light', 'dark']) {
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      assert.deepEqual(await axeViolations(page), [], `written, ${scheme}`);
+      await shot(page, `web-adif-to-edi-desktop-${scheme}.png`);
+    }
+    await page.emulateMediaFeatures([]);
+
+    // A reload keeps the mode and the header; Forget clears what is kept.
+    await page.reload();
+    await page.waitForSelector('#adif-mode:not([hidden])');
+    assert.equal(await page.$eval('#back-PSect', (input) => input.value), 'SINGLE');
+    assert.equal(await page.$eval('#back-RHBBS', (input) => input.value), 'qy2xyz@example.org');
+    assert.equal(await page.$eval('#back-remarks', (input) => input.value), 'Portable on the hill');
+    assert.equal(await page.$eval('#back-scoring', (input) => input.value), '1');
+    await page.click('#back-forget');
+    assert.equal(await page.$eval('#back-RHBBS', (input) => input.value), '');
+    assert.equal(await page.evaluate(() => localStorage.getItem('VELMORA.wayBack')), null);
+    await page.reload();
+    assert.equal(await page.$eval('#back-PSect', (input) => input.value), '');
+    await page.close();
+  });
+
+  test('fills the header from an EDI log as --header does', async () => {
+    const log = writeFile('contest.adi', adif(contest()));
+    const page = await openPage();
+    await wayBack(page);
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#back-fill')]);
+    await chooser.accept([join(sourceDir, 'examples', 'cup.edi')]);
+    await page.waitForFunction(() => /filled the form/.test(document.getElementById('back-status').textContent));
+    await pickAdif(page, log);
+    await start(page);
+    const expected = cliLogs(log, ['--from', '2026-06-06T14:00', '--to', '2026-06-06T14:40',
+                                   '--header', join(sourceDir, 'examples', 'cup.edi')]);
+    assert.deepEqual(await saved(page), expected);
+    // Not an EDI log: said at the button.
+    const [again] = await Promise.all([page.waitForFileChooser(), page.click('#back-fill')]);
+    await again.accept([log]);
+    await page.waitForSelector('#back-fill-error:not([hidden])');
+    assert.match(await page.$eval('#back-fill-error', (error) => error.textContent),
+                 /"contest\.adi" is not an EDI log/);
+    await page.close();
+  });
+
+  test('refuses a logbook of many years until a period is chosen', async () => {
+    const book = writeFile('logbook.adi', adif([...contest('20240907'), ...contest()]));
+    const page = await openPage();
+    await wayBack(page);
+    await pickAdif(page, book);
+    const options = await page.$$eval('#back-contest option', (all) => all.map((o) => o.textContent));
+    assert.equal(options.length, 4);
+    assert.match(options[0], /^2026-06-06 14:00 to 2026-06-06 14:39: 144 MHz 26, 432 MHz 14/);
+    await page.select('#back-contest', 'all');
+    await start(page);
+    assert.equal(await backStatus(page), 'Nothing written: "logbook.adi" holds QSOs of more than one ' +
+                 'contest. Choose one of its periods or a contest ID under Contest.');
+    assert.equal(await page.$$eval('#back-left-out li', (items) => items.length), 2);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'back-contest');
+    // The same contest ID both years: still refused.
+    await page.select('#back-contest', 'id:IARU-R1-VHF');
+    await start(page);
+    assert.match(await backStatus(page), /more than one contest/);
+    // A period longer than 72 hours is no contest either.
+    await page.select('#back-contest', 'period:0');
+    await type(page, 'back-to', '2026-06-06 14:00');
+    await start(page);
+    assert.equal(await backStatus(page), 'Nothing written: mend the field marked.');
+    assert.equal(await page.$eval('#back-to', (input) => input.getAttribute('aria-invalid')), 'true');
+    await page.select('#back-contest', 'period:0');
+    await start(page);
+    assert.deepEqual(Object.keys(await saved(page)).sort(),
+                     ['QY2XYZ_144MHz_20240907.edi', 'QY2XYZ_432MHz_20240907.edi']);
+    await page.close();
+  });
+
+  test('says what is wrong with a file in place', async () => {
+    const page = await openPage();
+    await wayBack(page);
+    const cases = [
+      ['x.txt', 'Just some text\n', '"x.txt" is not an ADIF log: it holds no ADIF field.'],
+      ['hf.adi', adif([{ CALL: 'QX1ABC', QSO_DATE: '20260606', TIME_ON: '1400', BAND: '20m' }]),
+       '"hf.adi" holds no QSO on 50 MHz and up.'],
+    ];
+    for (const [name, text, said] of cases) {
+      await pickAdif(page, writeFile(name, text));
+      assert.equal(await page.$eval('#back-log-error', (error) => error.textContent), said);
+      assert.equal(await page.$eval('#back-start', (button) => button.getAttribute('aria-disabled')), 'true');
+    }
+    // No own locator in the log nor the form: asked for at its field.
+    await pickAdif(page, writeFile('rover.adi', adif(contest().map((qso) => ({ ...qso, MY_GRIDSQUARE: '' })))));
+    await start(page);
+    assert.equal(await backStatus(page), 'Nothing written: the own locator is missing.');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'back-PWWLo');
+    assert.match(await page.$eval('#back-PWWLo-error', (error) => error.textContent), /type it here/);
+    // Checked as typed.
+    await page.type('#back-PWWLo', 'JO6');
+    assert.equal(await page.$eval('#back-PWWLo-error', (error) => error.textContent),
+                 'A 6-character locator, such as JO62QM.');
+    await page.type('#back-PWWLo', '2qm');
+    assert.equal(await page.$eval('#back-PWWLo', (input) => input.hasAttribute('aria-invalid')), false);
+    for (const scheme of ['light', 'dark']) {
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      assert.deepEqual(await axeViolations(page), [], `errors, ${scheme}`);
+    }
+    await page.close();
+  });
+
+  test('the keyboard alone is enough, and a phone shows it all', async () => {
+    const log = writeFile('contest.adi', adif(contest()));
+    const page = await openPage(390, 844);
+    // The direction: Tab to it, an arrow key to the other.
+    await page.focus('#mode-edi');
+    await page.keyboard.press('ArrowRight');
+    await page.waitForSelector('#adif-mode:not([hidden])');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'back-choose');
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press('Enter')]);
+    await chooser.accept([log]);
+    await page.waitForSelector('#back-summary:not([hidden])');
+    // On to the section field by Tab, typed there, then to Start.
+    while (await page.evaluate(() => document.activeElement.id) !== 'back-PSect')
+      await page.keyboard.press('Tab');
+    await page.keyboard.type('MULTI');
+    await page.focus('#back-start');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => /EDI logs written/.test(document.getElementById('back-status').textContent));
+    const expected = cliLogs(log, ['--from', '2026-06-06T14:00', '--to', '2026-06-06T14:40',
+                                   '--set', 'PSect=MULTI']);
+    assert.deepEqual(await saved(page), expected);
+    // Nothing wider than the phone.
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 390),
+              'no sideways scrolling at 390 px');
+    const narrow = await page.$$eval('#adif-mode input, #adif-mode select, #adif-mode button',
+      (controls) => controls.filter((control) => control.offsetParent && control.getBoundingClientRect().right > 390)
+        .map((control) => control.id));
+    assert.deepEqual(narrow, []);
+    for (const scheme of ['light', 'dark']) {
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      await shot(page, `web-adif-to-edi-phone-${scheme}.png`);
+    }
+    await page.close();
+  });
+});
