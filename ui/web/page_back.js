@@ -283,6 +283,8 @@ async function startBack() {
   }
   $("back-results").hidden = false;
   refreshBack();
+  // The rows come after the long form: brought into view; the focus stays.
+  $("back-results").scrollIntoView({ block: "start" });
   backStatus.textContent = `${plural(answer.logs.length, "EDI log")} written from ${file.name}: ` +
                            answer.logs.map((log) => `${log.band} ${plural(log.qsos, "QSO")}`).join(", ") + ".";
 }

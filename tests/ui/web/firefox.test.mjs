@@ -55,3 +55,18 @@ test('converts a picked log in Firefox as velmora-cli does', async () => {
   assert.equal(await page.$eval('#Button1', (button) => button.getAttribute('aria-disabled')), 'true');
   await page.close();
 });
+
+test('writes the EDI logs of the example once more, the way back, in Firefox', async () => {
+  const page = await browser.newPage();
+  page.on('request', (request) => requests.push(request.url()));
+  await page.goto(pathToFileURL(process.env.VELMORA_PAGE).href);
+  await page.click('#mode-adif');
+  await (await page.$('#back-file')).uploadFile(join(sourceDir, 'examples', 'cup-expected-adif3.adi'));
+  await page.waitForSelector('#back-summary:not([hidden])');
+  await page.click('#back-start');
+  await page.waitForFunction(() => / written from cup-expected-adif3\.adi/.test(
+    document.getElementById('back-status').textContent));
+  assert.equal(await page.$$eval('#back-rows > li', (rows) => rows.length), 1);
+  assert.match(await page.$eval('#back-rows .stats', (stats) => stats.textContent), /^144 MHz: 35 QSOs, /);
+  await page.close();
+});

@@ -253,7 +253,7 @@ describe('the web page', () => {
         .map((id) => document.getElementById(id).textContent),
       gone: ['Edit1', 'Button3', 'Button4'].filter((id) => document.getElementById(id)),
       checked: [...document.querySelectorAll('input[type=checkbox]')].every((box) => box.checked),
-      legends: [...document.querySelectorAll('legend')].map((legend) => legend.textContent),
+      legends: [...document.querySelectorAll('#edi-mode legend')].map((legend) => legend.textContent),
     }));
     assert.deepEqual(form, {
       title: 'VELMORA (ADIF)', heading: 'VELMORA (ADIF)', unlabelled: [], maxLength: 40,
@@ -262,12 +262,13 @@ describe('the web page', () => {
     });
     // Tab goes through the page in the task's order; the contest id takes no
     // input while DX4WIN is chosen.
+    // The direction comes first, as a group of two choices.
     const order = [];
-    for (let i = 0; i < 12; ++i) {
+    for (let i = 0; i < 13; ++i) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => document.activeElement.id));
     }
-    assert.deepEqual(order, ['Button2', 'choose', 'Edit2', 'CheckBox2', 'CheckBox3', 'CheckBox1',
+    assert.deepEqual(order, ['Button2', 'mode-edi', 'choose', 'Edit2', 'CheckBox2', 'CheckBox3', 'CheckBox1',
                              'CheckBox6', 'CheckBox5', 'CheckBox4', 'CheckBox7', 'ComboBox1',
                              'Button1']);
     assert.deepEqual(await page.evaluate(() => ({
@@ -700,9 +701,9 @@ describe('the web page', () => {
 
   test('works by keyboard alone', async () => {
     const page = await openPage();
-    // Tab to the drop zone, Enter: the file chooser.
-    await page.keyboard.press('Tab');
-    await page.keyboard.press('Tab');
+    // Tab past Info and the direction to the drop zone, Enter: the file chooser.
+    for (let i = 0; i < 3; ++i)
+      await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'choose');
     const choosing = page.waitForFileChooser();
     await page.evaluate(() => 0); // the chooser is intercepted before the key goes
