@@ -5,6 +5,8 @@
 #include "conversion/edi/line_reader.h"
 #include "ui/form/form.h"
 
+#include "app/web/lines.h"
+
 #include <emscripten.h>
 
 #include <algorithm>
@@ -120,20 +122,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int velmora_run(const char *sourceFile, const ch
   return 0;
 }
 
-namespace {
-
-std::vector<std::string> Lines(std::string_view text) {
-  std::vector<std::string> lines;
-  for (std::string_view rest = text; !rest.empty();) {
-    const std::size_t end = std::min(rest.find('\n'), rest.size());
-    lines.emplace_back(rest.substr(0, end));
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-  }
-  return lines;
-}
-
-} // namespace
-
 /// What an output in the format (an index into the form's choices) begins
 /// with before its records, for the logs named one a line: the page cuts a
 /// log's own header off its output, and puts the header of them all before
@@ -144,7 +132,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char *velmora_header(int format, const cha
   const auto choice = static_cast<std::size_t>(format);
   header = velmora::OutputHeader(choice < choices.size() ? choices[choice].format
                                                          : choices[0].format,
-                                 Lines(logNames));
+                                 velmora::web::Lines(logNames));
   return header.c_str();
 }
 
@@ -152,7 +140,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char *velmora_header(int format, const cha
 /// one a line.
 extern "C" EMSCRIPTEN_KEEPALIVE const char *velmora_combined_name(const char *contestNames) {
   static std::string name;
-  name = velmora::CombinedOutputName(Lines(contestNames));
+  name = velmora::CombinedOutputName(velmora::web::Lines(contestNames));
   return name.c_str();
 }
 

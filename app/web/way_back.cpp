@@ -9,6 +9,8 @@
 #include "conversion/run/edi_run.h"
 #include "conversion/run/qso_selection.h"
 
+#include "app/web/lines.h"
+
 #include <emscripten.h>
 
 #include <cstdio>
@@ -50,15 +52,6 @@ template <typename Range> std::string JsonList(const Range &texts) {
   return out + "]";
 }
 
-std::vector<std::string> Lines(std::string_view text) {
-  std::vector<std::string> lines;
-  for (std::string_view rest = text; !rest.empty();) {
-    const std::size_t end = std::min(rest.find('\n'), rest.size());
-    lines.emplace_back(rest.substr(0, end));
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-  }
-  return lines;
-}
 
 // "2025-06-07T14:00", as the page's date fields and ParseUtcMoment take it.
 std::string Moment(std::int64_t minute) {
@@ -174,12 +167,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_to_edi(const char *sourceFile, cons
   try {
     velmora::EdiRunOptions options;
     options.SourceFile = sourceFile;
-    for (const auto &line : Lines(settings)) {
+    for (const auto &line : velmora::web::Lines(settings)) {
       const std::size_t equals = line.find('=');
       if (equals != std::string::npos)
         options.Settings.emplace_back(line.substr(0, equals), line.substr(equals + 1));
     }
-    options.Remarks = Lines(remarks);
+    options.Remarks = velmora::web::Lines(remarks);
     if (*from)
       options.From = velmora::ParseUtcMoment(from);
     if (*to)

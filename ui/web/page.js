@@ -114,6 +114,8 @@ function cancel() {
   if (!shared.running)
     return;
   endWorker();
+  // A way back's question queued behind this run is gone with the worker.
+  backWorkerStopped("The converter was restarted: try again.");
   queue.length = 0;
   const name = shared.current ? shared.current.file.name : "";
   if (shared.current)

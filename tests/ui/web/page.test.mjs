@@ -15,7 +15,7 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { assertSelfContained, axeSource, axeViolations, launchChromium } from './support.mjs';
 
 // The page's own ZIP library, to read its ZIPs back.
 const { unzipSync } = createRequire(join(process.env.VELMORA_SOURCE_DIR, 'ui', 'web', 'package.json'))('fflate');
@@ -25,7 +25,6 @@ const cli = process.env.VELMORA_CLI;
 const sourceDir = process.env.VELMORA_SOURCE_DIR;
 const example = join(sourceDir, 'examples', 'cup.edi');
 
-const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const artefacts = process.env.VELMORA_ARTEFACTS;
 const work = mkdtempSync(join(tmpdir(), 'velmora-web-'));
 let browser;
@@ -33,18 +32,12 @@ const requests = []; // every request any page made
 const pageErrors = [];
 
 before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run'],
-  });
+  browser = await launchChromium();
 });
 after(async () => {
   await browser?.close();
   rmSync(work, { recursive: true, force: true });
-  assert.deepEqual(requests.filter((url) => !/^(file|blob|data):/.test(url)), [],
-                   'the page reaches nothing outside itself');
-  assert.deepEqual(pageErrors, []);
+  assertSelfContained(requests, pageErrors);
 });
 
 // A fresh page with its downloads going to a folder of its own.
@@ -142,16 +135,6 @@ function outOfView(page, ids) {
     return place.height === 0 || place.top < 0 || place.bottom > window.innerHeight ||
            place.left < 0 || place.right > window.innerWidth;
   }), ids);
-}
-
-// axe-core's violations on the page as it is now.
-async function axeViolations(page) {
-  if (!await page.evaluate(() => 'axe' in window))
-    await page.evaluate(axeSource);
-  return page.evaluate(async () => {
-    const result = await window.axe.run(document, { resultTypes: ['violations'] });
-    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`);
-  });
 }
 
 // The open box: its caption, icon (drawn, not a character) and text; then

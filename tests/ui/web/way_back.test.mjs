@@ -7,35 +7,27 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync,
          writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { assertSelfContained, axeViolations, launchChromium } from './support.mjs';
 
 const pagePath = process.env.VELMORA_PAGE;
 const cli = process.env.VELMORA_CLI;
 const sourceDir = process.env.VELMORA_SOURCE_DIR;
 const artefacts = process.env.VELMORA_ARTEFACTS;
-const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const work = mkdtempSync(join(tmpdir(), 'velmora-way-back-'));
 let browser;
 const requests = [];
 const pageErrors = [];
 
 before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run'],
-  });
+  browser = await launchChromium();
 });
 after(async () => {
   await browser?.close();
   rmSync(work, { recursive: true, force: true });
-  assert.deepEqual(requests.filter((url) => !/^(file|blob|data):/.test(url)), [],
-                   'the page reaches nothing outside itself');
-  assert.deepEqual(pageErrors, []);
+  assertSelfContained(requests, pageErrors);
 });
 
 // ADIF records: each {field: value}; the own station's fields unless given.
@@ -122,14 +114,6 @@ async function saved(page) {
     files[name] = readFileSync(path);
   }
   return files;
-}
-async function axeViolations(page) {
-  if (!await page.evaluate(() => 'axe' in window))
-    await page.evaluate(axeSource);
-  return page.evaluate(async () => {
-    const result = await window.axe.run(document, { resultTypes: ['violations'] });
-    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`);
-  });
 }
 function shot(page, name) {
   if (!artefacts)
