@@ -339,7 +339,9 @@ std::string_view AdifReader::ReadValue(std::size_t length, std::int64_t record) 
   return value;
 }
 
-AdifReader::Fast AdifReader::ReadFast(AdifRecord &record) {
+// Inlined into Next: called for every tag, it would otherwise save and
+// restore registers more often than it reads a name.
+[[gnu::always_inline]] inline AdifReader::Fast AdifReader::ReadFast(AdifRecord &record) {
   // Needs the tag and a value of up to kMaxTag bytes in the buffer, with
   // kMaxTag to spare as ReadValue looks ahead: else the general way.
   Ensure(kFastAhead);

@@ -27,14 +27,15 @@ constexpr std::pair<std::string_view, std::string_view> kBands[] = {
 };
 
 std::size_t BandIndex(std::string_view adifBand) {
-  const auto same = [adifBand](std::string_view band) {
-    return band.size() == adifBand.size() &&
-           std::equal(band.begin(), band.end(), adifBand.begin(), [](char a, char b) {
-             return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b + 32) : b);
-           });
-  };
+  // Asked for every record of a logbook: no copy, no case-blind compare.
+  char lower[8];
+  if (adifBand.size() > sizeof lower)
+    return std::size(kBands);
+  for (std::size_t i = 0; i < adifBand.size(); ++i)
+    lower[i] = adifBand[i] >= 'A' && adifBand[i] <= 'Z' ? static_cast<char>(adifBand[i] + 32) : adifBand[i];
+  const std::string_view band(lower, adifBand.size());
   std::size_t i = 0;
-  while (i < std::size(kBands) && !same(kBands[i].first))
+  while (i < std::size(kBands) && kBands[i].first != band)
     ++i;
   return i;
 }
