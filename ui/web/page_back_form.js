@@ -129,13 +129,11 @@ function showBackError(error, input, text) {
   }
   error.hidden = !text;
 }
+// The page's own error icon, as the contest id's error shows it.
 function errorIcon() {
-  const icon = document.createElementNS("http://www.w3.org/2000/svg", "svg");
-  icon.setAttribute("viewBox", "0 0 16 16");
-  icon.setAttribute("aria-hidden", "true");
-  icon.innerHTML = '<circle cx="8" cy="8" r="7" fill="currentColor"/>' +
-                   '<path d="M8 4v5M8 11.2v.8" stroke="#fff" stroke-width="1.8" stroke-linecap="round"/>';
-  return icon;
+  const holder = document.createElement("span");
+  holder.innerHTML = icons.error;
+  return holder.firstChild;
 }
 
 // Checked as typed: the error stays at the field until it is mended.
