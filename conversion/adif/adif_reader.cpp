@@ -147,7 +147,8 @@ void AdifReader::Open(const std::string &path) {
   path_ = path;
   file_.OpenForReading(path);
   buffer_.assign(kBlockSize + kSlack, '\0');
-  at_ = end_ = recordStart_ = 0;
+  at_ = end_ = recordStart_ = tagInRecord_ = 0;
+  known_ = {};
   eof_ = finished_ = sawField_ = false;
   lineStart_ = true;
   records_ = 0;
@@ -350,7 +351,18 @@ std::string_view AdifReader::ReadValue(std::size_t length, std::int64_t record) 
   char *const tag = buffer_.data() + at_;
   char *const limit = tag + kMaxTag;
   char *p = tag + 1;
-  {
+  const std::size_t place = tagInRecord_++;
+  bool known = false;
+  if (place < known_.size() && known_[place].size != 0) {
+    const KnownName &name = known_[place];
+    std::uint64_t words[3];
+    std::memcpy(words, p, sizeof words);
+    known = (((words[0] ^ name.words[0]) & name.masks[0]) | ((words[1] ^ name.words[1]) & name.masks[1]) |
+             ((words[2] ^ name.words[2]) & name.masks[2])) == 0;
+    if (known)
+      p += name.size;
+  }
+  if (!known) {
     // A byte that ends every name at the limit, put back after: the loop
     // needs no second test.
     const char atLimit = *limit;
@@ -358,9 +370,21 @@ std::string_view AdifReader::ReadValue(std::size_t length, std::int64_t record) 
     for (char upper; (upper = kNameBytes[static_cast<unsigned char>(*p)]) != 0; ++p)
       *p = upper;
     *limit = atLimit;
+    if (p == limit)
+      return Fast::No;
+    // A name of up to 23 bytes with its ":" is known for this place from now on.
+    const std::size_t size = static_cast<std::size_t>(p - tag - 1);
+    if (place < known_.size() && size > 0 && size < 24 && *p == ':') {
+      KnownName &name = known_[place];
+      name = KnownName();
+      std::memcpy(name.words.data(), tag + 1, size + 1);
+      for (std::size_t i = 0; i <= size; ++i)
+        name.masks[i / 8] |= std::uint64_t{0xFF} << (8 * (i % 8));
+      for (std::size_t i = 0; i < 3; ++i)
+        name.words[i] &= name.masks[i];
+      name.size = static_cast<std::uint32_t>(size);
+    }
   }
-  if (p == limit)
-    return Fast::No;
   const std::size_t nameSize = static_cast<std::size_t>(p - tag - 1);
   if (nameSize == 0)
     return Fast::No;
@@ -428,6 +452,7 @@ std::string_view AdifReader::ReadValue(std::size_t length, std::int64_t record) 
 bool AdifReader::Next(AdifRecord &record) {
   record.Clear();
   recordStart_ = at_;
+  tagInRecord_ = 0;
   while (!finished_) {
     // Text between fields is no field: on to the next "<"; a "#" line is a
     // comment, "<" and all.
@@ -456,6 +481,7 @@ bool AdifReader::Next(AdifRecord &record) {
         return true;
       }
       recordStart_ = at_;
+      tagInRecord_ = 0;
       continue;
     }
     std::size_t length = 0;
@@ -477,6 +503,7 @@ bool AdifReader::Next(AdifRecord &record) {
       header_.KeepOwnText();
       record.Clear();
       recordStart_ = at_;
+      tagInRecord_ = 0;
       break;
     case Tag::EndOfRecord:
       if (!record.Empty()) {

@@ -6,6 +6,7 @@
 
 #include "conversion/platform/file_system.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -110,6 +111,16 @@ private:
   std::int64_t records_ = 0;
   AdifRecord header_;
   std::size_t name_ = 0, nameSize_ = 0; // the last tag's name, made capitals in the buffer
+  // The names of the last record's fields by their place in it, each with
+  // the ":" after it, as words and the masks of their bytes: logbooks write
+  // every record alike, so the name a tag gives is nearly always known, and
+  // checking it costs less than reading it.
+  struct KnownName {
+    std::array<std::uint64_t, 3> words{}, masks{};
+    std::uint32_t size = 0; // 0: none known
+  };
+  std::array<KnownName, 32> known_{};
+  std::size_t tagInRecord_ = 0;
   std::vector<std::string> notes_;
   std::size_t characterCounted_ = 0;
 };
