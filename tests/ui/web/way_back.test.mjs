@@ -286,8 +286,10 @@ describe('ADIF → EDI', () => {
     await page.waitForSelector('#adif-mode:not([hidden])');
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'back-choose');
-    const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press('Enter')]);
-    await chooser.accept([log]);
+    const choosing = page.waitForFileChooser();
+    await page.evaluate(() => 0); // the chooser is intercepted before the key goes
+    await page.keyboard.press('Enter');
+    await (await choosing).accept([log]);
     await page.waitForSelector('#back-summary:not([hidden])');
     // On to the section field by Tab, typed there, then to Start.
     while (await page.evaluate(() => document.activeElement.id) !== 'back-PSect')
