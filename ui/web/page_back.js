@@ -11,7 +11,7 @@ const back = {
   running: false,
   outputs: [],    // the EDI logs written: {name, blob, url}
   serial: 0,      // the worker's answers, by the question's number
-  pending: null,  // {serial, resolve} of the question asked
+  pending: new Map(), // the questions asked and not yet answered: serial -> resolve
   zipping: null,  // the name of the ZIP being made
 };
 
@@ -37,24 +37,22 @@ function askWorker(message) {
     startWorker();
   const serial = ++back.serial;
   return new Promise((resolve) => {
-    back.pending = { serial, resolve };
+    back.pending.set(serial, resolve);
     worker.postMessage({ ...message, serial });
   });
 }
 function backAnswered(message) {
-  if (!back.pending || message.serial !== back.pending.serial)
-    return;
-  const { resolve } = back.pending;
-  back.pending = null;
-  resolve(message);
+  const resolve = back.pending.get(message.serial);
+  back.pending.delete(message.serial);
+  resolve?.(message);
 }
-// The worker stopped while a question was open: the question gets the reason.
+// The worker stopped while questions were open: each gets the reason.
 function backWorkerStopped(text) {
-  if (!back.pending)
+  if (back.pending.size === 0)
     return false;
-  const { resolve } = back.pending;
-  back.pending = null;
-  resolve({ answer: { error: text }, outputs: [] });
+  for (const resolve of back.pending.values())
+    resolve({ answer: { error: text }, outputs: [] });
+  back.pending.clear();
   return true;
 }
 
@@ -399,6 +397,8 @@ function backZipDone(message) {
 
 // An earlier EDI log's header fills the form.
 async function fillFromFile(file) {
+  if (back.running)
+    return;
   const error = $("back-fill-error");
   error.hidden = true;
   const { answer } = await askWorker({ back: "header", file });
