@@ -15,15 +15,13 @@ constexpr std::size_t kMaxValue = 64 * 1024;
 
 static_assert(std::endian::native == std::endian::little, "the value masks read words little-endian");
 
-// For a value of n bytes (n <= 16) read as two little-endian words: the
-// masks that keep its bytes and clear those after it. Masked bytes are 0,
-// neither beyond ASCII nor "<".
-constexpr std::array<std::array<std::uint64_t, 2>, 17> kValueMasks = [] {
-  std::array<std::array<std::uint64_t, 2>, 17> masks{};
-  for (std::size_t n = 0; n <= 16; ++n) {
-    for (std::size_t byte = 0; byte < n; ++byte)
-      masks[n][byte / 8] |= std::uint64_t{0xFF} << (8 * (byte % 8));
-  }
+// For the last n bytes of a value (n < 8) read as a little-endian word: the
+// mask that keeps them and clears those after. Masked bytes are 0, neither
+// beyond ASCII nor "<".
+constexpr std::array<std::uint64_t, 8> kValueMasks = [] {
+  std::array<std::uint64_t, 8> masks{};
+  for (std::size_t n = 0; n < 8; ++n)
+    masks[n] = n == 0 ? 0 : ~std::uint64_t{0} >> (8 * (8 - n));
   return masks;
 }();
 
@@ -49,6 +47,10 @@ std::uint64_t OpenBytes(std::uint64_t word) {
 }
 
 bool IsNameByte(char c) { return kNameBytes[static_cast<unsigned char>(c)] != 0; }
+// Program-defined fields are no QSO data.
+bool IsProgramField(std::string_view name) {
+  return (name[0] == 'A' && name.starts_with("APP_")) || (name[0] == 'U' && name.starts_with("USERDEF"));
+}
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The length of a well-formed tag ("<NAME>", "<NAME:LEN>", "<NAME:LEN:T>")
@@ -132,9 +134,9 @@ void AdifRecord::KeepOwnText() {
   base_ = own_.data();
 }
 
-void AdifReader::Add(AdifRecord &record, std::string_view name, std::string_view value) {
+inline void AdifReader::Add(AdifRecord &record, std::string_view name, std::string_view value) {
   // A field given twice is kept twice: Get finds the first.
-  if (value.empty())
+  if (value.empty() || IsProgramField(name))
     return;
   const char *start = buffer_.data() + recordStart_;
   record.fields_.push_back({static_cast<std::uint32_t>(name.data() - start),
@@ -146,7 +148,7 @@ void AdifReader::Add(AdifRecord &record, std::string_view name, std::string_view
 void AdifReader::Open(const std::string &path) {
   path_ = path;
   file_.OpenForReading(path);
-  buffer_.assign(kBlockSize + kSlack, '\0');
+  buffer_.assign(kBlockSize, '\0');
   at_ = end_ = recordStart_ = tagInRecord_ = 0;
   known_ = {};
   eof_ = finished_ = sawField_ = false;
@@ -181,11 +183,11 @@ bool AdifReader::Have(std::size_t count) {
     name_ -= std::min(name_, keep);
   }
   // A record longer than the buffer makes it grow, to the record's size.
-  if (Room() < at_ + count)
-    buffer_.resize(std::max(at_ + count, Room() * 2) + kSlack);
+  if (buffer_.size() < at_ + count)
+    buffer_.resize(std::max(at_ + count, buffer_.size() * 2));
   while (!eof_ && end_ - at_ < count) {
     // Whole blocks where there is room: fewer reads.
-    const std::size_t got = file_.Read(buffer_.data() + end_, Room() - end_);
+    const std::size_t got = file_.Read(buffer_.data() + end_, buffer_.size() - end_);
     if (got == 0)
       eof_ = true;
     end_ += got;
@@ -269,29 +271,17 @@ std::string_view AdifReader::ReadValue(std::size_t length, std::int64_t record) 
   const bool cut = size < length; // by the end of the file, or by kMaxValue
   // What the checks below need of the value's bytes, eight at a time: any
   // beyond ASCII, any "<".
-  const auto opens = OpenBytes;
   std::uint64_t high = 0, open = 0;
-  if (size <= 16) {
-    // Most values: two words, the bytes past the value masked off, and no
-    // loop whose end depends on the value (the slack makes 16 bytes readable).
-    std::uint64_t words[2];
-    std::memcpy(words, ahead.data(), 16);
-    words[0] &= kValueMasks[size][0];
-    words[1] &= kValueMasks[size][1];
-    high = words[0] | words[1];
-    open = opens(words[0]) | opens(words[1]);
-  } else {
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, ahead.data() + i, 8);
-      high |= word;
-      open |= opens(word);
-    }
-    for (; i < size; ++i) {
-      high |= static_cast<unsigned char>(ahead[i]);
-      open |= ahead[i] == '<' ? kHighs : 0;
-    }
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, ahead.data() + i, 8);
+    high |= word;
+    open |= OpenBytes(word);
+  }
+  for (; i < size; ++i) {
+    high |= static_cast<unsigned char>(ahead[i]);
+    open |= ahead[i] == '<' ? kHighs : 0;
   }
   const bool beyondAscii = (high & kHighs) != 0;
   const bool hasOpen = (open & kHighs) != 0;
@@ -414,8 +404,9 @@ std::string_view AdifReader::ReadValue(std::size_t length, std::int64_t record) 
   if (p >= limit || *p != '>')
     return Fast::No;
   const char *const value = p + 1;
-  // Nothing beyond ASCII, no "<": the length is right, in bytes. The slack
-  // makes the last word readable.
+  // Nothing beyond ASCII, no "<": the length is right, in bytes. The value
+  // ends within kMaxTag bytes of the tag's end, so its last word is still
+  // within kFastAhead.
   std::uint64_t high = 0, open = 0;
   std::size_t i = 0;
   for (; i + 8 <= length; i += 8) {
@@ -426,7 +417,7 @@ std::string_view AdifReader::ReadValue(std::size_t length, std::int64_t record) 
   }
   std::uint64_t word;
   std::memcpy(&word, value + i, 8);
-  word &= kValueMasks[length - i][0];
+  word &= kValueMasks[length - i];
   high |= word;
   open |= OpenBytes(word);
   if (((high | open) & kHighs) != 0)
@@ -436,16 +427,7 @@ std::string_view AdifReader::ReadValue(std::size_t length, std::int64_t record) 
   std::size_t size = length;
   while (size > 0 && IsSpace(value[size - 1]))
     --size;
-  // Program-defined fields are no QSO data.
-  const std::string_view name(tag + 1, nameSize);
-  if (size > 0 && !(name[0] == 'A' && name.starts_with("APP_")) &&
-      !(name[0] == 'U' && name.starts_with("USERDEF"))) {
-    const char *start = buffer_.data() + recordStart_;
-    record.fields_.push_back({static_cast<std::uint32_t>(name.data() - start),
-                              static_cast<std::uint32_t>(nameSize),
-                              static_cast<std::uint32_t>(value - start),
-                              static_cast<std::uint32_t>(size)});
-  }
+  Add(record, {tag + 1, nameSize}, {value, size});
   return Fast::Field;
 }
 
@@ -491,10 +473,7 @@ bool AdifReader::Next(AdifRecord &record) {
     case Tag::Field: {
       sawField_ = true;
       const std::string_view value = ReadValue(length, records_ + 1);
-      // Program-defined fields are no QSO data.
-      const std::string_view name = Name();
-      if (!name.starts_with("APP_") && !name.starts_with("USERDEF"))
-        Add(record, name, value);
+      Add(record, Name(), value);
       break;
     }
     case Tag::EndOfHeader:
@@ -512,6 +491,7 @@ bool AdifReader::Next(AdifRecord &record) {
         return true;
       }
       recordStart_ = at_;
+      tagInRecord_ = 0;
       break;
     case Tag::EndOfFile:
       finished_ = true;

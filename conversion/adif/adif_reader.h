@@ -53,8 +53,6 @@ private:
 class AdifReader {
 public:
   static constexpr std::size_t kBlockSize = 256 * 1024;
-  /// Bytes past the readable end that may be read and ignored.
-  static constexpr std::size_t kSlack = 16;
 
   /// Opens the file; a file that cannot be read throws ConversionError naming it.
   void Open(const std::string &path);
@@ -91,7 +89,6 @@ private:
   }
   // Adds a field whose name and value lie in the buffer to the record in progress.
   void Add(AdifRecord &record, std::string_view name, std::string_view value);
-  std::size_t Room() const { return buffer_.size() - kSlack; }
   char Peek(std::size_t offset = 0) const { return buffer_[at_ + offset]; }
   // Reads the tag that begins at at_ ("<"): its kind, its name (Name())
   // and length.

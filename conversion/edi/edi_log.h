@@ -48,9 +48,8 @@ void WriteEdiEnd(LineWriter &out, std::string_view version);
 /// not blank holds "[REG1TEST" (as the line reader decodes it). It is read.
 bool BeginsAsEdiLog(const std::string &path);
 
-/// True when a regular file at path is an EDI log: its first line that is
-/// not blank holds "[REG1TEST" (as the line reader decodes it); false for
-/// anything else, also a pipe, which is never read.
+/// BeginsAsEdiLog for a regular file only: false for anything else, also a
+/// pipe, which is never read.
 bool LooksLikeEdiLog(const std::string &path);
 
 /// "260606;1402": the date and time of an EDI log's first QSO line; empty

@@ -254,13 +254,8 @@ EdiRunResult RunEdiConversion(const EdiRunOptions &options) {
     for (const auto &line : lines)
       out.WriteLine(FormatQsoLine(line));
     WriteEdiEnd(out, options.Version);
-    std::set<std::string> squares;
-    for (const auto &line : lines) {
-      if (line.Points > 0 && !line.Duplicate && line.Locator.size() >= 4)
-        squares.insert(line.Locator.substr(0, 4));
-    }
     result.Logs.push_back({path, static_cast<std::int64_t>(lines.size()), edi, header["PWWLo"],
-                           score.Points, score.Total, {squares.begin(), squares.end()}, log.BestDx});
+                           score.Points, score.Total, score.WorkedSquares, log.BestDx});
 
     const std::string file = path.substr(FileNameStart(path)) + ": ";
     const auto say = [&](std::int64_t n, const std::string &text) {

@@ -107,6 +107,7 @@ LogScore ScoreLog(std::vector<ScoredQso> &qsos, std::string_view ownLocator, Sco
     }
   }
   score.Squares = static_cast<std::int64_t>(squares.size());
+  score.WorkedSquares.assign(squares.begin(), squares.end());
   score.Exchanges = static_cast<std::int64_t>(exchanges.size());
   score.Dxccs = static_cast<std::int64_t>(entities.size());
   score.Total = rule == ScoringRule::Squares ? score.Points * score.Squares : score.Points;

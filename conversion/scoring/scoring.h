@@ -33,6 +33,7 @@ struct LogScore {
   std::int64_t Qsos = 0;   ///< not duplicates, with points above 0
   std::int64_t Points = 0; ///< the sum
   std::int64_t Squares = 0, Exchanges = 0, Dxccs = 0;
+  std::vector<std::string> WorkedSquares; ///< the large squares counted, sorted
   std::int64_t Total = 0;
   std::int64_t BestIndex = -1; ///< the farthest QSO, or -1
   // What scored nothing, for the notes.

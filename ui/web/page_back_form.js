@@ -65,7 +65,7 @@ function fieldOf(key, label, check) {
     field.append(list, warning);
   }
   field.append(error);
-  backFields.set(key, { input, error, check: check ? backChecks[check] : null, hint });
+  backFields.set(key, { input, error, check: check ? backChecks[check] : null });
   input.addEventListener("input", () => {
     checkBackField(key);
     if (key !== "TDate")
