@@ -9,13 +9,14 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { createWriteStream, existsSync, linkSync, mkdtempSync, readFileSync, readdirSync, rmSync,
+import { createWriteStream, linkSync, mkdtempSync, readFileSync, readdirSync, rmSync,
          writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { assertSelfContained, axeSource, axeViolations, launchChromium } from './support.mjs';
+import { allowDownloads, assertSelfContained, axeSource, axeViolations, downloaded, launchChromium,
+         saveLink } from './support.mjs';
 
 // The page's own ZIP library, to read its ZIPs back.
 const { unzipSync } = createRequire(join(process.env.VELMORA_SOURCE_DIR, 'ui', 'web', 'package.json'))('fflate');
@@ -47,14 +48,12 @@ async function openPage() {
   page.on('request', (request) => requests.push(request.url()));
   page.on('pageerror', (error) => pageErrors.push(String(error)));
   const downloads = mkdtempSync(join(work, 'downloads-'));
-  const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await allowDownloads(page, downloads);
   // Every page starts as on a first visit: nothing stored.
   await page.goto(pathToFileURL(pagePath).href);
   await page.evaluate(() => localStorage.clear());
   await page.reload();
   await page.bringToFront(); // keys and user gestures go to this page
-  page.downloads = downloads;
   // As a user does, a control is scrolled out from under the action bar at
   // the foot of the window before it is clicked (puppeteer clicks wherever
   // the control is, and a partly covered one would send the click to the bar).
@@ -122,10 +121,7 @@ const status = (page) => page.$eval('#status', (line) => line.textContent);
 // Clicks a row's download link; the file it saves.
 async function save(page, name) {
   rmSync(join(page.downloads, name), { force: true }); // a name saved before
-  await page.$$eval('#rows a, #all-in-one a', (links, wanted) => {
-    links.find((link) => link.download === wanted).click();
-  }, name);
-  return downloaded(page, name);
+  return saveLink(page, '#rows a, #all-in-one a', name);
 }
 
 // Which of the elements (by id) are not wholly inside the viewport.
@@ -176,13 +172,6 @@ async function lastOutput(page) {
 }
 
 // The file a download put on disk, once it is complete.
-async function downloaded(page, name) {
-  const path = join(page.downloads, name);
-  for (let i = 0; i < 100 && !existsSync(path); ++i)
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  assert.ok(existsSync(path), `${name} was downloaded: ${readdirSync(page.downloads)}`);
-  return readFileSync(path);
-}
 
 // velmora-cli --output FILE over copies of the logs, in that order.
 function cliAllInOne(logs, args, env = {}) {

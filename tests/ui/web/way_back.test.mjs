@@ -5,17 +5,20 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync,
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync,
          writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { assertSelfContained, axeViolations, launchChromium } from './support.mjs';
+import { allowDownloads, assertSelfContained, axeViolations, downloaded, launchChromium,
+         saveLink } from './support.mjs';
 
 const pagePath = process.env.VELMORA_PAGE;
 const cli = process.env.VELMORA_CLI;
 const sourceDir = process.env.VELMORA_SOURCE_DIR;
 const artefacts = process.env.VELMORA_ARTEFACTS;
+const { unzipSync } = createRequire(join(sourceDir, 'ui', 'web', 'package.json'))('fflate');
 const work = mkdtempSync(join(tmpdir(), 'velmora-way-back-'));
 let browser;
 const requests = [];
@@ -72,13 +75,11 @@ async function openPage(width = 900, height = 800) {
   page.on('request', (request) => requests.push(request.url()));
   page.on('pageerror', (error) => pageErrors.push(String(error)));
   const downloads = mkdtempSync(join(work, 'downloads-'));
-  const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await allowDownloads(page, downloads);
   await page.goto(pathToFileURL(pagePath).href);
   await page.evaluate(() => localStorage.clear());
   await page.reload();
   await page.bringToFront();
-  page.downloads = downloads;
   return page;
 }
 
@@ -105,14 +106,8 @@ const backStatus = (page) => page.$eval('#back-status', (line) => line.textConte
 async function saved(page) {
   const names = await page.$$eval('#back-rows a.save', (links) => links.map((link) => link.download));
   const files = {};
-  for (const name of names) {
-    await page.$$eval('#back-rows a.save', (links, wanted) =>
-      links.find((link) => link.download === wanted).click(), name);
-    const path = join(page.downloads, name);
-    for (let i = 0; i < 100 && !existsSync(path); ++i)
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    files[name] = readFileSync(path);
-  }
+  for (const name of names)
+    files[name] = await saveLink(page, '#back-rows a.save', name);
   return files;
 }
 function shot(page, name) {
@@ -171,6 +166,9 @@ describe('ADIF → EDI', () => {
     // Every log as a ZIP.
     await page.click('#back-save-all');
     await page.waitForFunction(() => /holds every EDI log/.test(document.getElementById('back-status').textContent));
+    const zip = unzipSync(await downloaded(page, 'QY2XYZ_20260606_EDI.zip'));
+    assert.deepEqual(Object.fromEntries(Object.entries(zip).map(([name, bytes]) => [name, Buffer.from(bytes)])),
+                     expected);
     for (const scheme of ['light', 'dark']) {
       await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
       assert.deepEqual(await axeViolations(page), [], `written, ${scheme}`);
