@@ -375,7 +375,12 @@ private slots:
       Answerer answerer(&window);
       answerer.onFileDialog = [&](QFileDialog *dialog) {
         filters = dialog->nameFilters() << dialog->selectedNameFilter();
-        dialog->selectFile(QString::fromStdString(chosen));
+        // Typed into the file name field, as a user does: selectFile leaves
+        // the field alone once it has the focus, and accept would then
+        // only open the folder.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name != nullptr);
+        name->setText(QString::fromStdString(chosen));
         static_cast<QDialog *>(dialog)->accept();
       };
       QTest::mouseClick(browse, Qt::LeftButton);
