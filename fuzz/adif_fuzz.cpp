@@ -1,9 +1,11 @@
 // The ADIF reader and the way back on any bytes: no crash; what the reader
 // gives is well formed, the same read the quick or the general way, and
-// reads back the same from a clean file; every EDI
-// line written has 15 fields of printable ASCII.
+// reads back the same from a clean file; the QSOs selected are the same
+// read in parts side by side; every EDI line written has 15 fields of
+// printable ASCII.
 #include "conversion/adif/adif_reader.h"
 #include "conversion/run/edi_run.h"
+#include "conversion/run/selection_read.h"
 #include "conversion/text/ascii.h"
 #include "fuzz/fuzz_support.h"
 
@@ -80,6 +82,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (!tagInValue)
     fuzz::Check(ReadRecords(fuzz::WriteScratch("clean.adi", clean)) == records,
                 "a clean file reads back otherwise");
+
+  // Read in parts, wherever they fall: what one reader reads.
+  const SelectionRead one = ReadSelection(path, {}, {1, 1});
+  for (const unsigned parts : {2u, 5u}) {
+    const SelectionRead split = ReadSelection(path, {}, {parts, 1});
+    fuzz::Check(split.Selection.Qsos() == one.Selection.Qsos() &&
+                    split.Selection.Notes() == one.Selection.Notes() &&
+                    split.Selection.OnVhf() == one.Selection.OnVhf() &&
+                    split.Selection.StationFields() == one.Selection.StationFields() &&
+                    split.ReaderNotes == one.ReaderNotes && split.SawField == one.SawField,
+                "read in parts otherwise than by one reader");
+  }
 
   EdiRunOptions options;
   options.SourceFile = path;

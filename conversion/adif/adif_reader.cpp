@@ -108,6 +108,12 @@ bool OnlySpaceBeforeTag(std::string_view text) {
 
 } // namespace
 
+std::string CharacterCountNote(std::size_t values) {
+  return std::to_string(values) +
+         (values == 1 ? " value's length counts" : " values' lengths count") +
+         " characters, not bytes: read as characters";
+}
+
 std::string_view AdifRecord::Get(std::string_view name) const {
   if (name.empty())
     return {};
@@ -145,29 +151,55 @@ inline void AdifReader::Add(AdifRecord &record, std::string_view name, std::stri
                             static_cast<std::uint32_t>(value.size())});
 }
 
-void AdifReader::Open(const std::string &path) {
+void AdifReader::Start(const std::string &path, std::uint64_t from) {
   path_ = path;
   file_.OpenForReading(path);
+  if (from > 0)
+    file_.Seek(from);
   buffer_.assign(kBlockSize, '\0');
   at_ = end_ = recordStart_ = tagInRecord_ = 0;
+  offset_ = from;
+  stopAt_ = kNoStop;
   known_ = {};
-  eof_ = finished_ = sawField_ = false;
-  lineStart_ = true;
+  eof_ = finished_ = sawField_ = stopped_ = false;
+  // A part begins after an <EOR>, where a line has begun only if a line
+  // break follows.
+  lineStart_ = from == 0;
   records_ = 0;
   header_.Clear();
   notes_.clear();
   characterCounted_ = 0;
+}
+
+void AdifReader::Open(const std::string &path) {
+  Start(path, 0);
   // A UTF-8 byte-order mark is no text of the log.
   if (Have(3) && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0)
     at_ = recordStart_ = 3;
 }
 
-void AdifReader::Close() {
-  file_.Close();
+void AdifReader::OpenPart(const std::string &path, std::uint64_t from) {
+  if (from == 0)
+    Open(path);
+  else
+    Start(path, from);
+}
+
+void AdifReader::Close() { file_.Close(); }
+
+std::vector<std::string> AdifReader::RecordNotes(std::int64_t firstRecord) const {
+  std::vector<std::string> notes;
+  notes.reserve(notes_.size() + 1);
+  for (const RecordNote &note : notes_)
+    notes.push_back("record " + std::to_string(note.record + firstRecord - 1) + ": " + note.text);
+  return notes;
+}
+
+std::vector<std::string> AdifReader::Notes() const {
+  std::vector<std::string> notes = RecordNotes(1);
   if (characterCounted_ > 0)
-    notes_.push_back(std::to_string(characterCounted_) +
-                     (characterCounted_ == 1 ? " value's length counts" : " values' lengths count") +
-                     " characters, not bytes: read as characters");
+    notes.push_back(CharacterCountNote(characterCounted_));
+  return notes;
 }
 
 bool AdifReader::Have(std::size_t count) {
@@ -177,6 +209,7 @@ bool AdifReader::Have(std::size_t count) {
   const std::size_t keep = std::min(recordStart_, at_);
   if (keep > 0) {
     std::memmove(buffer_.data(), buffer_.data() + keep, end_ - keep);
+    offset_ += keep;
     end_ -= keep;
     at_ -= keep;
     recordStart_ -= keep;
@@ -195,8 +228,8 @@ bool AdifReader::Have(std::size_t count) {
   return end_ - at_ >= count;
 }
 
-void AdifReader::Note(std::int64_t record, const std::string &text) {
-  notes_.push_back("record " + std::to_string(record) + ": " + text);
+void AdifReader::Note(std::int64_t record, std::string text) {
+  notes_.push_back({record, std::move(text)});
 }
 
 AdifReader::Tag AdifReader::ReadTag(std::size_t &length) {
@@ -435,6 +468,8 @@ bool AdifReader::Next(AdifRecord &record) {
   record.Clear();
   recordStart_ = at_;
   tagInRecord_ = 0;
+  if (AtStop())
+    return false;
   while (!finished_) {
     // Text between fields is no field: on to the next "<"; a "#" line is a
     // comment, "<" and all.
@@ -464,6 +499,8 @@ bool AdifReader::Next(AdifRecord &record) {
       }
       recordStart_ = at_;
       tagInRecord_ = 0;
+      if (AtStop())
+        return false;
       continue;
     }
     std::size_t length = 0;
@@ -483,6 +520,8 @@ bool AdifReader::Next(AdifRecord &record) {
       record.Clear();
       recordStart_ = at_;
       tagInRecord_ = 0;
+      if (AtStop())
+        return false;
       break;
     case Tag::EndOfRecord:
       if (!record.Empty()) {
@@ -492,6 +531,8 @@ bool AdifReader::Next(AdifRecord &record) {
       }
       recordStart_ = at_;
       tagInRecord_ = 0;
+      if (AtStop())
+        return false;
       break;
     case Tag::EndOfFile:
       finished_ = true;

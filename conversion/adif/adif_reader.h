@@ -53,12 +53,34 @@ private:
 class AdifReader {
 public:
   static constexpr std::size_t kBlockSize = 256 * 1024;
+  static constexpr std::uint64_t kNoStop = ~std::uint64_t{0};
 
   /// Opens the file; a file that cannot be read throws ConversionError naming it.
   void Open(const std::string &path);
-  /// The next record into record; false at the end of the records.
+  /// Opens the file to read a part of it, for reading a large file in parts
+  /// side by side: from the byte after an <EOR> (from). Records are
+  /// numbered from 1 within the part.
+  void OpenPart(const std::string &path, std::uint64_t from);
+  /// Next stops at the first place between records at or beyond place.
+  void StopAt(std::uint64_t place) {
+    stopAt_ = place;
+    stopped_ = false;
+  }
+  /// The next record into record; false at the end of the records, or at
+  /// the part's stop.
   bool Next(AdifRecord &record);
   void Close();
+
+  /// The file's size, or 0 where it can only be read in order; after Open.
+  std::uint64_t RegularFileSize() { return file_.RegularFileSize(); }
+  /// The place in the file that the reader has read up to.
+  std::uint64_t Position() const { return offset_ + at_; }
+  /// True when Next stopped at or beyond its part's stop, not at the end.
+  bool Stopped() const { return stopped_; }
+  /// Lifts the stop: Next reads on from where it stopped, to the end.
+  void ReadToEnd() { StopAt(kNoStop); }
+  /// The records read so far.
+  std::int64_t Records() const { return records_; }
 
   /// Reads every tag the general way, which the common tags' quick way must
   /// match: for checking one against the other.
@@ -70,7 +92,12 @@ public:
   const AdifRecord &Header() const { return header_; }
   /// What had to be mended or read past, for the run's notes, each naming
   /// its record by number.
-  const std::vector<std::string> &Notes() const { return notes_; }
+  std::vector<std::string> Notes() const;
+  /// Those notes that name a record, with firstRecord as the number of the
+  /// first record read (a part's records follow those of the parts before).
+  std::vector<std::string> RecordNotes(std::int64_t firstRecord) const;
+  /// The values whose length counted characters instead of bytes.
+  std::size_t CharacterCounted() const { return characterCounted_; }
 
 private:
   enum class Tag { None, Field, EndOfHeader, EndOfRecord, EndOfFile };
@@ -97,12 +124,23 @@ private:
   // The value of length bytes at at_, mended where the length is wrong; valid
   // until the next read.
   std::string_view ReadValue(std::size_t length, std::int64_t record);
-  void Note(std::int64_t record, const std::string &text);
+  void Note(std::int64_t record, std::string text);
+  // At a place between records: true when the part ends here.
+  bool AtStop() {
+    if (finished_ || Position() < stopAt_)
+      return false;
+    stopped_ = true;
+    return true;
+  }
+  void Start(const std::string &path, std::uint64_t from);
 
   FileHandle file_;
   std::string path_;
   std::vector<char> buffer_;
   std::size_t at_ = 0, end_ = 0;
+  std::uint64_t offset_ = 0; // of buffer_[0] in the file
+  std::uint64_t stopAt_ = kNoStop;
+  bool stopped_ = false;
   std::size_t recordStart_ = 0; // kept in the buffer while its record is read
   bool eof_ = false, finished_ = false, sawField_ = false, lineStart_ = true, generalOnly_ = false;
   std::int64_t records_ = 0;
@@ -118,9 +156,16 @@ private:
   };
   std::array<KnownName, 32> known_{};
   std::size_t tagInRecord_ = 0;
-  std::vector<std::string> notes_;
+  struct RecordNote {
+    std::int64_t record; // within the part
+    std::string text;
+  };
+  std::vector<RecordNote> notes_;
   std::size_t characterCounted_ = 0;
 };
+
+/// The note on values whose length counted characters instead of bytes.
+std::string CharacterCountNote(std::size_t values);
 
 } // namespace velmora
 

@@ -45,6 +45,12 @@ public:
   void OpenStandardOutput();
   /// Reads up to size bytes; 0 at the end of the file.
   std::size_t Read(char *data, std::size_t size);
+  /// For reading a large file in parts side by side (not in the browser,
+  /// which reads its one file in order): the size of a regular file open
+  /// for reading, 0 for anything else (a pipe, a device); and the place the
+  /// next Read starts from.
+  std::uint64_t RegularFileSize();
+  void Seek(std::uint64_t offset);
   void Write(const char *data, std::size_t size);
   /// Cuts a file being written to its first size bytes; the next write goes
   /// there. Not for the standard output.

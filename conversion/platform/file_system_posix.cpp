@@ -226,6 +226,18 @@ std::size_t FileHandle::Read(char *data, std::size_t size) {
   }
 }
 
+std::uint64_t FileHandle::RegularFileSize() {
+  struct stat status {};
+  if (::fstat(Descriptor(handle_), &status) != 0)
+    Fail(errno);
+  return S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
+}
+
+void FileHandle::Seek(std::uint64_t offset) {
+  if (::lseek(Descriptor(handle_), static_cast<off_t>(offset), SEEK_SET) < 0)
+    Fail(errno);
+}
+
 void FileHandle::OpenStandardOutput() {
   Begin("standard output", true);
   const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);

@@ -166,6 +166,12 @@ std::size_t FileHandle::Read(char *data, std::size_t size) {
   return static_cast<std::size_t>(got);
 }
 
+// The picked file is read in order, in one part: it has no size to split
+// and no place to seek to.
+std::uint64_t FileHandle::RegularFileSize() { return 0; }
+
+void FileHandle::Seek(std::uint64_t) { Fail(ESPIPE); }
+
 void FileHandle::Write(const char *data, std::size_t size) {
   std::vector<char> &staging = open.at(handle_);
   if (staging.size() + size > kStaging)

@@ -207,6 +207,22 @@ std::size_t FileHandle::Read(char *data, std::size_t size) {
   return got;
 }
 
+std::uint64_t FileHandle::RegularFileSize() {
+  if (::GetFileType(Native(handle_)) != FILE_TYPE_DISK)
+    return 0;
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(Native(handle_), &size))
+    Fail(static_cast<int>(::GetLastError()));
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+void FileHandle::Seek(std::uint64_t offset) {
+  LARGE_INTEGER at{};
+  at.QuadPart = static_cast<LONGLONG>(offset);
+  if (!::SetFilePointerEx(Native(handle_), at, nullptr, FILE_BEGIN))
+    Fail(static_cast<int>(::GetLastError()));
+}
+
 void FileHandle::Write(const char *data, std::size_t size) {
   while (size > 0) {
     DWORD put = 0;

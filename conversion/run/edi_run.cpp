@@ -1,13 +1,13 @@
 #include "conversion/run/edi_run.h"
 
 #include "conversion/adif/adif3_band.h"
-#include "conversion/adif/adif_reader.h"
 #include "conversion/edi/edi_header.h"
 #include "conversion/edi/edi_log.h"
 #include "conversion/locator/locator.h"
 #include "conversion/platform/line_writer.h"
 #include "conversion/run/edi_lines.h"
 #include "conversion/run/output_path.h"
+#include "conversion/run/selection_read.h"
 
 #include <algorithm>
 #include <map>
@@ -57,14 +57,9 @@ EdiRunResult RunEdiConversion(const EdiRunOptions &options) {
     dateSet |= EdiHeader::KeyIndex(key) == EdiHeader::KeyIndex("TDate");
   }
 
-  QsoSelection selection({options.From, options.To, options.ContestId, options.WithEme});
-  AdifReader reader;
-  reader.Open(source);
-  AdifRecord record;
-  while (reader.Next(record))
-    selection.Add(record);
-  reader.Close();
-  if (!reader.SawField()) {
+  SelectionRead read = ReadSelection(source, {options.From, options.To, options.ContestId, options.WithEme});
+  QsoSelection &selection = read.Selection;
+  if (!read.SawField) {
     result.What = EdiRunResult::Outcome::Refused;
     result.Message = "\"" + source + "\" is not an ADIF log: it holds no ADIF field.";
     return result;
@@ -108,7 +103,7 @@ EdiRunResult RunEdiConversion(const EdiRunOptions &options) {
     }
     return result;
   }
-  notes.insert(notes.end(), reader.Notes().begin(), reader.Notes().end());
+  notes.insert(notes.end(), read.ReaderNotes.begin(), read.ReaderNotes.end());
   const auto selectionNotes = selection.Notes();
   notes.insert(notes.end(), selectionNotes.begin(), selectionNotes.end());
 

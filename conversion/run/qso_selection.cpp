@@ -76,6 +76,9 @@ std::string BandOf(const AdifRecord &record) {
   return {};
 }
 
+// The records without a line that the notes name; the rest are counted.
+constexpr std::size_t kNamed = 10;
+
 // From 6 m up: the bands with an EDI name, and the two Region 1 has not.
 bool IsVhfBand(std::string_view band) {
   return !EdiBandFor(band).empty() || band == "1.25m" || band == "33cm";
@@ -157,8 +160,8 @@ void QsoSelection::Add(const AdifRecord &record) {
                         : !minute                               ? "a date or time that is none"
                                                                 : nullptr;
   if (missing) {
-    if (named_.size() < 10)
-      named_.push_back("record " + std::to_string(record.Number()) + ": no line (" + missing + ")");
+    if (named_.size() < kNamed)
+      named_.push_back({record.Number(), missing});
     else
       ++unnamed_;
     return;
@@ -189,6 +192,28 @@ void QsoSelection::Add(const AdifRecord &record) {
   qso.Dxcc = Number(Trim(record.Get("DXCC")));
   qso.Record = record.Number();
   qsos_.push_back(std::move(qso));
+}
+
+void QsoSelection::Append(QsoSelection &&later, std::int64_t recordsBefore) {
+  for (SelectedQso &qso : later.qsos_) {
+    qso.Record += recordsBefore;
+    qsos_.push_back(std::move(qso));
+  }
+  // The first value given stays.
+  stationFields_.merge(later.stationFields_);
+  onVhf_ += later.onVhf_;
+  satellite_ += later.satellite_;
+  repeater_ += later.repeater_;
+  crossBand_ += later.crossBand_;
+  eme_ += later.eme_;
+  noRegion1Band_ += later.noRegion1Band_;
+  for (const Unwritten &unwritten : later.named_) {
+    if (named_.size() < kNamed)
+      named_.push_back({unwritten.record + recordsBefore, unwritten.why});
+    else
+      ++unnamed_;
+  }
+  unnamed_ += later.unnamed_;
 }
 
 std::vector<ActivityPeriod> QsoSelection::Periods() const {
@@ -224,7 +249,8 @@ std::vector<std::string> QsoSelection::Notes() const {
   count(repeater_, "via a repeater left out: contacts via active repeaters do not count");
   count(crossBand_, "cross-band left out");
   count(eme_, "via EME left out (--with-eme keeps them)");
-  notes.insert(notes.end(), named_.begin(), named_.end());
+  for (const Unwritten &unwritten : named_)
+    notes.push_back("record " + std::to_string(unwritten.record) + ": no line (" + unwritten.why + ")");
   if (unnamed_ > 0)
     notes.push_back("and " + std::to_string(unnamed_) +
                     (unnamed_ == 1 ? " more record makes" : " more records make") + " no line");

@@ -30,6 +30,8 @@ struct SelectedQso {
   std::string ContestId;    ///< in capitals
   int Dxcc = 0;             ///< from the record's DXCC field; 0 when it has none
   std::int64_t Record = 0;  ///< its number in the file, for notes
+
+  bool operator==(const SelectedQso &) const = default;
 };
 
 /// Kept in blocks: a contest's QSOs are never copied as the list grows.
@@ -57,6 +59,9 @@ public:
 
   /// Takes one record: kept when selected.
   void Add(const AdifRecord &record);
+  /// Takes what a selection of the records that follow took, as if this one
+  /// had taken them; its record numbers are offset by the records before.
+  void Append(QsoSelection &&later, std::int64_t recordsBefore);
 
   const SelectedQsos &Qsos() const { return qsos_; }
   SelectedQsos &Qsos() { return qsos_; }
@@ -75,7 +80,11 @@ private:
   std::map<std::string, std::string> stationFields_;
   std::int64_t onVhf_ = 0, satellite_ = 0, repeater_ = 0, crossBand_ = 0, eme_ = 0,
                noRegion1Band_ = 0;
-  std::vector<std::string> named_; // records without a line, by number
+  struct Unwritten {
+    std::int64_t record;
+    const char *why;
+  };
+  std::vector<Unwritten> named_; // records without a line, the first ten
   std::int64_t unnamed_ = 0;
 };
 

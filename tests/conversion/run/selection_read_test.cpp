@@ -1,0 +1,106 @@
+// A log read in parts side by side gives what one reader gives, however the
+// parts fall: at records, inside values that hold "<EOR>", in comments, or
+// after the log's <EOF>.
+#include "conversion/run/selection_read.h"
+
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velmora {
+namespace {
+
+using test::TempDir;
+
+std::string Qso(int n, const std::string &extra = "") {
+  const std::string call = "QX" + std::to_string(n % 10) + "A" + std::string(1, static_cast<char>('A' + n % 26)) + "C";
+  const std::string time = (n % 24 < 10 ? "0" : "") + std::to_string(n % 24) + "15";
+  return "<CALL:" + std::to_string(call.size()) + ">" + call + " <QSO_DATE:8>20260606 <TIME_ON:4>" +
+         time + " <BAND:2>2m <MODE:3>SSB <STATION_CALLSIGN:6>QY2XYZ <MY_GRIDSQUARE:6>JO62QM " + extra +
+         "<EOR>\r\n";
+}
+
+// Read by one reader, then in parts: the same QSOs, notes and counts. The
+// number of parts whose reading held.
+unsigned ExpectSameInParts(const std::string &path, unsigned parts, const std::string &what) {
+  const SelectionRead one = ReadSelection(path, {}, {1, 1});
+  const SelectionRead split = ReadSelection(path, {}, {parts, 1});
+  const std::string where = what + ", " + std::to_string(parts) + " parts";
+  EXPECT_EQ(one.Parts, 1u) << where;
+  EXPECT_EQ(split.Selection.Qsos(), one.Selection.Qsos()) << where;
+  EXPECT_EQ(split.Selection.Notes(), one.Selection.Notes()) << where;
+  EXPECT_EQ(split.Selection.OnVhf(), one.Selection.OnVhf()) << where;
+  EXPECT_EQ(split.Selection.StationFields(), one.Selection.StationFields()) << where;
+  EXPECT_EQ(split.ReaderNotes, one.ReaderNotes) << where;
+  EXPECT_EQ(split.SawField, one.SawField) << where;
+  return split.Parts;
+}
+
+TEST(SelectionReadTest, PartsReadAsOneReaderDoes) {
+  // Records of every kind that leaves a note, spread over the file.
+  std::string mixed = "\xEF\xBB\xBFMade by hand\n<ADIF_VER:5>3.1.4 <EOH>\n";
+  for (int n = 0; n < 60; ++n) {
+    switch (n % 6) {
+    case 0: mixed += Qso(n, "<MY_NAME:" + std::to_string(4 + n / 6 % 2) + ">Anna" + (n / 6 % 2 ? "x " : " ")); break;
+    case 1: mixed += "<QSO_DATE:8>20260606 <BAND:2>2m <TIME_ON:4>1200 <eor>\n"; break; // no call
+    case 2: mixed += Qso(n, "<COMMENT:5>Gr\xC3\xBC\xC3\x9F" "e <PROP_MODE:3>SAT "); break;
+    case 3: mixed += Qso(n, "<NAME:5>Bob <QTH:4>Linz "); break; // one too long
+    case 4: mixed += "# a comment line\n" + Qso(n, "<APP_X_Y:3>abc "); break;
+    default: mixed += Qso(n, "<BAND_RX:4>70cm "); break;
+    }
+  }
+  // "<EOR>" inside values: a part begun there is no part.
+  std::string inValues = "<EOH>";
+  for (int n = 0; n < 40; ++n)
+    inValues += Qso(n, "<COMMENT:40>x<EOR><EOR>x<EOR><EOR>x<EOR><EOR>x<EOR>123 ");
+  std::string inComments;
+  for (int n = 0; n < 40; ++n)
+    inComments += "# was <EOR> <CALL:6>QX9ZZZ <EOR>\n" + Qso(n);
+  std::string endsEarly;
+  for (int n = 0; n < 40; ++n)
+    endsEarly += Qso(n) + (n == 12 ? "<APP_LOTW_EOF>\n" : "");
+
+  const TempDir dir;
+  const struct {
+    const char *name;
+    std::string file;
+    bool partsHold; // every part's reading holds, whatever the count
+  } cases[] = {
+      {"records of every kind", mixed, true},
+      {"<EOR> inside values", inValues, false},
+      {"<EOR> in comment lines", inComments, false},
+      {"an <EOF> a third of the way", endsEarly, false},
+      {"one record", Qso(1), true},
+  };
+  for (const auto &c : cases) {
+    const std::string path = dir.Write("log.adi", c.file);
+    bool dropped = false;
+    for (const unsigned parts : {2u, 3u, 4u, 7u, 16u}) {
+      const unsigned held = ExpectSameInParts(path, parts, c.name);
+      dropped |= held < parts;
+      if (c.partsHold && c.file.size() > 1000) {
+        EXPECT_EQ(held, parts) << c.name;
+      }
+    }
+    // The cases made to drop parts do drop some.
+    if (!c.partsHold) {
+      EXPECT_TRUE(dropped) << c.name;
+    }
+  }
+}
+
+TEST(SelectionReadTest, ALargeLogIsReadInPartsOnlyWhereItPays) {
+  std::string log = "<EOH>\n";
+  for (int n = 0; n < 2000; ++n)
+    log += Qso(n);
+  const TempDir dir;
+  const std::string path = dir.Write("log.adi", log);
+  EXPECT_EQ(ReadSelection(path, {}, {4, log.size() / 2}).Parts, 2u);
+  EXPECT_EQ(ReadSelection(path, {}, {4, log.size() + 1}).Parts, 1u);
+  EXPECT_EQ(ReadSelection(path, {}, {4, 1}).Selection.Qsos().size(), 2000u);
+}
+
+} // namespace
+} // namespace velmora
