@@ -1,6 +1,7 @@
 #include "conversion/run/selection_read.h"
 
 #include "conversion/adif/adif_reader.h"
+#include "conversion/conversion_error.h"
 #include "conversion/platform/file_system.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 namespace velmora {
@@ -89,17 +91,23 @@ SelectionRead ReadSelection(const std::string &path, const QsoFilter &filter, Re
   parts[0]->reader.Open(path);
   if (const std::uint64_t size = parts[0]->reader.RegularFileSize(); size > 0) {
     const unsigned count = PartsFor(size, plan);
-    std::vector<std::uint64_t> starts;
-    for (unsigned k = 1; k < count; ++k) {
-      const std::uint64_t start = AfterEndOfRecord(path, size / count * k, size / count * (k + 1));
-      if (start > 0 && start < size && (starts.empty() || start > starts.back()))
-        starts.push_back(start);
-    }
-    for (const std::uint64_t start : starts) {
-      parts.back()->stopAt = start;
-      parts.back()->reader.StopAt(start);
-      parts.push_back(std::make_unique<Part>(filter));
-      parts.back()->reader.OpenPart(path, start);
+    try {
+      std::vector<std::uint64_t> starts;
+      for (unsigned k = 1; k < count; ++k) {
+        const std::uint64_t start = AfterEndOfRecord(path, size / count * k, size / count * (k + 1));
+        if (start > 0 && start < size && (starts.empty() || start > starts.back()))
+          starts.push_back(start);
+      }
+      for (const std::uint64_t start : starts) {
+        auto part = std::make_unique<Part>(filter);
+        part->reader.OpenPart(path, start);
+        parts.back()->stopAt = start;
+        parts.back()->reader.StopAt(start);
+        parts.push_back(std::move(part));
+      }
+    } catch (const ConversionError &) {
+      // No file to spare (a process at its limit of open files): fewer
+      // parts, down to the one reader that is open.
     }
   }
 #ifdef __EMSCRIPTEN__
@@ -107,9 +115,17 @@ SelectionRead ReadSelection(const std::string &path, const QsoFilter &filter, Re
 #else
   {
     std::vector<std::jthread> others;
-    for (std::size_t i = 1; i < parts.size(); ++i)
-      others.emplace_back(ReadPart, std::ref(*parts[i]));
+    std::vector<Part *> unstarted; // no thread to spare: read here, after the first
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+      try {
+        others.emplace_back(ReadPart, std::ref(*parts[i]));
+      } catch (const std::system_error &) {
+        unstarted.push_back(parts[i].get());
+      }
+    }
     ReadPart(*parts[0]);
+    for (Part *part : unstarted)
+      ReadPart(*part);
   } // joined
 #endif
 

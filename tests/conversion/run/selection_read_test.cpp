@@ -7,7 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace velmora {
 namespace {
@@ -101,6 +110,47 @@ TEST(SelectionReadTest, ALargeLogIsReadInPartsOnlyWhereItPays) {
   EXPECT_EQ(ReadSelection(path, {}, {4, log.size() + 1}).Parts, 1u);
   EXPECT_EQ(ReadSelection(path, {}, {4, 1}).Selection.Qsos().size(), 2000u);
 }
+
+#ifndef _WIN32
+// In a child process, as limits must not leak into other tests: exits 0
+// when the log reads whole in the parts expected.
+void ReadAtLimitChild(const std::string &path, unsigned expectedParts) {
+  const SelectionRead read = ReadSelection(path, {}, {4, 1});
+  std::fprintf(stderr, "%u parts, %zu QSOs\n", read.Parts, read.Selection.Qsos().size());
+  std::_Exit(read.Parts == expectedParts && read.Selection.Qsos().size() == 2000 ? 0 : 1);
+}
+
+void NoFileToSpareChild(const std::string &path) {
+  int free = 0;
+  while (::fcntl(free, F_GETFD) != -1)
+    ++free;
+  const rlimit tight{static_cast<rlim_t>(free + 1), static_cast<rlim_t>(free + 1)};
+  ::setrlimit(RLIMIT_NOFILE, &tight);
+  ReadAtLimitChild(path, 1);
+}
+
+void NoThreadToSpareChild(const std::string &path) {
+  // Root has no limit of processes: become nobody, who is at it.
+  if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+    std::_Exit(2);
+  const rlimit one{1, 1};
+  ::setrlimit(RLIMIT_NPROC, &one);
+  ReadAtLimitChild(path, 4);
+}
+
+TEST(SelectionReadTest, AProcessAtItsLimitsReadsTheWholeLog) {
+  std::string log = "<EOH>\n";
+  for (int n = 0; n < 2000; ++n)
+    log += Qso(n);
+  const TempDir dir;
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  const std::string path = dir.Write("log.adi", log);
+  // No file to spare beyond the first reader's: one part.
+  EXPECT_EXIT(NoFileToSpareChild(path), ::testing::ExitedWithCode(0), "1 parts, 2000 QSOs");
+  // No thread to spare: the parts one after the other.
+  EXPECT_EXIT(NoThreadToSpareChild(path), ::testing::ExitedWithCode(0), "4 parts, 2000 QSOs");
+}
+#endif
 
 } // namespace
 } // namespace velmora
