@@ -3,11 +3,11 @@
 // text ("back-..." posts; ui/web/worker.js takes them). The logs themselves
 // go out as outputs, as the forward direction's do.
 #include "conversion/conversion_error.h"
-#include "conversion/adif/adif_reader.h"
 #include "conversion/edi/edi_header.h"
 #include "conversion/edi/edi_log.h"
 #include "conversion/run/edi_run.h"
 #include "conversion/run/qso_selection.h"
+#include "conversion/run/selection_read.h"
 
 #include "app/web/lines.h"
 
@@ -74,13 +74,8 @@ void Fail(const char *kind, const std::exception &error) {
 /// the own station, for the header form's hints.
 extern "C" EMSCRIPTEN_KEEPALIVE void velmora_adif_summary(const char *sourceFile) {
   try {
-    velmora::QsoSelection selection({});
-    velmora::AdifReader reader;
-    reader.Open(sourceFile);
-    velmora::AdifRecord record;
-    while (reader.Next(record))
-      selection.Add(record);
-    reader.Close();
+    const velmora::SelectionRead read = velmora::ReadSelection(sourceFile, {});
+    const velmora::QsoSelection &selection = read.Selection;
     struct Band {
       std::int64_t qsos = 0, first = 0, last = 0;
       std::set<std::string> contestIds;
@@ -95,7 +90,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_adif_summary(const char *sourceFile
       if (!qso.ContestId.empty())
         band.contestIds.insert(qso.ContestId);
     }
-    std::string json = "{\"adif\":" + std::string(reader.SawField() ? "true" : "false") +
+    std::string json = "{\"adif\":" + std::string(read.SawField ? "true" : "false") +
                        ",\"vhf\":" + std::to_string(selection.OnVhf()) + ",\"bands\":[";
     for (const auto &[order, entry] : bands) {
       const auto &[name, band] = entry;

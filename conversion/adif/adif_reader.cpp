@@ -162,8 +162,7 @@ void AdifReader::Start(const std::string &path, std::uint64_t from) {
   stopAt_ = kNoStop;
   known_ = {};
   eof_ = finished_ = sawField_ = stopped_ = false;
-  // A part begins after an <EOR>, where a line has begun only if a line
-  // break follows.
+  // A part begins right after an <EOR>, which is no line's start.
   lineStart_ = from == 0;
   records_ = 0;
   header_.Clear();
