@@ -77,8 +77,12 @@ std::uint64_t AfterEndOfRecord(const std::string &path, std::uint64_t from, std:
 }
 
 unsigned PartsFor(std::uint64_t size, const ReadParts &parts) {
-  const unsigned most = parts.Parts != 0 ? parts.Parts
-                                         : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  // Four wherever there is a second core, even with only two: measured on
+  // two cores, two threads mostly ran on one core, one after the other, for
+  // most of a run, while three or four spread at once.
+  const unsigned most = parts.Parts != 0                            ? parts.Parts
+                        : std::thread::hardware_concurrency() == 1 ? 1
+                                                                    : 4;
   const std::uint64_t bySize = size / std::max<std::uint64_t>(parts.MinPartBytes, 1);
   return static_cast<unsigned>(std::clamp<std::uint64_t>(bySize, 1, most));
 }

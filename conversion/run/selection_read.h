@@ -25,7 +25,7 @@ struct SelectionRead {
 };
 
 struct ReadParts {
-  unsigned Parts = 0;                    ///< at most; 0: as many as the machine has cores, up to 4
+  unsigned Parts = 0;                    ///< at most; 0: 4, or 1 on a machine of one core
   std::uint64_t MinPartBytes = 4u << 20; ///< a smaller file is read as one part
 };
 
