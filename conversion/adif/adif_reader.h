@@ -77,6 +77,8 @@ public:
   std::uint64_t Position() const { return offset_ + at_; }
   /// True when Next stopped at or beyond its part's stop, not at the end.
   bool Stopped() const { return stopped_; }
+  /// True when it stopped exactly at the place StopAt gave.
+  bool StoppedExactly() const { return stopped_ && Position() == stopAt_; }
   /// Lifts the stop: Next reads on from where it stopped, to the end.
   void ReadToEnd() { StopAt(kNoStop); }
   /// The records read so far.

@@ -57,7 +57,8 @@ EdiRunResult RunEdiConversion(const EdiRunOptions &options) {
     dateSet |= EdiHeader::KeyIndex(key) == EdiHeader::KeyIndex("TDate");
   }
 
-  SelectionRead read = ReadSelection(source, {options.From, options.To, options.ContestId, options.WithEme});
+  SelectionRead read =
+      ReadSelection(source, {options.From, options.To, options.ContestId, options.WithEme});
   QsoSelection &selection = read.Selection;
   if (!read.SawField) {
     result.What = EdiRunResult::Outcome::Refused;

@@ -15,14 +15,11 @@
 namespace velmora {
 namespace {
 
-constexpr std::uint64_t kNoStop = AdifReader::kNoStop;
-
 struct Part {
   explicit Part(const QsoFilter &filter) : selection(filter) {}
-  std::uint64_t stopAt = kNoStop;
   AdifReader reader;
   QsoSelection selection;
-  bool reachedStop = false; // stopped exactly at stopAt: the next part's guess held
+  bool reachedStop = false; // stopped exactly at its stop: the next part's guess held
   std::exception_ptr failure;
 };
 
@@ -32,7 +29,7 @@ void ReadPart(Part &part) {
     while (part.reader.Next(record))
       part.selection.Add(record);
     if (part.reader.Stopped()) {
-      part.reachedStop = part.reader.Position() == part.stopAt;
+      part.reachedStop = part.reader.StoppedExactly();
       if (!part.reachedStop) {
         // The next part began inside a value: this one reads the rest.
         part.reader.ReadToEnd();
@@ -105,7 +102,6 @@ SelectionRead ReadSelection(const std::string &path, const QsoFilter &filter, Re
       for (const std::uint64_t start : starts) {
         auto part = std::make_unique<Part>(filter);
         part->reader.OpenPart(path, start);
-        parts.back()->stopAt = start;
         parts.back()->reader.StopAt(start);
         parts.push_back(std::move(part));
       }

@@ -24,7 +24,8 @@ namespace {
 using test::TempDir;
 
 std::string Qso(int n, const std::string &extra = "") {
-  const std::string call = "QX" + std::to_string(n % 10) + "A" + std::string(1, static_cast<char>('A' + n % 26)) + "C";
+  const std::string call =
+      "QX" + std::to_string(n % 10) + "A" + std::string(1, static_cast<char>('A' + n % 26)) + "C";
   const std::string time = (n % 24 < 10 ? "0" : "") + std::to_string(n % 24) + "15";
   return "<CALL:" + std::to_string(call.size()) + ">" + call + " <QSO_DATE:8>20260606 <TIME_ON:4>" +
          time + " <BAND:2>2m <MODE:3>SSB <STATION_CALLSIGN:6>QY2XYZ <MY_GRIDSQUARE:6>JO62QM " + extra +
@@ -52,7 +53,9 @@ TEST(SelectionReadTest, PartsReadAsOneReaderDoes) {
   std::string mixed = "\xEF\xBB\xBFMade by hand\n<ADIF_VER:5>3.1.4 <EOH>\n";
   for (int n = 0; n < 60; ++n) {
     switch (n % 6) {
-    case 0: mixed += Qso(n, "<MY_NAME:" + std::to_string(4 + n / 6 % 2) + ">Anna" + (n / 6 % 2 ? "x " : " ")); break;
+    case 0: // the own name changes: the first stays
+      mixed += Qso(n, n / 6 % 2 ? "<MY_NAME:5>Annax " : "<MY_NAME:4>Anna ");
+      break;
     case 1: mixed += "<QSO_DATE:8>20260606 <BAND:2>2m <TIME_ON:4>1200 <eor>\n"; break; // no call
     case 2: mixed += Qso(n, "<COMMENT:5>Gr\xC3\xBC\xC3\x9F" "e <PROP_MODE:3>SAT "); break;
     case 3: mixed += Qso(n, "<NAME:5>Bob <QTH:4>Linz "); break; // one too long
