@@ -4,7 +4,7 @@
 // Reading ADI files as logbooks write them: streamed block by block, one
 // record at a time, forgiving where real files are sloppy and saying so.
 
-#include "conversion/platform/file_system.h"
+#include "conversion/adif/block_source.h"
 
 #include <array>
 #include <cstdint>
@@ -49,11 +49,18 @@ private:
 };
 
 /// Reads an ADI file's records in order. The header (what comes before
-/// <EOH>) is read past; its fields are kept apart.
-class AdifReader {
+/// <EOH>) is read past; its fields are kept apart. Reading in parts: see
+/// BlockSource.
+class AdifReader : private BlockSource {
 public:
-  static constexpr std::size_t kBlockSize = 256 * 1024;
-  static constexpr std::uint64_t kNoStop = ~std::uint64_t{0};
+  using BlockSource::kBlockSize;
+  using BlockSource::kNoStop;
+  using BlockSource::Position;
+  using BlockSource::ReadToEnd;
+  using BlockSource::RegularFileSize;
+  using BlockSource::StopAt;
+  using BlockSource::Stopped;
+  using BlockSource::StoppedExactly;
 
   /// Opens the file; a file that cannot be read throws ConversionError naming it.
   void Open(const std::string &path);
@@ -61,26 +68,11 @@ public:
   /// side by side: from the byte after an <EOR> (from). Records are
   /// numbered from 1 within the part.
   void OpenPart(const std::string &path, std::uint64_t from);
-  /// Next stops at the first place between records at or beyond place.
-  void StopAt(std::uint64_t place) {
-    stopAt_ = place;
-    stopped_ = false;
-  }
   /// The next record into record; false at the end of the records, or at
   /// the part's stop.
   bool Next(AdifRecord &record);
-  void Close();
+  void Close() { CloseSource(); }
 
-  /// The file's size, or 0 where it can only be read in order; after Open.
-  std::uint64_t RegularFileSize() { return file_.RegularFileSize(); }
-  /// The place in the file that the reader has read up to.
-  std::uint64_t Position() const { return offset_ + at_; }
-  /// True when Next stopped at or beyond its part's stop, not at the end.
-  bool Stopped() const { return stopped_; }
-  /// True when it stopped exactly at the place StopAt gave.
-  bool StoppedExactly() const { return stopped_ && Position() == stopAt_; }
-  /// Lifts the stop: Next reads on from where it stopped, to the end.
-  void ReadToEnd() { StopAt(kNoStop); }
   /// The records read so far.
   std::int64_t Records() const { return records_; }
 
@@ -102,6 +94,7 @@ public:
   std::size_t CharacterCounted() const { return characterCounted_; }
 
 private:
+  // The tags: the quick way and the general way (adif_tag.h, adif_tag.cpp).
   enum class Tag { None, Field, EndOfHeader, EndOfRecord, EndOfFile };
   enum class Fast { No, Field, EndOfRecord };
   static constexpr std::size_t kFastAhead = 2 * 128 + 8;
@@ -109,45 +102,39 @@ private:
   // ASCII whose length is right, or <EOR>. No when it is anything else; the
   // general way then reads it from the same place.
   Fast ReadFast(AdifRecord &record);
-  // Makes at least count bytes readable from at_, or as many as the file has left.
-  bool Have(std::size_t count);
-  // The same, with the common case inline.
-  void Ensure(std::size_t count) {
-    if (end_ - at_ < count)
-      Have(count);
-  }
-  // Adds a field whose name and value lie in the buffer to the record in progress.
-  void Add(AdifRecord &record, std::string_view name, std::string_view value);
-  char Peek(std::size_t offset = 0) const { return buffer_[at_ + offset]; }
   // Reads the tag that begins at at_ ("<"): its kind, its name (Name())
   // and length.
   Tag ReadTag(std::size_t &length);
-  std::string_view Name() const { return {buffer_.data() + name_, nameSize_}; }
-  // The value of length bytes at at_, mended where the length is wrong; valid
-  // until the next read.
-  std::string_view ReadValue(std::size_t length, std::int64_t record);
-  void Note(std::int64_t record, std::string text);
-  // At a place between records: true when the part ends here.
-  bool AtStop() {
-    if (finished_ || Position() < stopAt_)
-      return false;
-    stopped_ = true;
-    return true;
-  }
-  void Start(const std::string &path, std::uint64_t from);
+  std::string_view Name() const { return {buffer_.data() + kept_ + nameAt_, nameSize_}; }
 
-  FileHandle file_;
-  std::string path_;
-  std::vector<char> buffer_;
-  std::size_t at_ = 0, end_ = 0;
-  std::uint64_t offset_ = 0; // of buffer_[0] in the file
-  std::uint64_t stopAt_ = kNoStop;
-  bool stopped_ = false;
-  std::size_t recordStart_ = 0; // kept in the buffer while its record is read
-  bool eof_ = false, finished_ = false, sawField_ = false, lineStart_ = true, generalOnly_ = false;
+  // The values (adif_value.cpp): the value of length bytes at at_, mended
+  // where the length is wrong; valid until the next read.
+  std::string_view ReadValue(std::size_t length, std::int64_t record);
+  struct ValueText {
+    std::string_view ahead; // the value and what follows it, as far as read
+    std::size_t length;     // as its tag gives it
+    std::size_t size = 0;   // what the length takes of ahead
+    bool cut = false, beyondAscii = false, hasOpen = false;
+  };
+  static void ScanBytes(ValueText &text);
+  // Where a value whose bytes are not plainly right ends.
+  std::size_t MendedSize(const ValueText &text, std::int64_t record);
+  void Note(std::int64_t record, std::string text);
+
+  // The records (adif_reader.cpp).
+  void Start(const std::string &path, std::uint64_t from);
+  // Adds a field whose name and value lie in the buffer to the record in progress.
+  void Add(AdifRecord &record, std::string_view name, std::string_view value);
+  enum class AtEnd { Record, Stop, Read };
+  // At <EOR>: a record to give when it holds a field, else where to go on.
+  AtEnd EndRecord(AdifRecord &record);
+  AtEnd EndHeader(AdifRecord &record);
+
+  bool finished_ = false, sawField_ = false, lineStart_ = true, generalOnly_ = false;
   std::int64_t records_ = 0;
   AdifRecord header_;
-  std::size_t name_ = 0, nameSize_ = 0; // the last tag's name, made capitals in the buffer
+  // The last tag's name, made capitals in the buffer; from the record's start.
+  std::size_t nameAt_ = 0, nameSize_ = 0;
   // The names of the last record's fields by their place in it, each with
   // the ":" after it, as words and the masks of their bytes: logbooks write
   // every record alike, so the name a tag gives is nearly always known, and
