@@ -4,8 +4,8 @@
 // read in parts side by side; every EDI line written has 15 fields of
 // printable ASCII.
 #include "conversion/adif/adif_reader.h"
-#include "conversion/run/edi_run.h"
-#include "conversion/run/selection_read.h"
+#include "conversion/to_edi/edi_run.h"
+#include "conversion/to_edi/selection_read.h"
 #include "conversion/text/ascii.h"
 #include "fuzz/fuzz_support.h"
 

@@ -3,7 +3,7 @@
 
 // velmora-cli --to-edi: the contest's EDI logs from ADIF logs.
 
-#include "conversion/run/edi_run.h"
+#include "conversion/to_edi/edi_run.h"
 
 #include <string>
 #include <vector>

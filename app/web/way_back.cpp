@@ -5,17 +5,15 @@
 #include "conversion/conversion_error.h"
 #include "conversion/edi/edi_header.h"
 #include "conversion/edi/edi_log.h"
-#include "conversion/run/edi_run.h"
-#include "conversion/run/qso_selection.h"
-#include "conversion/run/selection_read.h"
+#include "conversion/to_edi/edi_run.h"
+#include "conversion/to_edi/log_summary.h"
+#include "conversion/to_edi/selection_read.h"
 
 #include "app/web/lines.h"
 
 #include <emscripten.h>
 
 #include <cstdio>
-#include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,32 +72,17 @@ void Fail(const char *kind, const std::exception &error) {
 /// the own station, for the header form's hints.
 extern "C" EMSCRIPTEN_KEEPALIVE void velmora_adif_summary(const char *sourceFile) {
   try {
-    const velmora::SelectionRead read = velmora::ReadSelection(sourceFile, {});
-    const velmora::QsoSelection &selection = read.Selection;
-    struct Band {
-      std::int64_t qsos = 0, first = 0, last = 0;
-      std::set<std::string> contestIds;
-    };
-    std::map<int, std::pair<std::string, Band>> bands;
-    for (const auto &qso : selection.Qsos()) {
-      auto &[name, band] = bands[velmora::EdiBandOrder(qso.Band)];
-      name = std::string(velmora::EdiBandFor(qso.Band));
-      band.first = band.qsos == 0 ? qso.Minute : std::min(band.first, qso.Minute);
-      band.last = band.qsos == 0 ? qso.Minute : std::max(band.last, qso.Minute);
-      ++band.qsos;
-      if (!qso.ContestId.empty())
-        band.contestIds.insert(qso.ContestId);
-    }
-    std::string json = "{\"adif\":" + std::string(read.SawField ? "true" : "false") +
-                       ",\"vhf\":" + std::to_string(selection.OnVhf()) + ",\"bands\":[";
-    for (const auto &[order, entry] : bands) {
-      const auto &[name, band] = entry;
-      json += (json.back() == '[' ? "" : ",") + std::string("{\"band\":") + Json(name) +
-              ",\"qsos\":" + std::to_string(band.qsos) + ",\"first\":" + Json(Moment(band.first)) +
-              ",\"last\":" + Json(Moment(band.last)) + ",\"contestIds\":" + JsonList(band.contestIds) + "}";
+    const velmora::AdifLogSummary summary =
+        velmora::SummarizeAdifLog(velmora::ReadSelection(sourceFile, {}));
+    std::string json = "{\"adif\":" + std::string(summary.Adif ? "true" : "false") +
+                       ",\"vhf\":" + std::to_string(summary.OnVhf) + ",\"bands\":[";
+    for (const auto &band : summary.Bands) {
+      json += (json.back() == '[' ? "" : ",") + std::string("{\"band\":") + Json(band.Band) +
+              ",\"qsos\":" + std::to_string(band.Qsos) + ",\"first\":" + Json(Moment(band.First)) +
+              ",\"last\":" + Json(Moment(band.Last)) + ",\"contestIds\":" + JsonList(band.ContestIds) + "}";
     }
     json += "],\"periods\":[";
-    for (const auto &period : selection.Periods()) {
+    for (const auto &period : summary.Periods) {
       std::string perBand = "{";
       for (const auto &[band, count] : period.QsosPerBand)
         perBand += (perBand.size() > 1 ? "," : "") + Json(velmora::EdiBandFor(band)) + ":" +
@@ -109,23 +92,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_adif_summary(const char *sourceFile
               ",\"bands\":" + perBand + "},\"contestIds\":" + JsonList(period.ContestIds) + "}";
     }
     json += "],\"station\":{";
-    const auto &station = selection.StationFields();
-    std::vector<std::pair<const char *, std::string>> hints;
-    if (!selection.Qsos().empty()) {
-      hints.emplace_back("PCall", selection.Qsos().front().StationCall);
-      hints.emplace_back("PWWLo", selection.Qsos().front().OwnLocator);
-    }
-    for (const auto &[key, field] : {std::pair{"TName", "CONTEST_ID"}, std::pair{"RName", "MY_NAME"},
-                                     std::pair{"STXEq", "MY_RIG"}, std::pair{"SRXEq", "MY_RIG"},
-                                     std::pair{"SAnte", "MY_ANTENNA"}, std::pair{"SPowe", "TX_PWR"},
-                                     std::pair{"SAntH", "MY_ALTITUDE"}}) {
-      if (const auto found = station.find(field); found != station.end())
-        hints.emplace_back(key, velmora::EdiFieldText(found->second));
-    }
-    for (const auto &[key, value] : hints) {
-      if (!value.empty())
-        json += (json.back() == '{' ? "" : ",") + Json(key) + ":" + Json(value);
-    }
+    for (const auto &[key, value] : summary.Hints)
+      json += (json.back() == '{' ? "" : ",") + Json(key) + ":" + Json(value);
     Answer("back-summary", json + "}}");
   } catch (const std::exception &error) {
     Fail("back-summary", error);

@@ -8,7 +8,7 @@
 #include "conversion/conversion_options.h"
 #include "conversion/run/conversion_host.h"
 #include "conversion/run/no_band_follow_up.h"
-#include "conversion/run/output_path.h"
+#include "conversion/platform/output_path.h"
 #include "conversion/run/shared_output.h"
 
 namespace velmora {

@@ -4,7 +4,7 @@
 #include "conversion/conversion_error.h"
 #include "conversion/adif/dx4win.h"
 #include "conversion/platform/line_writer.h"
-#include "conversion/run/output_path.h"
+#include "conversion/platform/output_path.h"
 #include "conversion/text/ascii.h"
 #include "conversion/text/byte_text.h"
 

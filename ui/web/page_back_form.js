@@ -263,3 +263,20 @@ function setAutomaticDays(days) {
   automaticDays = days;
   checkBackField("TDate");
 }
+
+// An earlier EDI log's header fills the form.
+async function fillFromFile(file) {
+  if (back.running)
+    return;
+  const error = $("back-fill-error");
+  error.hidden = true;
+  const { answer } = await askWorker({ back: "header", file });
+  if (answer.error) {
+    error.replaceChildren(errorIcon(), Object.assign(document.createElement("span"),
+                                                     { textContent: answer.error }));
+    error.hidden = false;
+    return;
+  }
+  fillFromEdiLog(answer);
+  backStatus.textContent = `The header of ${file.name} filled the form.`;
+}

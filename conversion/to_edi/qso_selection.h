@@ -1,5 +1,5 @@
-#ifndef VELMORA_CONVERSION_RUN_QSO_SELECTION_H
-#define VELMORA_CONVERSION_RUN_QSO_SELECTION_H
+#ifndef VELMORA_CONVERSION_TO_EDI_QSO_SELECTION_H
+#define VELMORA_CONVERSION_TO_EDI_QSO_SELECTION_H
 
 // Which QSOs of an ADIF log make a contest's EDI logs: from 6 m up, no
 // satellite, repeater, cross-band or (unless asked for) EME QSOs, within the

@@ -1,11 +1,11 @@
-#ifndef VELMORA_CONVERSION_RUN_EDI_LINES_H
-#define VELMORA_CONVERSION_RUN_EDI_LINES_H
+#ifndef VELMORA_CONVERSION_TO_EDI_EDI_LINES_H
+#define VELMORA_CONVERSION_TO_EDI_EDI_LINES_H
 
 // The QSO lines of one EDI log from the QSOs an ADIF log gave, in time
 // order and scored, with what they had to leave out.
 
 #include "conversion/edi/edi_log.h"
-#include "conversion/run/qso_selection.h"
+#include "conversion/to_edi/qso_selection.h"
 #include "conversion/scoring/scoring.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // A log read in parts side by side gives what one reader gives, however the
 // parts fall: at records, inside values that hold "<EOR>", in comments, or
 // after the log's <EOF>.
-#include "conversion/run/selection_read.h"
+#include "conversion/to_edi/selection_read.h"
 
 #include "tests/support/test_support.h"
 

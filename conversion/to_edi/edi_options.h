@@ -1,10 +1,9 @@
-#ifndef VELMORA_CONVERSION_RUN_EDI_RUN_H
-#define VELMORA_CONVERSION_RUN_EDI_RUN_H
+#ifndef VELMORA_CONVERSION_TO_EDI_EDI_OPTIONS_H
+#define VELMORA_CONVERSION_TO_EDI_EDI_OPTIONS_H
 
-// The way back: the EDI logs of one contest from an ADIF log, one per band
-// (and per own call and locator), scored as contest programs score them.
+// What the way back is asked for, and what it answers: the options of a run
+// from an ADIF log to a contest's EDI logs, and its outcome, logs and notes.
 
-#include "conversion/run/qso_selection.h"
 #include "conversion/scoring/scoring.h"
 
 #include <cstdint>
@@ -54,11 +53,6 @@ struct EdiRunResult {
   std::vector<EdiLogWritten> Logs;
   std::vector<std::string> Notes;       ///< each naming its log where it concerns one
 };
-
-/// Reads the ADIF log and writes its contest's EDI logs. File failures throw
-/// ConversionError naming the file; every log is written beside its place
-/// and put there only when all are ready, so a failure leaves none behind.
-EdiRunResult RunEdiConversion(const EdiRunOptions &options);
 
 } // namespace velmora
 

@@ -1,5 +1,5 @@
-#ifndef VELMORA_CONVERSION_RUN_SELECTION_READ_H
-#define VELMORA_CONVERSION_RUN_SELECTION_READ_H
+#ifndef VELMORA_CONVERSION_TO_EDI_SELECTION_READ_H
+#define VELMORA_CONVERSION_TO_EDI_SELECTION_READ_H
 
 // An ADIF log read through a QSO selection. A large logbook is read in parts
 // side by side, one thread a part: each part after the first begins after an
@@ -9,7 +9,7 @@
 // later parts are dropped. Either way the result is the one a single reader
 // gives.
 
-#include "conversion/run/qso_selection.h"
+#include "conversion/to_edi/qso_selection.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "conversion/run/selection_read.h"
+#include "conversion/to_edi/selection_read.h"
 
 #include "conversion/adif/adif_reader.h"
 #include "conversion/conversion_error.h"

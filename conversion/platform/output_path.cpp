@@ -1,4 +1,4 @@
-#include "conversion/run/output_path.h"
+#include "conversion/platform/output_path.h"
 
 namespace velmora {
 

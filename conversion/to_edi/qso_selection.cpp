@@ -1,4 +1,4 @@
-#include "conversion/run/qso_selection.h"
+#include "conversion/to_edi/qso_selection.h"
 
 #include "conversion/adif/adif3_band.h"
 #include "conversion/adif/adif_reader.h"

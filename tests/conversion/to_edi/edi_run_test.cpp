@@ -1,6 +1,6 @@
 // The way back: which QSOs make the contest's EDI logs, their header, their
 // lines and their files, on real files.
-#include "conversion/run/edi_run.h"
+#include "conversion/to_edi/edi_run.h"
 
 #include "conversion/run/conversion_run.h"
 #include "tests/support/test_support.h"

@@ -1,4 +1,4 @@
-#include "conversion/run/edi_lines.h"
+#include "conversion/to_edi/edi_lines.h"
 
 #include "conversion/locator/locator.h"
 #include "conversion/scoring/dxcc.h"

@@ -1,0 +1,24 @@
+#ifndef VELMORA_CONVERSION_TO_EDI_CONTEST_CHOICE_H
+#define VELMORA_CONVERSION_TO_EDI_CONTEST_CHOICE_H
+
+// The way back's first steps: the ADIF log read for the period or contest
+// chosen, and what is refused before any log is planned: a file that is no
+// ADIF log, one without QSOs from 50 MHz up, and a span too long for one
+// contest (with the periods it holds, to choose from).
+
+#include "conversion/to_edi/edi_options.h"
+#include "conversion/to_edi/selection_read.h"
+
+namespace velmora {
+
+/// Reads the source for the options' period, contest and EME choice. A file
+/// that cannot be read throws ConversionError naming it.
+SelectionRead ReadForContest(const EdiRunOptions &options);
+
+/// True when what was read is one contest's QSOs; else result says why
+/// (Refused, with the periods in Details where the span is too long).
+bool ChooseContest(const SelectionRead &read, const EdiRunOptions &options, EdiRunResult &result);
+
+} // namespace velmora
+
+#endif

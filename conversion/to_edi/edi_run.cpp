@@ -1,0 +1,37 @@
+#include "conversion/to_edi/edi_run.h"
+
+#include "conversion/platform/line_writer.h"
+
+#include <memory>
+
+namespace velmora {
+
+void WriteEdiLogs(const std::vector<PlannedLog> &logs, const std::string &version, EdiRunResult &result) {
+  std::vector<std::unique_ptr<LineWriter>> writers;
+  for (const PlannedLog &log : logs) {
+    writers.push_back(std::make_unique<LineWriter>());
+    LineWriter &out = *writers.back();
+    out.Create(log.Figures.Path);
+    WriteEdiHeader(out, log.Header, static_cast<std::int64_t>(log.Lines.size()));
+    for (const auto &line : log.Lines)
+      out.WriteLine(FormatQsoLine(line));
+    WriteEdiEnd(out, version);
+  }
+  // Every log is ready: put them in place.
+  for (auto &writer : writers)
+    writer->Close();
+  for (const PlannedLog &log : logs)
+    result.Logs.push_back(log.Figures);
+}
+
+EdiRunResult RunEdiConversion(const EdiRunOptions &options) {
+  EdiRunResult result;
+  const HeaderBase base = ReadHeaderBase(options, result.Notes);
+  const SelectionRead read = ReadForContest(options);
+  std::vector<PlannedLog> logs;
+  if (ChooseContest(read, options, result) && PlanEdiLogs(read, base, options, logs, result))
+    WriteEdiLogs(logs, options.Version, result);
+  return result;
+}
+
+} // namespace velmora

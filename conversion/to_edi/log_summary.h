@@ -1,0 +1,40 @@
+#ifndef VELMORA_CONVERSION_TO_EDI_LOG_SUMMARY_H
+#define VELMORA_CONVERSION_TO_EDI_LOG_SUMMARY_H
+
+// What an ADIF log holds from 50 MHz up, for a front end to show before a
+// contest is chosen: each band's QSOs, first and last time and contest ids,
+// the periods of activity, and what the log gives for the header.
+
+#include "conversion/to_edi/selection_read.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velmora {
+
+struct BandSummary {
+  std::string Band;                 ///< its EDI name ("144 MHz")
+  std::int64_t Qsos = 0;
+  std::int64_t First = 0, Last = 0; ///< minutes
+  std::set<std::string> ContestIds;
+};
+
+struct AdifLogSummary {
+  bool Adif = false;       ///< the file holds an ADIF field
+  std::int64_t OnVhf = 0;  ///< QSOs from 50 MHz up, whatever else left them out
+  std::vector<BandSummary> Bands; ///< lowest first
+  std::vector<ActivityPeriod> Periods;
+  /// EDI keys with what the log gives for them (PCall, PWWLo, TName...), as
+  /// a header form's hints; keys the log gives nothing for are left out.
+  std::vector<std::pair<std::string, std::string>> Hints;
+};
+
+/// The summary of what was read (with no filter: the whole log).
+AdifLogSummary SummarizeAdifLog(const SelectionRead &read);
+
+} // namespace velmora
+
+#endif
