@@ -115,7 +115,8 @@ int main(int argc, char **argv) {
       ->check(CLI::IsMember({"dx4win", "adif3"}));
   auto *contestId = app.add_option("--contest-id", options.ContestId,
                                    "with --format adif3: the CONTEST_ID of every record "
-                                   "(printable ASCII, no spaces, at most 40 characters)");
+                                   "(printable ASCII, no spaces, at most 40 characters);\n"
+                                   "with --to-edi: the contest, by the CONTEST_ID of its QSOs");
   std::string encoding;
   auto *encodingOption = app.add_option(
       "--encoding", encoding,
@@ -156,6 +157,9 @@ int main(int argc, char **argv) {
   app.add_option("--band-multiplier", edi.BandMultiplier,
                  "with --to-edi: each QSO's points times K (default 1)")
       ->check(CLI::Range(1, 1000));
+  app.add_flag("--latest", edi.Latest,
+               "with --to-edi: the contest is the most recent period of activity (QSOs with no\n"
+               "gap over 12 hours)");
   app.add_flag("--with-eme", edi.WithEme, "with --to-edi: keep EME QSOs");
 
   try {
@@ -190,6 +194,10 @@ int main(int argc, char **argv) {
       if (end && wholeDay)
         **moment += 1440; // the whole day
     }
+    if (edi.From && edi.To && *edi.To <= *edi.From)
+      return UsageError("--to: " + to + " is not after --from " + from);
+    if (edi.Latest && (edi.From || edi.To))
+      return UsageError("--latest chooses the period itself: not with --from or --to");
     edi.ContestId = options.ContestId;
     edi.Scoring = scoring == "mgm"       ? velmora::ScoringRule::Mgm
                   : scoring == "squares" ? velmora::ScoringRule::Squares
@@ -204,10 +212,11 @@ int main(int argc, char **argv) {
   }
   if (app.count("--header") + app.count("--set") + app.count("--remark") + app.count("--from") +
           app.count("--to") +
-          app.count("--scoring") + app.count("--band-multiplier") + app.count("--with-eme") >
+          app.count("--scoring") + app.count("--band-multiplier") + app.count("--with-eme") +
+          app.count("--latest") >
       0)
-    return UsageError("--header, --set, --remark, --from, --to, --scoring, --band-multiplier and "
-                      "--with-eme are for --to-edi");
+    return UsageError("--header, --set, --remark, --from, --to, --latest, --scoring, "
+                      "--band-multiplier and --with-eme are for --to-edi");
   if (CharacterCount(options.CommonComment) > kMaxCommentCharacters)
     return UsageError("--comment: at most 40 characters are allowed");
   options.Format =

@@ -15,6 +15,12 @@ void Say(std::FILE *stream, const std::string &text) {
   std::fflush(stream);
 }
 
+// A message that names its file already needs no prefix naming it again.
+std::string Named(const std::string &file, const std::string &message) {
+  const bool names = message.find("\"" + file + "\"") != std::string::npos;
+  return "velmora-cli: " + (names ? std::string() : file + ": ") + message;
+}
+
 } // namespace
 
 int ConvertToEdi(EdiRunOptions options, const std::vector<std::string> &files) {
@@ -32,19 +38,19 @@ int ConvertToEdi(EdiRunOptions options, const std::vector<std::string> &files) {
           Say(stdout, "Number of QSOs: " + std::to_string(log.Qsos) + "\nOutput file: " + log.Path);
         break;
       case EdiRunResult::Outcome::Refused:
-        Say(stderr, prefix + result.Message);
+        Say(stderr, Named(file, result.Message));
         for (const auto &line : result.Details)
           Say(stderr, prefix + "  " + line);
         status = std::max(status, 1);
         break;
       case EdiRunResult::Outcome::MissingKey:
       case EdiRunResult::Outcome::BadUsage:
-        Say(stderr, prefix + result.Message);
+        Say(stderr, Named(file, result.Message));
         status = std::max(status, 64);
         break;
       }
     } catch (const std::exception &failure) {
-      Say(stderr, prefix + ApplicationErrorText(failure));
+      Say(stderr, Named(file, ApplicationErrorText(failure)));
       status = std::max(status, 2);
     }
   }

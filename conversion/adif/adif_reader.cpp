@@ -63,16 +63,26 @@ void AdifReader::OpenPart(const std::string &path, std::uint64_t from) {
     Start(path, from);
 }
 
-std::vector<std::string> AdifReader::RecordNotes(std::int64_t firstRecord) const {
-  std::vector<std::string> notes;
-  notes.reserve(notes_.size() + 1);
-  for (const RecordNote &note : notes_)
-    notes.push_back("record " + std::to_string(note.record + firstRecord - 1) + ": " + note.text);
+std::string AdifNote::Line() const {
+  if (Record == kWholeFile)
+    return Text;
+  return (Record == kHeader ? std::string("the header") : "record " + std::to_string(Record)) + ": " + Text;
+}
+
+std::vector<AdifNote> AdifReader::RecordNotes(std::int64_t firstRecord) const {
+  std::vector<AdifNote> notes = notes_;
+  for (AdifNote &note : notes) {
+    if (note.Record != AdifNote::kHeader)
+      note.Record += firstRecord - 1;
+  }
   return notes;
 }
 
 std::vector<std::string> AdifReader::Notes() const {
-  std::vector<std::string> notes = RecordNotes(1);
+  std::vector<std::string> notes;
+  notes.reserve(notes_.size() + 1);
+  for (const AdifNote &note : notes_)
+    notes.push_back(note.Line());
   if (characterCounted_ > 0)
     notes.push_back(CharacterCountNote(characterCounted_));
   return notes;
@@ -90,6 +100,9 @@ inline AdifReader::AtEnd AdifReader::EndRecord(AdifRecord &record) {
 }
 
 AdifReader::AtEnd AdifReader::EndHeader(AdifRecord &record) {
+  // What was noted before <EOH> concerns the header, not the first record.
+  for (auto note = notes_.rbegin(); note != notes_.rend() && note->Record == records_ + 1; ++note)
+    note->Record = AdifNote::kHeader;
   record.base_ = buffer_.data() + kept_;
   std::swap(header_, record);
   header_.KeepOwnText();

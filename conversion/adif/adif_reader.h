@@ -48,6 +48,17 @@ private:
   std::int64_t number_ = 0;
 };
 
+/// What the reader had to mend or read past, and where.
+struct AdifNote {
+  static constexpr std::int64_t kHeader = 0, kWholeFile = -1;
+  std::int64_t Record = kWholeFile; ///< from 1; kHeader, or kWholeFile for none
+  std::string Text;
+
+  /// "record 12: text", "the header: text", or the text.
+  std::string Line() const;
+  bool operator==(const AdifNote &) const = default;
+};
+
 /// Reads an ADI file's records in order. The header (what comes before
 /// <EOH>) is read past; its fields are kept apart. Reading in parts: see
 /// BlockSource.
@@ -87,9 +98,10 @@ public:
   /// What had to be mended or read past, for the run's notes, each naming
   /// its record by number.
   std::vector<std::string> Notes() const;
-  /// Those notes that name a record, with firstRecord as the number of the
-  /// first record read (a part's records follow those of the parts before).
-  std::vector<std::string> RecordNotes(std::int64_t firstRecord) const;
+  /// Those notes that name a record or the header, with firstRecord as the
+  /// number of the first record read (a part's records follow those of the
+  /// parts before).
+  std::vector<AdifNote> RecordNotes(std::int64_t firstRecord) const;
   /// The values whose length counted characters instead of bytes.
   std::size_t CharacterCounted() const { return characterCounted_; }
 
@@ -145,11 +157,7 @@ private:
   };
   std::array<KnownName, 32> known_{};
   std::size_t tagInRecord_ = 0;
-  struct RecordNote {
-    std::int64_t record; // within the part
-    std::string text;
-  };
-  std::vector<RecordNote> notes_;
+  std::vector<AdifNote> notes_; // records numbered within the part
   std::size_t characterCounted_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "conversion/edi/line_reader.h"
 #include "conversion/text/ascii.h"
 #include "conversion/text/byte_text.h"
+#include "conversion/text/encoding_guess.h"
 
 #include <algorithm>
 
@@ -16,10 +17,21 @@ bool SameKey(std::string_view a, std::string_view b) {
          });
 }
 
-std::string Printable(std::string_view text, bool &changed) {
+std::string Printable(std::string_view text, bool &changed, const TextDecoding &decoding) {
   std::string out;
-  changed |= AppendPrintableAscii(Trim(text), out);
+  changed |= AppendPrintableAscii(Trim(text), out, decoding);
   return out;
+}
+
+// The code page of the file's text that is not UTF-8, guessed from all of it.
+TextDecoding GuessDecoding(const std::string &path) {
+  LineReader reader;
+  reader.Open(path);
+  EncodingGuesser guesser;
+  while (!reader.AtEnd())
+    guesser.Add(reader.ReadLine());
+  reader.Close();
+  return guesser.Decoding();
 }
 
 } // namespace
@@ -32,11 +44,11 @@ std::optional<std::size_t> EdiHeader::KeyIndex(std::string_view key) {
   return std::nullopt;
 }
 
-bool EdiHeader::Set(std::string_view key, std::string_view value) {
+bool EdiHeader::Set(std::string_view key, std::string_view value, const TextDecoding &decoding) {
   const auto index = KeyIndex(Trim(key));
   if (!index)
     return false;
-  std::string text = Printable(value, Transliterated);
+  std::string text = Printable(value, Transliterated, decoding);
   if (kEdiHeaderKeys[*index] == "PWWLo" || kEdiHeaderKeys[*index] == "PCall" ||
       kEdiHeaderKeys[*index] == "RCall")
     UpperCaseInPlace(text);
@@ -44,12 +56,13 @@ bool EdiHeader::Set(std::string_view key, std::string_view value) {
   return true;
 }
 
-void EdiHeader::AddRemark(std::string_view text) {
+void EdiHeader::AddRemark(std::string_view text, const TextDecoding &decoding) {
   if (!Trim(text).empty())
-    Remarks.push_back(Printable(text, Transliterated));
+    Remarks.push_back(Printable(text, Transliterated, decoding));
 }
 
 EdiHeader ReadEdiHeaderTemplate(const std::string &path) {
+  const TextDecoding decoding = GuessDecoding(path);
   EdiHeader header;
   LineReader reader;
   reader.Open(path);
@@ -66,12 +79,12 @@ EdiHeader ReadEdiHeaderTemplate(const std::string &path) {
       continue;
     }
     if (remarks) {
-      header.AddRemark(line);
+      header.AddRemark(line, decoding);
       continue;
     }
     const std::size_t equals = line.find('=');
-    if (equals != std::string_view::npos)
-      header.Set(line.substr(0, equals), line.substr(equals + 1));
+    if (equals != std::string_view::npos && header.Set(line.substr(0, equals), line.substr(equals + 1), decoding))
+      ++header.KeysRead;
   }
   reader.Close();
   return header;

@@ -4,6 +4,8 @@
 // The header an EDI log is written with: its keys in their order, and its
 // remarks; read from any EDI file as a template.
 
+#include "conversion/text/decoding.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -23,6 +25,7 @@ struct EdiHeader {
   std::array<std::string, kEdiHeaderKeys.size()> Values;
   std::vector<std::string> Remarks;
   bool Transliterated = false; ///< Set changed text beyond ASCII
+  int KeysRead = 0;            ///< the header keys a template gave
 
   /// The index of a key, in any case; nothing for a key that is none.
   static std::optional<std::size_t> KeyIndex(std::string_view key);
@@ -31,14 +34,16 @@ struct EdiHeader {
   /// Sets a key from "KEY=VALUE" as a user or a template gives it: the key in
   /// any case, the value as printable ASCII, a locator in capitals. False
   /// when the text names no key.
-  bool Set(std::string_view key, std::string_view value);
+  /// Text that is not UTF-8 is read as decoding says.
+  bool Set(std::string_view key, std::string_view value, const TextDecoding &decoding = {});
   /// Adds a line to the remarks as printable ASCII; a blank one is none.
-  void AddRemark(std::string_view text);
+  void AddRemark(std::string_view text, const TextDecoding &decoding = {});
 };
 
 /// Reads the keys and the remarks of an EDI file, up to its records, as real
 /// logs are written: keys in any case, the last of a key given twice, text
-/// beyond ASCII transliterated. A file that cannot be read throws
+/// beyond ASCII transliterated, from UTF-8 or the code page the forward
+/// direction would guess for the file. A file that cannot be read throws
 /// ConversionError naming it.
 EdiHeader ReadEdiHeaderTemplate(const std::string &path);
 

@@ -27,6 +27,13 @@ inline bool IsLocator(std::string_view text) {
   return true;
 }
 
+/// What logbooks write for a locator they do not know, in capitals: the
+/// square at 0 degrees east and north (JJ00, an online logbook's JJ00AA) or
+/// the grid's first (AA00AA). No station is on air from either.
+inline bool IsPlaceholderLocator(std::string_view locator) {
+  return locator.starts_with("JJ00") || locator.starts_with("AA00");
+}
+
 /// Whole kilometres, rounded down, between the centres of two locators on a
 /// sphere of radius 6371 km.
 std::int64_t LocatorDistanceKm(std::string_view from, std::string_view to);

@@ -81,7 +81,11 @@ LogScore ScoreLog(std::vector<ScoredQso> &qsos, std::string_view ownLocator, Sco
     ScoredQso &qso = qsos[i];
     qso.Points = 0;
     qso.NewExchange = qso.NewWwl = qso.NewDxcc = false;
-    qso.Km = IsSixCharacterLocator(qso.Locator) ? KmPoints(ownLocator, qso.Locator) : -1;
+    qso.Km = rule == ScoringRule::Mgm
+                 ? (qso.Locator.size() >= 4 && IsLocator(qso.Locator.substr(0, 4))
+                        ? QsoPoints(rule, ownLocator, qso.Locator)
+                        : -1)
+                 : IsSixCharacterLocator(qso.Locator) ? KmPoints(ownLocator, qso.Locator) : -1;
     qso.Duplicate = !worked.emplace(BaseCall(qso.Call)).second;
     if (qso.Duplicate)
       continue;

@@ -26,7 +26,10 @@ struct ScoredQso {
   // Filled in by ScoreLog.
   std::int64_t Points = 0;
   bool NewExchange = false, NewWwl = false, NewDxcc = false, Duplicate = false;
-  std::int64_t Km = -1; ///< the km rule's points, for the best DX; -1 without a 6-character locator
+  /// The distance's points for the best DX, by the rule: the km rule's
+  /// (also for squares), or mgm's between the large squares' centres; -1
+  /// without a locator that the rule measures.
+  std::int64_t Km = -1;
 };
 
 struct LogScore {

@@ -1,9 +1,18 @@
 #include "conversion/to_edi/contest_choice.h"
 
+#include "conversion/edi/edi_log.h"
+#include "conversion/platform/file_system.h"
+#include "conversion/text/byte_text.h"
+
+#include <algorithm>
+#include <map>
+
 namespace velmora {
 namespace {
 
 constexpr std::int64_t kLongestContest = 72 * 60; // minutes
+// The periods listed one by one, the most recent first; older ones by year.
+constexpr std::size_t kPeriodsListed = 10;
 
 bool Refuse(EdiRunResult &result, std::string message) {
   result.What = EdiRunResult::Outcome::Refused;
@@ -28,34 +37,108 @@ std::string PeriodLine(const ActivityPeriod &period) {
   return line;
 }
 
+// The most recent periods a line each, then the older ones a line a year.
+std::vector<std::string> PeriodLines(const std::vector<ActivityPeriod> &periods) {
+  std::vector<std::string> lines;
+  const std::size_t listed = std::min(periods.size(), kPeriodsListed);
+  for (std::size_t i = 0; i < listed; ++i)
+    lines.push_back(PeriodLine(periods[periods.size() - 1 - i]));
+  std::map<std::string, std::pair<std::int64_t, std::int64_t>, std::greater<>> years; // periods, QSOs
+  for (std::size_t i = 0; i + listed < periods.size(); ++i) {
+    auto &[count, qsos] = years[MinuteText(periods[i].First).substr(0, 4)];
+    ++count;
+    for (const auto &[band, n] : periods[i].QsosPerBand)
+      qsos += n;
+  }
+  for (const auto &[year, figures] : years)
+    lines.push_back(year + ": " + std::to_string(figures.first) +
+                    (figures.first == 1 ? " period, " : " periods, ") + std::to_string(figures.second) +
+                    (figures.second == 1 ? " QSO" : " QSOs"));
+  return lines;
+}
+
+// Why a file that holds no ADIF field is none, by what it begins with.
+std::string NotAdif(const std::string &path) {
+  FileHandle file;
+  file.OpenForReading(path);
+  std::string start(512, '\0');
+  start.resize(file.Read(start.data(), start.size()));
+  file.Close();
+  const std::string quoted = "\"" + path + "\"";
+  if (Trim(start).empty())
+    return quoted + " is empty: it holds no ADIF log.";
+  UpperCaseInPlace(start);
+  if (start.find("<?XML") != std::string::npos || start.find("<ADX") != std::string::npos)
+    return quoted + " is ADX (XML): export it as ADI.";
+  if (BeginsAsEdiLog(path))
+    return quoted + " is an EDI log: velmora-cli without --to-edi converts it to ADIF.";
+  return quoted + " is not an ADIF log: it holds no ADIF field.";
+}
+
+// Why nothing from 50 MHz up makes a line.
+std::string NothingLeft(const std::string &source, const QsoSelection &selection,
+                        const EdiRunOptions &options) {
+  std::string message = source + " holds no QSO from 50 MHz up";
+  const bool chosen = options.From || options.To || !options.ContestId.empty();
+  const std::vector<std::string> reasons = selection.LeftOutReasons();
+  if (reasons.empty())
+    return message + (chosen ? " in the period or contest chosen." : " that makes a line.");
+  message += chosen ? " that makes a line in the period or contest chosen: " : " that makes a line: ";
+  for (std::size_t i = 0; i < reasons.size(); ++i)
+    message += (i == 0 ? "" : ", ") + reasons[i];
+  return message + ".";
+}
+
+// A contest id the log does not hold: the ones it does.
+std::string UnknownContestId(const std::string &source, const QsoSelection &selection,
+                             const std::string &id) {
+  const auto &ids = selection.ContestIdsSeen();
+  std::string message = source + " holds no QSO from 50 MHz up with CONTEST_ID " + id;
+  if (ids.empty())
+    return message + ": it gives no CONTEST_ID.";
+  message += "; the contest ids it holds: ";
+  for (const auto &each : ids)
+    message += (message.back() == ' ' ? "" : ", ") + each;
+  return message + ".";
+}
+
 } // namespace
 
-SelectionRead ReadForContest(const EdiRunOptions &options) {
-  return ReadSelection(options.SourceFile,
-                       {options.From, options.To, options.ContestId, options.WithEme});
+SelectionRead ReadForContest(EdiRunOptions &options) {
+  const QsoFilter filter{options.From, options.To, options.ContestId, options.WithEme};
+  if (!options.Latest)
+    return ReadSelection(options.SourceFile, filter);
+  SelectionRead whole = ReadSelection(options.SourceFile, {{}, {}, options.ContestId, options.WithEme});
+  const auto periods = whole.Selection.Periods();
+  if (periods.empty())
+    return whole;
+  options.From = periods.back().First;
+  options.To = periods.back().Last + 1;
+  return ReadSelection(options.SourceFile, {options.From, options.To, options.ContestId, options.WithEme});
 }
 
 bool ChooseContest(const SelectionRead &read, const EdiRunOptions &options, EdiRunResult &result) {
   const std::string source = "\"" + options.SourceFile + "\"";
   const QsoSelection &selection = read.Selection;
   if (!read.SawField)
-    return Refuse(result, source + " is not an ADIF log: it holds no ADIF field.");
+    return Refuse(result, NotAdif(options.SourceFile));
   if (selection.OnVhf() == 0)
     return Refuse(result, source + " holds no QSO on 50 MHz and up.");
-  if (selection.Qsos().empty())
-    return Refuse(result, source + " holds no QSO from 50 MHz up" +
-                              (options.From || options.To || !options.ContestId.empty()
-                                   ? " in the period or contest chosen."
-                                   : " that makes a line."));
+  if (selection.Qsos().empty()) {
+    std::string id(Trim(options.ContestId));
+    UpperCaseInPlace(id);
+    if (!id.empty() && !selection.ContestIdsSeen().contains(id))
+      return Refuse(result, UnknownContestId(source, selection, id));
+    return Refuse(result, NothingLeft(source, selection, options));
+  }
   // A whole logbook must not become one contest.
   const auto periods = selection.Periods();
   if (!options.From && !options.To && periods.back().Last - periods.front().First > kLongestContest) {
     Refuse(result, source + " holds QSOs from " + MinuteText(periods.front().First) + " to " +
                        MinuteText(periods.back().Last) +
-                       " UTC, more than one contest: choose one with --from and --to, or "
-                       "--contest-id. The periods:");
-    for (const auto &period : periods)
-      result.Details.push_back(PeriodLine(period));
+                       " UTC, more than one contest: choose one with --from and --to, --latest "
+                       "or --contest-id. The periods, the most recent first:");
+    result.Details = PeriodLines(periods);
     return false;
   }
   return true;

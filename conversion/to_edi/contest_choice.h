@@ -11,9 +11,10 @@
 
 namespace velmora {
 
-/// Reads the source for the options' period, contest and EME choice. A file
-/// that cannot be read throws ConversionError naming it.
-SelectionRead ReadForContest(const EdiRunOptions &options);
+/// Reads the source for the options' period, contest and EME choice; with
+/// Latest, the most recent period becomes From and To. A file that cannot be
+/// read throws ConversionError naming it.
+SelectionRead ReadForContest(EdiRunOptions &options);
 
 /// True when what was read is one contest's QSOs; else result says why
 /// (Refused, with the periods in Details where the span is too long).

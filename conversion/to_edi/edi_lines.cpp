@@ -67,6 +67,7 @@ LogLines LinesOf(const SelectedQsos &all, const std::vector<std::size_t> &indice
   std::set<std::tuple<std::string, std::string, std::int64_t>> seen;
   LogLines log;
   std::vector<ScoredQso> scored;
+  std::vector<bool> placeholders;
   scored.reserve(order.size());
   log.Lines.reserve(order.size());
   for (const std::size_t index : order) {
@@ -94,21 +95,26 @@ LogLines LinesOf(const SelectedQsos &all, const std::vector<std::size_t> &indice
         ++log.BadRst;
     }
     line.NumberSent = Serial(qso.Stx);
+    // A numeric SRX_STRING is the serial (logbooks repeat it there, or give
+    // it only there); any other text is the exchange.
+    const bool textIsNumber = !qso.SrxString.empty() && AllDigits(qso.SrxString);
     const bool srxIsNumber = !Serial(qso.Srx).empty();
-    line.NumberReceived = srxIsNumber ? Serial(qso.Srx) : Serial(qso.SrxString);
+    line.NumberReceived = srxIsNumber ? Serial(qso.Srx) : textIsNumber ? Serial(qso.SrxString) : "";
     if (line.NumberSent.empty() || line.NumberReceived.empty())
       ++log.NoNumber;
-    // Logbooks repeat the serial as the exchange: only another text is one.
-    if (!qso.SrxString.empty() && Serial(qso.SrxString) != Serial(qso.Srx)) {
+    if (!qso.SrxString.empty() && !textIsNumber) {
       line.Exchange = EdiFieldText(qso.SrxString, &transliterated);
       if (line.Exchange.size() > 6) {
         line.Exchange.resize(6);
         ++log.LongExchange;
       }
     }
-    line.Locator = LocatorField(qso.Locator);
-    if (line.Locator.empty() && !qso.Locator.empty())
+    const bool placeholder = IsPlaceholderLocator(qso.Locator);
+    line.Locator = placeholder ? std::string() : LocatorField(qso.Locator);
+    if (line.Locator.empty() && !qso.Locator.empty() && !placeholder)
       ++log.BadLocator;
+    placeholders.push_back(placeholder);
+    log.Records.push_back(qso.Record);
     ScoredQso score;
     score.Call = line.Call;
     score.Locator = line.Locator;
@@ -125,8 +131,9 @@ LogLines LinesOf(const SelectedQsos &all, const std::vector<std::size_t> &indice
     line.NewWwl = scored[i].NewWwl;
     line.NewDxcc = scored[i].NewDxcc;
     line.Duplicate = scored[i].Duplicate;
+    log.Placeholders += placeholders[i] && !line.Duplicate;
   }
-  // The farthest QSO, by the km rule's points whatever the rule.
+  // The farthest QSO, by the rule's distance (km, or mgm between the squares' centres).
   if (log.Score.BestIndex >= 0) {
     const auto best = static_cast<std::size_t>(log.Score.BestIndex);
     log.BestDx = log.Lines[best].Call + ";" + log.Lines[best].Locator + ";" +

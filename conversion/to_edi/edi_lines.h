@@ -19,8 +19,10 @@ struct LogLines {
   std::vector<EdiQsoLine> Lines;
   LogScore Score;
   std::string BestDx; ///< CODXC: call;locator;km points of the farthest QSO
+  std::vector<std::int64_t> Records; ///< each line's record in the ADIF log
   // Counts of what the lines left empty or cut, and records named, for the notes.
   std::int64_t BadRst = 0, NoNumber = 0, LongExchange = 0, BadLocator = 0, Repeats = 0;
+  std::int64_t Placeholders = 0; ///< lines that score without a locator for one logbooks write as unknown
   std::vector<std::string> Named;
 };
 

@@ -21,6 +21,7 @@ struct EdiRunOptions {
   std::vector<std::string> Remarks; ///< after the template's, a line each
   std::optional<std::int64_t> From, To; ///< UTC minutes since 1970; To is exclusive
   std::string ContestId;                ///< keeps only QSOs of this CONTEST_ID
+  bool Latest = false;                  ///< the most recent period of activity: From and To
   ScoringRule Scoring = ScoringRule::Km;
   int BandMultiplier = 1;
   bool WithEme = false;

@@ -24,9 +24,11 @@ void WriteEdiLogs(const std::vector<PlannedLog> &logs, const std::string &versio
     result.Logs.push_back(log.Figures);
 }
 
-EdiRunResult RunEdiConversion(const EdiRunOptions &options) {
+EdiRunResult RunEdiConversion(EdiRunOptions options) {
   EdiRunResult result;
-  const HeaderBase base = ReadHeaderBase(options, result.Notes);
+  HeaderBase base;
+  if (!ReadHeaderBase(options, base, result))
+    return result;
   const SelectionRead read = ReadForContest(options);
   std::vector<PlannedLog> logs;
   if (ChooseContest(read, options, result) && PlanEdiLogs(read, base, options, logs, result))

@@ -22,7 +22,7 @@ namespace velmora {
 void WriteEdiLogs(const std::vector<PlannedLog> &logs, const std::string &version, EdiRunResult &result);
 
 /// Reads the ADIF log and writes its contest's EDI logs: the steps above in turn.
-EdiRunResult RunEdiConversion(const EdiRunOptions &options);
+EdiRunResult RunEdiConversion(EdiRunOptions options);
 
 } // namespace velmora
 

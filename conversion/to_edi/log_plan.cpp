@@ -3,7 +3,9 @@
 #include "conversion/adif/adif3_band.h"
 #include "conversion/locator/locator.h"
 #include "conversion/platform/output_path.h"
+#include "conversion/scoring/scoring.h"
 #include "conversion/to_edi/edi_lines.h"
+#include "conversion/to_edi/log_notes.h"
 
 #include <algorithm>
 #include <map>
@@ -20,24 +22,35 @@ struct Group {
 
 using Groups = std::map<std::tuple<int, std::string, std::string>, Group>;
 
-std::string Plural(std::int64_t n, const char *one, const char *many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 bool Refuse(EdiRunResult &result, EdiRunResult::Outcome what, std::string message) {
   result.What = what;
   result.Message = std::move(message);
   return false;
 }
 
-// One log per band, own call and own locator; a rover's is noted.
-Groups GroupQsos(const SelectedQsos &qsos, std::vector<std::string> &notes) {
+// Notes said once for the whole run, however many logs they concern.
+struct Notes {
+  std::vector<std::string> lines;
+  std::set<std::string> said;
+  void Once(std::string text) {
+    if (said.insert(text).second)
+      lines.push_back(std::move(text));
+  }
+};
+
+// One log per band, own call and own locator (those a setting gives are the
+// same for every QSO); a rover's several are noted.
+Groups GroupQsos(const SelectedQsos &qsos, const HeaderBase &base, std::vector<std::string> &notes) {
   Groups groups;
   for (std::size_t i = 0; i < qsos.size(); ++i) {
-    Group &group = groups[{EdiBandOrder(qsos[i].Band), qsos[i].StationCall, qsos[i].OwnLocator}];
-    group.band = qsos[i].Band;
-    group.call = qsos[i].StationCall;
-    group.locator = qsos[i].OwnLocator;
+    const std::string call = base.CallSet ? std::string() : qsos[i].StationCall;
+    const std::string locator = base.LocatorSet ? std::string() : qsos[i].OwnLocator;
+    Group &group = groups[{EdiBandOrder(qsos[i].Band), call, locator}];
+    if (group.qsos.empty()) {
+      group.band = qsos[i].Band;
+      group.call = qsos[i].StationCall;
+      group.locator = qsos[i].OwnLocator;
+    }
     group.qsos.push_back(i);
   }
   std::map<std::string, int> logsPerBand;
@@ -51,14 +64,32 @@ Groups GroupQsos(const SelectedQsos &qsos, std::vector<std::string> &notes) {
   return groups;
 }
 
-// Operators other than the own call: a multi-operator log.
+// The own call or locator: the ADIF's over a template's, a setting's over
+// the ADIF's, each replacement noted.
+void OwnStation(EdiHeader &header, const char *key, const char *field, bool set,
+                const std::set<std::string> &fromAdif, Notes &notes) {
+  std::string &value = header[key];
+  for (const std::string &adif : fromAdif) {
+    if (adif.empty() || adif == value)
+      continue;
+    if (set)
+      notes.Once("--set " + std::string(key) + "=" + value + " holds over the ADIF log's " + field + " " + adif);
+    else if (!value.empty())
+      notes.Once("the template's " + std::string(key) + "=" + value + " replaced by the ADIF log's " +
+                 field + " " + adif);
+  }
+  if (!set && !fromAdif.empty() && !fromAdif.begin()->empty())
+    value = *fromAdif.begin();
+}
+
+// Operators other than the own station: a multi-operator log.
 void FillOperators(EdiHeader &header, const SelectedQsos &qsos, const Group &group,
                    bool &transliterated) {
   if (!header["MOpe1"].empty() || !header["MOpe2"].empty())
     return;
   std::set<std::string> operators;
   for (const std::size_t i : group.qsos) {
-    if (!qsos[i].Operator.empty() && qsos[i].Operator != header["PCall"])
+    if (!qsos[i].Operator.empty() && BaseCall(qsos[i].Operator) != BaseCall(header["PCall"]))
       operators.insert(EdiFieldText(qsos[i].Operator, &transliterated));
   }
   std::string first, second;
@@ -71,17 +102,23 @@ void FillOperators(EdiHeader &header, const SelectedQsos &qsos, const Group &gro
   header["MOpe2"] = second;
 }
 
-// What the template and settings leave empty, from the group and the log's
-// station fields; false, with result saying why, without an own call or a
-// 6-character own locator.
-bool FillStation(EdiHeader &header, const Group &group, const QsoSelection &selection,
-                 const std::string &source, bool &transliterated, EdiRunResult &result) {
+// The own station, then what the template and settings leave empty from
+// the log's station fields; false, with result saying why, without an own
+// call or a 6-character own locator.
+bool FillStation(EdiHeader &header, const HeaderBase &base, const Group &group,
+                 const QsoSelection &selection, const std::string &source, bool &transliterated,
+                 Notes &notes, EdiRunResult &result) {
+  std::set<std::string> calls, locators;
+  for (const std::size_t i : group.qsos) {
+    calls.insert(EdiFieldText(selection.Qsos()[i].StationCall, &transliterated));
+    locators.insert(selection.Qsos()[i].OwnLocator);
+  }
+  OwnStation(header, "PCall", "STATION_CALLSIGN", base.CallSet, calls, notes);
+  OwnStation(header, "PWWLo", "MY_GRIDSQUARE", base.LocatorSet, locators, notes);
   const auto fill = [&](const char *name, const std::string &value) {
     if (header[name].empty())
       header[name] = value;
   };
-  fill("PCall", EdiFieldText(group.call, &transliterated));
-  fill("PWWLo", group.locator);
   const auto &station = selection.StationFields();
   for (const auto &[key, field] : kStationKeys) {
     const auto found = station.find(field);
@@ -100,7 +137,7 @@ bool FillStation(EdiHeader &header, const Group &group, const QsoSelection &sele
     return Refuse(result, Outcome::MissingKey,
                   "\"" + source + "\" gives no own locator (PWWLo): give MY_GRIDSQUARE "
                                   "in the log, --header FILE or --set PWWLo=JO62QM");
-  if (header["PWWLo"].size() != 6 || !IsLocator(header["PWWLo"]))
+  if (header["PWWLo"].size() != 6 || !IsLocator(header["PWWLo"]) || IsPlaceholderLocator(header["PWWLo"]))
     return Refuse(result, Outcome::MissingKey,
                   "the own locator (PWWLo) " + header["PWWLo"] +
                       " is no 6-character locator: give one with --set PWWLo=JO62QM");
@@ -108,11 +145,20 @@ bool FillStation(EdiHeader &header, const Group &group, const QsoSelection &sele
   return true;
 }
 
-// The days of the group's QSOs, first;last.
-std::string QsoDays(const SelectedQsos &qsos, const Group &group) {
+// "20260606" for a minute.
+std::string DayText(std::int64_t minute) {
+  std::string text = MinuteText(minute).substr(0, 10);
+  std::erase(text, '-');
+  return text;
+}
+
+// The contest's days, first;last: those --from and --to give (a one-day
+// entry in a two-day contest declares both), else the group's QSOs' days.
+std::string ContestDays(const SelectedQsos &qsos, const Group &group, const EdiRunOptions &options) {
   const auto [first, last] = std::minmax_element(
       group.qsos.begin(), group.qsos.end(), [&](auto a, auto b) { return qsos[a].Minute < qsos[b].Minute; });
-  return qsos[*first].Date.substr(0, 8) + ";" + qsos[*last].Date.substr(0, 8);
+  return (options.From ? DayText(*options.From) : qsos[*first].Date.substr(0, 8)) + ";" +
+         (options.To ? DayText(*options.To - 1) : qsos[*last].Date.substr(0, 8));
 }
 
 // The claimed score's keys.
@@ -131,6 +177,16 @@ void Claim(EdiHeader &header, const LogLines &log, int bandMultiplier) {
   header["CODXC"] = log.BestDx;
 }
 
+// Keys robots ask for and a log may lack: said, not refused, as some
+// contests do not ask for them.
+void NoteRobotKeys(const EdiHeader &header, Notes &notes) {
+  for (const auto &[key, example] : {std::pair{"PSect", "SINGLE"}, std::pair{"TName", "IARU-VHF"}}) {
+    if (header[key].empty())
+      notes.Once(std::string(key) + " is empty: contest robots refuse a log without it; give it "
+                                    "with --set " + key + "=" + example);
+  }
+}
+
 // Named as contest managers ask: call, band, first day; beside the source
 // unless one output is given. A log of ours from another contest that began
 // the same day keeps its file: this one takes the next free name. The same
@@ -139,8 +195,10 @@ std::string LogPath(const EdiHeader &header, const Group &group, const LogLines 
                     const EdiRunOptions &options, std::set<std::string> &names) {
   std::string call = header["PCall"];
   std::replace(call.begin(), call.end(), '/', '-');
+  // "1.3GHz": a comma in a name trips shells and upload forms.
   std::string band = header["PBand"];
   std::erase(band, ' ');
+  std::replace(band.begin(), band.end(), ',', '.');
   std::string name = call + "_" + band + "_" + header["TDate"].substr(0, 8);
   if (!names.insert(name).second)
     name += "_" + group.locator;
@@ -157,40 +215,18 @@ std::string LogPath(const EdiHeader &header, const Group &group, const LogLines 
   return path;
 }
 
-void NoteLog(const std::string &path, const LogLines &log, std::vector<std::string> &notes) {
-  const LogScore &score = log.Score;
-  const std::string file = path.substr(FileNameStart(path)) + ": ";
-  const auto say = [&](std::int64_t n, const std::string &text) {
-    if (n > 0)
-      notes.push_back(file + text);
-  };
-  say(log.Repeats, Plural(log.Repeats, "repeated record", "repeated records") +
-                       " (same call, band, mode and minute) dropped");
-  for (const auto &named : log.Named)
-    notes.push_back(file + named);
-  say(score.FourCharacterLocators,
-      Plural(score.FourCharacterLocators, "QSO", "QSOs") +
-          " with a 4-character locator score 0: a contact needs 6 (--scoring mgm scores them)");
-  say(score.NoLocators, Plural(score.NoLocators, "QSO", "QSOs") + " without a locator score 0");
-  say(log.BadLocator, Plural(log.BadLocator, "locator", "locators") + " that are none left empty");
-  say(log.BadRst, Plural(log.BadRst, "report", "reports") + " not of 2 or 3 characters left empty");
-  say(log.NoNumber, Plural(log.NoNumber, "QSO", "QSOs") +
-                        " without a serial of at most 9999 sent or received: left empty");
-  say(log.LongExchange, Plural(log.LongExchange, "exchange", "exchanges") + " cut to 6 characters");
-  say(score.UnknownDxcc, Plural(score.UnknownDxcc, "call", "calls") +
-                             " of no known DXCC entity: no New-DXCC flag");
-}
-
 } // namespace
 
-HeaderBase ReadHeaderBase(const EdiRunOptions &options, std::vector<std::string> &notes) {
-  HeaderBase base;
+bool ReadHeaderBase(const EdiRunOptions &options, HeaderBase &base, EdiRunResult &result) {
   EdiHeader &header = base.Header;
   if (!options.HeaderFile.empty()) {
     header = ReadEdiHeaderTemplate(options.HeaderFile);
+    if (header.KeysRead == 0 && !BeginsAsEdiLog(options.HeaderFile))
+      return Refuse(result, EdiRunResult::Outcome::BadUsage,
+                    "--header: \"" + options.HeaderFile + "\" is no EDI log: it holds no header key");
     if (!header["TDate"].empty()) {
-      notes.push_back("the template's TDate (" + header["TDate"] +
-                      ") dropped: each log takes its QSOs' days");
+      result.Notes.push_back("the template's TDate (" + header["TDate"] +
+                             ") dropped: each log takes its contest's days");
       header["TDate"].clear();
     }
   }
@@ -199,57 +235,78 @@ HeaderBase ReadHeaderBase(const EdiRunOptions &options, std::vector<std::string>
   base.TemplateBand = header["PBand"];
   for (const auto &[key, value] : options.Settings) {
     header.Set(key, value);
-    base.DateSet |= EdiHeader::KeyIndex(key) == EdiHeader::KeyIndex("TDate");
+    const auto index = EdiHeader::KeyIndex(key);
+    base.DateSet |= index == EdiHeader::KeyIndex("TDate");
+    base.CallSet |= index == EdiHeader::KeyIndex("PCall");
+    base.LocatorSet |= index == EdiHeader::KeyIndex("PWWLo");
   }
-  return base;
+  return true;
 }
 
 bool PlanEdiLogs(const SelectionRead &read, const HeaderBase &base, const EdiRunOptions &options,
                  std::vector<PlannedLog> &logs, EdiRunResult &result) {
-  std::vector<std::string> &notes = result.Notes;
-  notes.insert(notes.end(), read.ReaderNotes.begin(), read.ReaderNotes.end());
-  const auto selectionNotes = read.Selection.Notes();
-  notes.insert(notes.end(), selectionNotes.begin(), selectionNotes.end());
-
   const SelectedQsos &qsos = read.Selection.Qsos();
-  const Groups groups = GroupQsos(qsos, notes);
-  if (!options.Output.empty() && groups.size() > 1)
-    return Refuse(result, EdiRunResult::Outcome::BadUsage,
-                  "--output: the selection makes " + std::to_string(groups.size()) +
-                      " logs; leave --output out to write each beside the ADIF log");
+  std::vector<std::string> rovers;
+  const Groups groups = GroupQsos(qsos, base, rovers);
+  // The notes come in this order: the reader's, the selection's, the
+  // rovers', the run's, then each log's; the reader's name only the records
+  // that make a line, known once every log is planned. A refusal keeps the
+  // first three.
+  Notes notes;
+  std::vector<std::string> logNotes;
+  std::vector<std::int64_t> records;
   bool transliterated = false;
+  const auto finish = [&](bool planned) {
+    std::sort(records.begin(), records.end());
+    std::vector<std::string> &out = result.Notes;
+    AddReaderNotes(read.ReaderNotes, records, out);
+    const auto selectionNotes = read.Selection.Notes();
+    out.insert(out.end(), selectionNotes.begin(), selectionNotes.end());
+    out.insert(out.end(), rovers.begin(), rovers.end());
+    if (!planned) // nothing is written: notes on the logs would speak of none
+      return false;
+    out.insert(out.end(), notes.lines.begin(), notes.lines.end());
+    out.insert(out.end(), logNotes.begin(), logNotes.end());
+    if (transliterated || base.Header.Transliterated)
+      out.push_back("text beyond ASCII written as printable ASCII");
+    return true;
+  };
+  if (!options.Output.empty() && groups.size() > 1)
+    return finish(Refuse(result, EdiRunResult::Outcome::BadUsage,
+                         "--output: the selection makes " + std::to_string(groups.size()) +
+                             " logs; leave --output out to write each beside the ADIF log"));
   std::set<std::string> names;
   for (const auto &[key, group] : groups) {
     PlannedLog planned{base.Header, {}, {}};
     EdiHeader &header = planned.Header;
-    if (!FillStation(header, group, read.Selection, options.SourceFile, transliterated, result))
-      return false;
+    if (!FillStation(header, base, group, read.Selection, options.SourceFile, transliterated, notes, result))
+      return finish(false);
     const std::string edi(EdiBandFor(group.band));
     if (!base.TemplateBand.empty() && Adif3BandFor(base.TemplateBand) != group.band)
-      notes.push_back("the template's PBand=" + base.TemplateBand + " replaced by " + edi);
+      notes.Once("the template's PBand=" + base.TemplateBand + " replaced by " + edi);
     header["PBand"] = edi;
+    NoteRobotKeys(header, notes);
 
     LogLines log = LinesOf(qsos, group.qsos, header["PWWLo"], options.Scoring, options.BandMultiplier,
                            transliterated);
     if (!base.DateSet)
-      header["TDate"] = QsoDays(qsos, group);
+      header["TDate"] = ContestDays(qsos, group, options);
     Claim(header, log, options.BandMultiplier);
     const std::string path = LogPath(header, group, log, options, names);
     // Another program's log is the user's work: never replaced.
     if (LooksLikeEdiLog(path) && !IsOwnEdiLog(path)) {
       logs.clear();
-      return Refuse(result, EdiRunResult::Outcome::Refused,
-                    "\"" + path + "\" is an EDI log that VELMORA did not write: not replaced");
+      return finish(Refuse(result, EdiRunResult::Outcome::Refused,
+                           "\"" + path + "\" is an EDI log that VELMORA did not write: not replaced"));
     }
     planned.Figures = {path, static_cast<std::int64_t>(log.Lines.size()), edi, header["PWWLo"],
                        log.Score.Points, log.Score.Total, log.Score.WorkedSquares, log.BestDx};
-    NoteLog(path, log, notes);
+    AddLogNotes(path, log, logNotes);
+    records.insert(records.end(), log.Records.begin(), log.Records.end());
     planned.Lines = std::move(log.Lines);
     logs.push_back(std::move(planned));
   }
-  if (transliterated || base.Header.Transliterated)
-    notes.push_back("text beyond ASCII written as printable ASCII");
-  return true;
+  return finish(true);
 }
 
 } // namespace velmora

@@ -20,12 +20,14 @@ namespace velmora {
 struct HeaderBase {
   EdiHeader Header;         ///< the template's keys and remarks, the remarks added, then the settings
   std::string TemplateBand; ///< the template's PBand, which each log's band replaces
-  bool DateSet = false;     ///< TDate given by a setting, not taken from the QSOs
+  bool DateSet = false;     ///< TDate given by a setting, not taken from the contest
+  bool CallSet = false, LocatorSet = false; ///< PCall, PWWLo given by a setting: over the ADIF's
 };
 
 /// Reads the template (a file that cannot be read throws ConversionError)
 /// and lays the options' remarks and settings over it; notes what it drops.
-HeaderBase ReadHeaderBase(const EdiRunOptions &options, std::vector<std::string> &notes);
+/// False, with result saying why, for a template that is no EDI file.
+bool ReadHeaderBase(const EdiRunOptions &options, HeaderBase &base, EdiRunResult &result);
 
 struct PlannedLog {
   EdiHeader Header;

@@ -3,6 +3,7 @@
 #include "conversion/adif/adif3_band.h"
 #include "conversion/adif/adif_reader.h"
 #include "conversion/edi/edi_log.h"
+#include "conversion/locator/locator.h"
 #include "conversion/text/byte_text.h"
 
 #include <algorithm>
@@ -47,6 +48,35 @@ std::string Upper(std::string_view text) {
   UpperCaseInPlace(upper);
   return upper;
 }
+
+// A call in capitals, its slashed zeros (Ø, ø: in UTF-8 or one byte of
+// Latin-1) made the digit they stand for.
+std::string CallText(std::string_view text) {
+  std::string call = Upper(text);
+  std::size_t to = 0;
+  for (std::size_t i = 0; i < call.size(); ++i) {
+    const auto c = static_cast<unsigned char>(call[i]);
+    const auto next = i + 1 < call.size() ? static_cast<unsigned char>(call[i + 1]) : 0;
+    if (c == 0xC3 && (next == 0x98 || next == 0xB8)) {
+      call[to++] = '0';
+      ++i;
+    } else if ((c == 0xD8 || c == 0xF8) && (next & 0xC0) != 0x80) {
+      call[to++] = '0';
+    } else {
+      call[to++] = call[i];
+    }
+  }
+  call.resize(to);
+  return call;
+}
+
+// A satellite QSO, also where PROP_MODE is missing or misspelt ("Satellit"):
+// the satellite's name or mode tells it.
+bool ViaSatellite(const AdifRecord &record, std::string_view propagation) {
+  return propagation.starts_with("SAT") || !Trim(record.Get("SAT_NAME")).empty() ||
+         !Trim(record.Get("SAT_MODE")).empty();
+}
+
 
 // The band by BAND, else by FREQ: in MHz as ADIF has it, or as the kHz or Hz
 // that real files write.
@@ -130,6 +160,8 @@ void QsoSelection::Add(const AdifRecord &record) {
   if (minute && ((filter_.From && *minute < *filter_.From) || (filter_.To && *minute >= *filter_.To)))
     return;
   const std::string contestId = Upper(record.Get("CONTEST_ID"));
+  if (!contestId.empty() && (contestIds_.empty() || *contestIds_.rbegin() != contestId))
+    contestIds_.insert(contestId);
   if (!filter_.ContestId.empty() && contestId != Upper(filter_.ContestId))
     return;
   if (band == "1.25m" || band == "33cm") {
@@ -137,7 +169,7 @@ void QsoSelection::Add(const AdifRecord &record) {
     return;
   }
   const std::string propagation = Upper(record.Get("PROP_MODE"));
-  if (propagation == "SAT") {
+  if (ViaSatellite(record, propagation)) {
     ++satellite_;
     return;
   }
@@ -154,7 +186,7 @@ void QsoSelection::Add(const AdifRecord &record) {
     ++eme_;
     return;
   }
-  const std::string call = Upper(record.Get("CALL"));
+  const std::string call = CallText(record.Get("CALL"));
   const char *missing = call.empty() ? "no CALL" : date.empty() ? "no QSO_DATE"
                         : time.empty()                          ? "no TIME_ON"
                         : !minute                               ? "a date or time that is none"
@@ -173,11 +205,13 @@ void QsoSelection::Add(const AdifRecord &record) {
   SelectedQso qso;
   qso.Minute = *minute;
   qso.Band = band;
-  qso.Operator = Upper(record.Get("OPERATOR"));
-  qso.StationCall = Upper(record.Get("STATION_CALLSIGN"));
+  qso.Operator = CallText(record.Get("OPERATOR"));
+  qso.StationCall = CallText(record.Get("STATION_CALLSIGN"));
   if (qso.StationCall.empty())
     qso.StationCall = qso.Operator;
   qso.OwnLocator = Upper(record.Get("MY_GRIDSQUARE")).substr(0, 6);
+  if (IsPlaceholderLocator(qso.OwnLocator))
+    qso.OwnLocator.clear();
   qso.Date = std::string(date);
   qso.Time = std::string(time);
   qso.Call = call;
@@ -207,6 +241,7 @@ void QsoSelection::Append(QsoSelection &&later, std::int64_t recordsBefore) {
   crossBand_ += later.crossBand_;
   eme_ += later.eme_;
   noRegion1Band_ += later.noRegion1Band_;
+  contestIds_.merge(later.contestIds_);
   for (const Unwritten &unwritten : later.named_) {
     if (named_.size() < kNamed)
       named_.push_back({unwritten.record + recordsBefore, unwritten.why});
@@ -236,6 +271,25 @@ std::vector<ActivityPeriod> QsoSelection::Periods() const {
       period.ContestIds.insert(qso->ContestId);
   }
   return periods;
+}
+
+std::vector<std::string> QsoSelection::LeftOutReasons() const {
+  std::vector<std::string> reasons;
+  const auto count = [&](std::int64_t n, const std::string &what) {
+    if (n > 0)
+      reasons.push_back(std::to_string(n) + " " + what + (n == 1 ? " QSO" : " QSOs"));
+  };
+  count(satellite_, "satellite");
+  count(eme_, "EME");
+  if (eme_ > 0)
+    reasons.back() += " (--with-eme keeps them)";
+  count(repeater_, "repeater");
+  count(crossBand_, "cross-band");
+  count(noRegion1Band_, "1.25m or 33cm");
+  if (const auto records = static_cast<std::int64_t>(named_.size()) + unnamed_; records > 0)
+    reasons.push_back(std::to_string(records) + (records == 1 ? " record" : " records") +
+                      " without a call, date or time");
+  return reasons;
 }
 
 std::vector<std::string> QsoSelection::Notes() const {

@@ -71,6 +71,11 @@ public:
   std::int64_t OnVhf() const { return onVhf_; }
   /// The notes on what was left out, a line a kind, then the records named.
   std::vector<std::string> Notes() const;
+  /// Why nothing was selected, a phrase a kind ("85 satellite QSOs"), for
+  /// what the period or contest chosen held.
+  std::vector<std::string> LeftOutReasons() const;
+  /// The contest ids of every record from 6 m up, whatever the filter, in capitals.
+  const std::set<std::string> &ContestIdsSeen() const { return contestIds_; }
   /// The first value the selected records give for header fields (MY_NAME...).
   const std::map<std::string, std::string> &StationFields() const { return stationFields_; }
 
@@ -78,6 +83,7 @@ private:
   QsoFilter filter_;
   SelectedQsos qsos_;
   std::map<std::string, std::string> stationFields_;
+  std::set<std::string> contestIds_;
   std::int64_t onVhf_ = 0, satellite_ = 0, repeater_ = 0, crossBand_ = 0, eme_ = 0,
                noRegion1Band_ = 0;
   struct Unwritten {

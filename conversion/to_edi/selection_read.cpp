@@ -146,7 +146,7 @@ SelectionRead ReadSelection(const std::string &path, const QsoFilter &filter, Re
       break; // it read to the end, or the file's records ended before the next part
   }
   if (characterCounted > 0)
-    read.ReaderNotes.push_back(CharacterCountNote(characterCounted));
+    read.ReaderNotes.push_back({AdifNote::kWholeFile, CharacterCountNote(characterCounted)});
   return read;
 }
 

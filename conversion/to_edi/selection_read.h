@@ -9,6 +9,7 @@
 // later parts are dropped. Either way the result is the one a single reader
 // gives.
 
+#include "conversion/adif/adif_reader.h"
 #include "conversion/to_edi/qso_selection.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@ namespace velmora {
 struct SelectionRead {
   QsoSelection Selection;
   bool SawField = false;                ///< the file is ADIF
-  std::vector<std::string> ReaderNotes; ///< what the reader mended, by record number
+  std::vector<AdifNote> ReaderNotes;    ///< what the reader mended, by record number
   unsigned Parts = 1;                   ///< the parts read whose reading held
 };
 

@@ -380,18 +380,18 @@ TEST(CliTest, WritesEdiLogsFromAdif) {
     std::string err;
   } cases[] = {
       {{"--to-edi", "letter.txt"}, 1,
-       "velmora-cli: letter.txt: \"letter.txt\" is not an ADIF log: it holds no ADIF field.\n"},
+       "velmora-cli: \"letter.txt\" is not an ADIF log: it holds no ADIF field.\n"},
       {{"--to-edi", "hf.adi"}, 1,
-       "velmora-cli: hf.adi: \"hf.adi\" holds no QSO on 50 MHz and up.\n"},
+       "velmora-cli: \"hf.adi\" holds no QSO on 50 MHz and up.\n"},
       {{"--to-edi", "nogrid.adi"}, 64,
-       "velmora-cli: nogrid.adi: \"nogrid.adi\" gives no own locator (PWWLo): give MY_GRIDSQUARE "
+       "velmora-cli: \"nogrid.adi\" gives no own locator (PWWLo): give MY_GRIDSQUARE "
        "in the log, --header FILE or --set PWWLo=JO62QM\n"},
       {{"--to-edi", "years.adi"}, 1,
-       "velmora-cli: years.adi: \"years.adi\" holds QSOs from 2026-06-06 14:00 to 2027-06-06 "
-       "14:00 UTC, more than one contest: choose one with --from and --to, or --contest-id. The "
-       "periods:\n"
-       "velmora-cli: years.adi:   2026-06-06 14:00 to 2026-06-06 14:00 UTC: 2m 1\n"
-       "velmora-cli: years.adi:   2027-06-06 14:00 to 2027-06-06 14:00 UTC: 2m 1\n"},
+       "velmora-cli: \"years.adi\" holds QSOs from 2026-06-06 14:00 to 2027-06-06 14:00 UTC, "
+       "more than one contest: choose one with --from and --to, --latest or --contest-id. The "
+       "periods, the most recent first:\n"
+       "velmora-cli: years.adi:   2027-06-06 14:00 to 2027-06-06 14:00 UTC: 2m 1\n"
+       "velmora-cli: years.adi:   2026-06-06 14:00 to 2026-06-06 14:00 UTC: 2m 1\n"},
       {{"--to-edi", "good.adi"}, 1,
        "velmora-cli: good.adi: \"QY2XYZ_144MHz_20260606.edi\" is an EDI log that VELMORA did "
        "not write: not replaced\n"},
@@ -402,8 +402,9 @@ TEST(CliTest, WritesEdiLogsFromAdif) {
        "velmora-cli: --from: 2026-06-32 is no YYYY-MM-DD or YYYY-MM-DDTHH:MM\n"
        "Run velmora-cli --help for more information.\n"},
       {{"--scoring", "mgm", "cup.edi"}, 64,
-       "velmora-cli: --header, --set, --remark, --from, --to, --scoring, --band-multiplier and "
-       "--with-eme are for --to-edi\nRun velmora-cli --help for more information.\n"},
+       "velmora-cli: --header, --set, --remark, --from, --to, --latest, --scoring, "
+       "--band-multiplier and --with-eme are for --to-edi\nRun velmora-cli --help for more "
+       "information.\n"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -201,9 +201,9 @@ TEST(EdiRunTest, ALogbookIsRefusedUntilOnePeriodIsChosen) {
   EXPECT_NE(refused.Message.find("more than one contest"), std::string::npos);
   EXPECT_EQ(refused.Details,
             (std::vector<std::string>{
-                "2026-06-06 14:00 to 2026-06-06 15:00 UTC: 2m 1, 70cm 1 (IARU-R1-VHF)",
+                "2027-06-06 09:00 to 2027-06-06 09:00 UTC: 2m 1 (IARU-R1-VHF)",
                 "2026-08-01 09:00 to 2026-08-01 09:00 UTC: 2m 1 (IARU-R1-UHF)",
-                "2027-06-06 09:00 to 2027-06-06 09:00 UTC: 2m 1 (IARU-R1-VHF)"}));
+                "2026-06-06 14:00 to 2026-06-06 15:00 UTC: 2m 1, 70cm 1 (IARU-R1-VHF)"}));
   EXPECT_EQ(test::FilesIn(dir.path()), std::vector<std::string>{"logbook.adi"});
 
   // An id without a year still spans two years.
