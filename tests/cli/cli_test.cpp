@@ -401,6 +401,15 @@ TEST(CliTest, WritesEdiLogsFromAdif) {
       {{"--to-edi", "--from", "2026-06-32", "good.adi"}, 64,
        "velmora-cli: --from: 2026-06-32 is no YYYY-MM-DD or YYYY-MM-DDTHH:MM\n"
        "Run velmora-cli --help for more information.\n"},
+      {{"--to-edi", "--from", "2026-06-07", "--to", "2026-06-06T10:00", "good.adi"}, 64,
+       "velmora-cli: --to: 2026-06-06T10:00 is not after --from 2026-06-07\n"
+       "Run velmora-cli --help for more information.\n"},
+      {{"--to-edi", "--latest", "--from", "2026-06-07", "good.adi"}, 64,
+       "velmora-cli: --latest chooses the period itself: not with --from or --to\n"
+       "Run velmora-cli --help for more information.\n"},
+      {{"--to-edi", "--contest-id", "ukac", "years.adi"}, 1,
+       "velmora-cli: \"years.adi\" holds no QSO from 50 MHz up with CONTEST_ID UKAC: it gives no "
+       "CONTEST_ID.\n"},
       {{"--scoring", "mgm", "cup.edi"}, 64,
        "velmora-cli: --header, --set, --remark, --from, --to, --latest, --scoring, "
        "--band-multiplier and --with-eme are for --to-edi\nRun velmora-cli --help for more "
@@ -413,6 +422,11 @@ TEST(CliTest, WritesEdiLogsFromAdif) {
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(result.out, "");
   }
+  // The most recent period, by --latest.
+  const auto latest = RunCli(dir, {"--to-edi", "--latest", "-o", "latest.edi", "years.adi"});
+  EXPECT_EQ(latest.status, 0) << latest.err;
+  EXPECT_EQ(latest.out, "Number of QSOs: 1\nOutput file: latest.edi\n");
+  EXPECT_NE(ReadFile(dir / "latest.edi").find("\r\nTDate=20270606;20270606\r\n"), std::string::npos);
   // Chosen by --from and --to, with -o.
   const auto chosen = RunCli(dir, {"--to-edi", "--from", "2027-06-06", "--to", "2027-06-06",
                                    "-o", "mine.edi", "years.adi"});
@@ -571,7 +585,8 @@ TEST(CliTest, PrintsHelpAndVersion) {
                              "--no-used-call", "--no-own-qth", "--no-own-wwl", "--no-qrb",
                              "--format", "dx4win", "adif3", "--contest-id", "--encoding",
                              "windows-1251", "rename", "--output", "--to-edi", "--header", "--set",
-                             "--from", "--to", "--scoring", "--band-multiplier", "--with-eme"})
+                             "--from", "--to", "--latest", "--scoring", "--band-multiplier", "--with-eme",
+                             "with --to-edi: the contest, by the CONTEST_ID"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   const auto version = RunCli(dir, {"--version"});
   EXPECT_EQ(version.status, 0);

@@ -3,84 +3,19 @@
 #include "conversion/to_edi/edi_run.h"
 
 #include "conversion/run/conversion_run.h"
+#include "tests/conversion/to_edi/edi_fixture.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-#include <sstream>
 
 namespace velmora {
 namespace {
 
 using test::ReadFile;
 using test::TempDir;
-
-using Fields = std::map<std::string, std::string>;
-
-// One ADIF record; station fields every record of the fixture has, unless
-// the record gives its own.
-std::string Record(Fields fields) {
-  const Fields station = {{"STATION_CALLSIGN", "QY2XYZ"}, {"MY_GRIDSQUARE", "JO62QM"},
-                          {"BAND", "2m"},                 {"MODE", "SSB"},
-                          {"QSO_DATE", "20260606"},       {"GRIDSQUARE", "JO73AA"}};
-  for (const auto &[name, value] : station)
-    fields.emplace(name, value);
-  std::string text;
-  for (const auto &[name, value] : fields) {
-    if (!value.empty())
-      text += "<" + name + ":" + std::to_string(value.size()) + ">" + value + " ";
-  }
-  return text + "<EOR>\n";
-}
-
-std::string Adif(const std::vector<std::string> &records) {
-  std::string file = "Test log\n<ADIF_VER:5>3.1.4 <EOH>\n";
-  for (const auto &record : records)
-    file += record;
-  return file;
-}
-
-// The QSO lines of an EDI file.
-std::vector<std::string> QsoLines(const std::string &edi) {
-  std::vector<std::string> lines;
-  std::istringstream in(edi);
-  bool records = false;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-    if (line.starts_with("[QSORecords")) {
-      records = true;
-      continue;
-    }
-    if (line.starts_with("["))
-      records = false;
-    else if (records)
-      lines.push_back(line);
-  }
-  return lines;
-}
-
-std::string HeaderValue(const std::string &edi, const std::string &key) {
-  const std::size_t at = edi.find("\r\n" + key + "=");
-  if (at == std::string::npos)
-    return "(none)";
-  const std::size_t start = at + key.size() + 3;
-  return edi.substr(start, edi.find("\r\n", start) - start);
-}
-
-bool HasNote(const EdiRunResult &result, const std::string &part) {
-  return std::any_of(result.Notes.begin(), result.Notes.end(),
-                     [&](const std::string &note) { return note.find(part) != std::string::npos; });
-}
-
-EdiRunOptions Options(const std::string &source) {
-  EdiRunOptions options;
-  options.SourceFile = source;
-  options.Version = "9.9";
-  return options;
-}
+using namespace test::edi;
 
 // An EDI log to ADIF 3 by the forward run, then back with its own header.
 EdiRunResult ThereAndBack(const std::string &log) {
@@ -117,6 +52,10 @@ TEST(EdiRunTest, SelectsTheContestsQsos) {
        {}, {}, false, 2,
        {"1 QSO via satellite left out", "1 QSO via a repeater left out",
         "1 QSO cross-band left out", "1 QSO via EME left out (--with-eme keeps them)"}},
+      {"a satellite's name or mode, or a misspelt PROP_MODE, is a satellite QSO",
+       {at("1400"), at("1401", {{"SAT_NAME", "AO-27"}}), at("1402", {{"SAT_MODE", "VU"}}),
+        at("1403", {{"PROP_MODE", "Satellit"}})},
+       {}, {}, false, 1, {"3 QSOs via satellite left out"}},
       {"--with-eme keeps EME", {at("1400"), at("1404", {{"PROP_MODE", "EME"}})}, {}, {}, true, 2, {}},
       {"a record imported twice is one line",
        {at("1400"), at("1400"), at("1400", {{"MODE", "CW"}})}, {}, {}, false, 2,
@@ -303,6 +242,8 @@ TEST(EdiRunTest, AWsjtxLogScoresByTheRuleChosen) {
     ASSERT_EQ(lines.size(), 3u);
     for (const auto &line : lines)
       EXPECT_EQ(std::count(line.begin(), line.end(), ';'), 14) << line;
+    // The best DX by the rule's own distance.
+    EXPECT_EQ(result.Logs[0].BestDx, rule == ScoringRule::Km ? "QX2AB;JO73AB;76" : "QX0AB;JO73;174");
     if (rule == ScoringRule::Km) {
       EXPECT_EQ(lines[0], "260606;1410;QX0AB;0;-12;;+05;;;JO73;0;;;;");
       EXPECT_EQ(lines[2], "260606;1412;QX2AB;0;-12;;+05;;;JO73AB;76;;N;;");
@@ -376,6 +317,18 @@ TEST(EdiRunTest, RefusesWhatItCannotWriteWell) {
   } cases[] = {
       {"no ADIF", "Dear contest manager,\r\nhere is my log.\r\n", EdiRunResult::Outcome::Refused,
        "is not an ADIF log: it holds no ADIF field."},
+      {"empty", " \r\n", EdiRunResult::Outcome::Refused, "is empty: it holds no ADIF log."},
+      {"ADX", "<?xml version=\"1.0\"?>\n<ADX><HEADER></HEADER><RECORDS></RECORDS></ADX>\n",
+       EdiRunResult::Outcome::Refused, "is ADX (XML): export it as ADI."},
+      {"an EDI log", "[REG1TEST;1]\r\nPCall=QY2XYZ\r\n[QSORecords;0]\r\n",
+       EdiRunResult::Outcome::Refused, "is an EDI log: velmora-cli without --to-edi converts it"},
+      {"only satellite and EME QSOs",
+       Adif({Record({{"CALL", "QX1ABC"}, {"TIME_ON", "1400"}, {"SAT_NAME", "SO-50"}}),
+             Record({{"CALL", "QX1ABD"}, {"TIME_ON", "1401"}, {"SAT_NAME", "SO-50"}}),
+             Record({{"CALL", "QX1ABE"}, {"TIME_ON", "1402"}, {"PROP_MODE", "EME"}})}),
+       EdiRunResult::Outcome::Refused,
+       "holds no QSO from 50 MHz up that makes a line: 2 satellite QSOs, 1 EME QSO (--with-eme "
+       "keeps them)."},
       {"nothing from 6 m up", Adif({Record({{"CALL", "QX1ABC"}, {"TIME_ON", "1400"}, {"BAND", "20m"}})}),
        EdiRunResult::Outcome::Refused, "holds no QSO on 50 MHz and up."},
       {"no own locator",
