@@ -63,10 +63,11 @@ void AddLogNotes(const std::string &path, const LogLines &log, std::vector<std::
   say(score.FourCharacterLocators,
       Plural(score.FourCharacterLocators, "QSO", "QSOs") +
           " with a 4-character locator score 0: a contact needs 6 (--scoring mgm scores them)");
-  say(score.NoLocators, Plural(score.NoLocators, "QSO", "QSOs") + " without a locator score 0");
+  const std::int64_t none = score.NoLocators - log.Placeholders;
+  say(none, Plural(none, "QSO", "QSOs") + " without a locator score 0");
   say(log.Placeholders, Plural(log.Placeholders, "QSO", "QSOs") +
                             " with JJ00 or AA00, which logbooks write for a locator they do not "
-                            "know, read as without a locator");
+                            "know: no locator, 0 points");
   say(log.BadLocator, Plural(log.BadLocator, "locator", "locators") + " that are none left empty");
   say(log.BadRst, Plural(log.BadRst, "report", "reports") + " not of 2 or 3 characters left empty");
   say(log.NoNumber, Plural(log.NoNumber, "QSO", "QSOs") +

@@ -58,6 +58,62 @@ std::vector<std::string> Files(const TempDir &folder) {
   return names;
 }
 
+// The way back's worked example: a logbook's export with WSJT-X's records
+// after it, and a template as last year's log gives it; under each rule the
+// EDI log is the expected one, header, flags and totals, byte for byte.
+TEST(CliTest, TheWayBacksExampleGivesItsExpectedLogs) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "examples");
+  const std::string examples = VELMORA_SOURCE_DIR "/examples/";
+  for (const char *name : {"contest.adi", "contest-template.edi"})
+    test::WriteFile(dir / (std::string("examples/") + name), ReadFile(examples + name));
+  const std::vector<std::string> command = {"--to-edi", "--header", "examples/contest-template.edi",
+                                            "examples/contest.adi"};
+  const auto result = RunCli(dir, command);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "Number of QSOs: 13\nOutput file: examples/QY2XYZ-P_144MHz_20260606.edi\n");
+  const std::string log = "velmora-cli: examples/contest.adi: QY2XYZ-P_144MHz_20260606.edi: ";
+  EXPECT_EQ(result.err,
+            "velmora-cli: examples/contest.adi: the template's TDate (20250607;20250608) dropped: "
+            "each log takes its contest's days\n"
+            "velmora-cli: examples/contest.adi: record 1: a field's length ran into the next "
+            "field: read up to it\n"
+            "velmora-cli: examples/contest.adi: 1 QSO via satellite left out\n"
+            "velmora-cli: examples/contest.adi: 1 QSO via EME left out (--with-eme keeps them)\n"
+            "velmora-cli: examples/contest.adi: record 3: no line (no TIME_ON)\n"
+            "velmora-cli: examples/contest.adi: the template's PBand=432 MHz replaced by 144 MHz\n" +
+                log + "1 repeated record (same call, band, mode and minute) dropped\n" + log +
+                "record 2: no line (the call QX is not 3 to 14 characters)\n" + log +
+                "3 QSOs with a 4-character locator score 0: a contact needs 6 (--scoring mgm "
+                "scores them)\n" +
+                log +
+                "1 QSO with JJ00 or AA00, which logbooks write for a locator they do not know: "
+                "no locator, 0 points\n" +
+                log + "5 QSOs without a serial of at most 9999 sent or received: left empty\n" +
+                log + "6 calls of no known DXCC entity: no New-DXCC flag\n");
+  EXPECT_EQ(ReadFile(dir / "examples/QY2XYZ-P_144MHz_20260606.edi"),
+            ReadFile(examples + "contest-expected-km.edi"));
+  const struct {
+    std::vector<std::string> options;
+    const char *expected;
+  } rules[] = {{{"--scoring", "km"}, "contest-expected-km.edi"},
+               {{"--scoring", "mgm"}, "contest-expected-mgm.edi"},
+               {{"--scoring", "squares", "--band-multiplier", "2"}, "contest-expected-squares.edi"}};
+  for (const auto &rule : rules) {
+    SCOPED_TRACE(rule.expected);
+    std::vector<std::string> args = command;
+    args.insert(args.begin() + 1, rule.options.begin(), rule.options.end());
+    args.insert(args.end() - 1, {"-o", "out.edi"});
+    const auto run = RunCli(dir, args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile(dir / "out.edi"), ReadFile(examples + rule.expected));
+  }
+  const std::string readme = ReadFile(VELMORA_SOURCE_DIR "/README.md");
+  EXPECT_NE(readme.find("velmora-cli --to-edi --header examples/contest-template.edi "
+                        "examples/contest.adi\n"),
+            std::string::npos);
+}
+
 // The README's quick start, as written: the example log converts to the ADIF
 // beside it, and the README shows what the converter says.
 TEST(CliTest, TheExampleLogConvertsAsTheReadmeSays) {
@@ -316,7 +372,11 @@ TEST(CliTest, WritesIntoPipes) {
     const char *name;
     const char *script;
   } cases[] = {
-      {"/dev/stdout as a pipe", "$CLI -o /dev/stdout a.edi | cat > out.adi"},
+      // Through a link in the test's folder to the standard output's own
+      // name in /proc: a fault that replaced the output could reach nothing
+      // outside the folder (procfs takes no new file).
+      {"the standard output as a pipe",
+       "ln -s /proc/self/fd/1 stdout && $CLI -o stdout a.edi | cat > out.adi"},
       {"a FIFO", "mkfifo fifo && { cat fifo > out.adi & } && $CLI -o fifo a.edi && wait"},
       {"a process substitution",
        "$CLI -o >(cat > out.adi) a.edi; status=$?; wait $!; exit $status"},
