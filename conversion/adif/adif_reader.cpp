@@ -43,6 +43,7 @@ void AdifReader::Start(const std::string &path, std::uint64_t from) {
   finished_ = sawField_ = false;
   // A part begins right after an <EOR>, which is no line's start.
   lineStart_ = from == 0;
+  pastFirstRecord_ = from != 0;
   records_ = 0;
   header_.Clear();
   notes_.clear();
@@ -89,6 +90,7 @@ std::vector<std::string> AdifReader::Notes() const {
 }
 
 inline AdifReader::AtEnd AdifReader::EndRecord(AdifRecord &record) {
+  pastFirstRecord_ = true;
   if (!record.Empty()) {
     record.base_ = buffer_.data() + kept_;
     record.number_ = ++records_;
@@ -100,8 +102,11 @@ inline AdifReader::AtEnd AdifReader::EndRecord(AdifRecord &record) {
 }
 
 AdifReader::AtEnd AdifReader::EndHeader(AdifRecord &record) {
-  // What was noted before <EOH> concerns the header, not the first record.
-  for (auto note = notes_.rbegin(); note != notes_.rend() && note->Record == records_ + 1; ++note)
+  // What was noted before <EOH> concerns the header, not the first record;
+  // an <EOH> after an <EOR> ends no header (and a later part could not tell
+  // an earlier one's notes so).
+  for (auto note = notes_.rbegin();
+       !pastFirstRecord_ && note != notes_.rend() && note->Record == records_ + 1; ++note)
     note->Record = AdifNote::kHeader;
   record.base_ = buffer_.data() + kept_;
   std::swap(header_, record);

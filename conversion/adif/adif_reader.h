@@ -143,6 +143,7 @@ private:
   AtEnd EndHeader(AdifRecord &record);
 
   bool finished_ = false, sawField_ = false, lineStart_ = true, generalOnly_ = false;
+  bool pastFirstRecord_ = false; // an <EOR> was read: what follows is no header
   std::int64_t records_ = 0;
   AdifRecord header_;
   // The last tag's name, made capitals in the buffer; from the record's start.

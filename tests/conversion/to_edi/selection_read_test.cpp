@@ -74,6 +74,15 @@ TEST(SelectionReadTest, PartsReadAsOneReaderDoes) {
   for (int n = 0; n < 40; ++n)
     endsEarly += Qso(n) + (n == 12 ? "<APP_LOTW_EOF>\n" : "");
 
+  // An <EOH> after empty records ends no header: a later part could not
+  // tell that an earlier part's notes were the header's.
+  std::string lateHeader = "<PROP_MODE:3MEE> <EOR>\n";
+  for (int n = 0; n < 200; ++n)
+    lateHeader += "no record here <EOR>\n";
+  lateHeader += "<ADIF_VER:5>3.1.4 <EOH>\n";
+  for (int n = 0; n < 20; ++n)
+    lateHeader += Qso(n);
+
   const TempDir dir;
   const struct {
     const char *name;
@@ -85,6 +94,7 @@ TEST(SelectionReadTest, PartsReadAsOneReaderDoes) {
       {"<EOR> in comment lines", inComments, false},
       {"an <EOF> a third of the way", endsEarly, false},
       {"one record", Qso(1), true},
+      {"an <EOH> after empty records", lateHeader, true},
   };
   for (const auto &c : cases) {
     const std::string path = dir.Write("log.adi", c.file);
