@@ -409,6 +409,24 @@ TEST(CliTest, OneFileHoldsWholeLogsOnly) {
   EXPECT_EQ(RunShell(dir, "ulimit -f 2048; trap \"\" XFSZ; $CLI -o all.adi a.edi big.edi b.edi"),
             2);
   EXPECT_EQ(ReadFile(dir / "all.adi"), whole);
+  // Two failed logs: each is cut back where it began.
+  dir.Write("c.edi", kGoodLog);
+  std::filesystem::copy_file(dir / "big.edi", dir / "big2.edi");
+  EXPECT_EQ(RunShell(dir, "ulimit -f 2048; trap \"\" XFSZ; "
+                          "$CLI -o all.adi a.edi big.edi b.edi big2.edi c.edi"),
+            2);
+  EXPECT_EQ(ReadFile(dir / "all.adi"), whole + records(ReadFile(dir / "a_new.adi")));
+  // 512 KiB: the first block written fails, and the logs before the big one
+  // go with it; what is left cannot be cut back to them, so no file is put
+  // in place, and the error says why.
+  std::filesystem::remove(dir / "all.adi");
+  EXPECT_EQ(RunShell(dir, "ulimit -f 512; trap \"\" XFSZ; $CLI -o all.adi a.edi big.edi b.edi "
+                          "2> err.txt"),
+            2);
+  EXPECT_FALSE(std::filesystem::exists(dir / "all.adi"));
+  EXPECT_NE(ReadFile(dir / "err.txt").find("the records of a failed log could not be taken back out"),
+            std::string::npos)
+      << ReadFile(dir / "err.txt");
 }
 
 // The way back: what it prints, and its refusals with their exit statuses.

@@ -83,6 +83,18 @@ TEST(SelectionReadTest, PartsReadAsOneReaderDoes) {
   for (int n = 0; n < 20; ++n)
     lateHeader += Qso(n);
 
+  // A part that begins at an <EOR> with "#" right after it: no comment, as
+  // the "#" begins no line.
+  std::string hashAfterEor = "<ADIF_VER:5>3.1.4 <EOH>";
+  for (int n = 0; n < 40; ++n) {
+    std::string qso = Qso(n);
+    hashAfterEor += "#" + qso.substr(0, qso.size() - 2); // one line
+  }
+  // More records without a call than the notes name, in every part.
+  std::string manyWithoutCall;
+  for (int n = 0; n < 120; ++n)
+    manyWithoutCall += n % 4 ? "<QSO_DATE:8>20260606 <BAND:2>2m <TIME_ON:4>1200 <EOR>\n" : Qso(n);
+
   const TempDir dir;
   const struct {
     const char *name;
@@ -95,6 +107,8 @@ TEST(SelectionReadTest, PartsReadAsOneReaderDoes) {
       {"an <EOF> a third of the way", endsEarly, false},
       {"one record", Qso(1), true},
       {"an <EOH> after empty records", lateHeader, true},
+      {"\"#\" right after <EOR>", hashAfterEor, true},
+      {"many records without a call", manyWithoutCall, true},
   };
   for (const auto &c : cases) {
     const std::string path = dir.Write("log.adi", c.file);
