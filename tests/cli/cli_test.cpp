@@ -107,6 +107,8 @@ TEST(CliTest, TheWayBacksExampleGivesItsExpectedLogs) {
     const auto run = RunCli(dir, args);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadFile(dir / "out.edi"), ReadFile(examples + rule.expected));
+    // mgm and squares score 4-character locators: no note says they do not.
+    EXPECT_EQ(run.err.find("4-character") != std::string::npos, rule.options[1] == "km") << run.err;
   }
   const std::string readme = ReadFile(VELMORA_SOURCE_DIR "/README.md");
   EXPECT_NE(readme.find("velmora-cli --to-edi --header examples/contest-template.edi "
@@ -470,6 +472,17 @@ TEST(CliTest, WritesEdiLogsFromAdif) {
        "periods, the most recent first:\n"
        "velmora-cli: years.adi:   2027-06-06 14:00 to 2027-06-06 14:00 UTC: 2m 1\n"
        "velmora-cli: years.adi:   2026-06-06 14:00 to 2026-06-06 14:00 UTC: 2m 1\n"},
+      // The worst status stays, whatever a later log gives.
+      {{"--to-edi", "missing.adi", "hf.adi"}, 2,
+       "velmora-cli: Cannot read \"missing.adi\": File not found.\n"
+       "velmora-cli: \"hf.adi\" holds no QSO on 50 MHz and up.\n"},
+      {{"--to-edi", "nogrid.adi", "hf.adi"}, 64,
+       "velmora-cli: \"nogrid.adi\" gives no own locator (PWWLo): give MY_GRIDSQUARE in the log, "
+       "--header FILE or --set PWWLo=JO62QM\n"
+       "velmora-cli: \"hf.adi\" holds no QSO on 50 MHz and up.\n"},
+      {{"--to-edi", "-o", "x.edi", "good.adi", "years.adi"}, 64,
+       "velmora-cli: --output: with --to-edi, a file name for the one log of one ADIF FILE\n"
+       "Run velmora-cli --help for more information.\n"},
       {{"--to-edi", "good.adi"}, 1,
        "velmora-cli: good.adi: \"QY2XYZ_144MHz_20260606.edi\" is an EDI log that VELMORA did "
        "not write: not replaced\n"},

@@ -181,6 +181,7 @@ TEST(RealLogbookTest, TheContestsDaysAndTheKeysRobotsAskFor) {
   ASSERT_EQ(result.Logs.size(), 1u);
   EXPECT_EQ(result.Logs[0].Path, dir / "QY2XYZ_1.3GHz_20260606.edi");
   EXPECT_EQ(HeaderValue(ReadFile(result.Logs[0].Path), "TDate"), "20260606;20260607");
+  EXPECT_EQ(HeaderValue(ReadFile(result.Logs[0].Path), "PBand"), "1,3 GHz");
   EXPECT_TRUE(HasNote(result, "PSect is empty: contest robots refuse a log without it; give it "
                               "with --set PSect=SINGLE"));
   EXPECT_TRUE(HasNote(result, "TName is empty"));
