@@ -480,6 +480,10 @@ TEST(CliTest, WritesEdiLogsFromAdif) {
        "velmora-cli: \"nogrid.adi\" gives no own locator (PWWLo): give MY_GRIDSQUARE in the log, "
        "--header FILE or --set PWWLo=JO62QM\n"
        "velmora-cli: \"hf.adi\" holds no QSO on 50 MHz and up.\n"},
+      {{"--to-edi", "nogrid.adi", "missing.adi"}, 64,
+       "velmora-cli: \"nogrid.adi\" gives no own locator (PWWLo): give MY_GRIDSQUARE in the log, "
+       "--header FILE or --set PWWLo=JO62QM\n"
+       "velmora-cli: Cannot read \"missing.adi\": File not found.\n"},
       {{"--to-edi", "-o", "x.edi", "good.adi", "years.adi"}, 64,
        "velmora-cli: --output: with --to-edi, a file name for the one log of one ADIF FILE\n"
        "Run velmora-cli --help for more information.\n"},

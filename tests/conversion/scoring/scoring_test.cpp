@@ -20,6 +20,8 @@ TEST(ScoringTest, PointsByEachRule) {
       {"km: the next subsquare", ScoringRule::Km, "JO62QN", 5},
       {"km: a long path", ScoringRule::Km, "IO91WM", 930},
       {"km: the other side of the earth", ScoringRule::Km, "PF95AA", 15302},
+      // 3001 on a sphere of 6371.0 km.
+      {"km: where the radius's decimals count", ScoringRule::Km, "IM07MM", 3002},
       {"km: a 4-character locator is invalid", ScoringRule::Km, "JO62", 0},
       {"km: no locator", ScoringRule::Km, "", 0},
       {"mgm: the own large square", ScoringRule::Mgm, "JO62", 1},
