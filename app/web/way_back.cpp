@@ -13,7 +13,10 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +68,21 @@ void Fail(const char *kind, const std::exception &error) {
   Answer(kind, "{\"error\":" + Json(conversion ? conversion->Message() : error.what()) + "}");
 }
 
+// The kind of a file with no ADIF field, as the page names it.
+std::string NotAdifName(const char *path) {
+  switch (velmora::WhatIsNotAdif(path)) {
+  case velmora::NotAdifKind::Empty:
+    return "empty";
+  case velmora::NotAdifKind::Adx:
+    return "adx";
+  case velmora::NotAdifKind::EdiLog:
+    return "edi";
+  case velmora::NotAdifKind::Other:
+    break;
+  }
+  return "other";
+}
+
 } // namespace
 
 /// What the ADIF log holds from 6 m up: each band's QSOs, first and last
@@ -75,7 +93,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_adif_summary(const char *sourceFile
     const velmora::AdifLogSummary summary =
         velmora::SummarizeAdifLog(velmora::ReadSelection(sourceFile, {}));
     std::string json = "{\"adif\":" + std::string(summary.Adif ? "true" : "false") +
-                       ",\"vhf\":" + std::to_string(summary.OnVhf) + ",\"bands\":[";
+                       ",\"notAdif\":" + Json(summary.Adif ? "" : NotAdifName(sourceFile)) +
+                       ",\"vhf\":" + std::to_string(summary.OnVhf) +
+                       ",\"leftOut\":" + JsonList(summary.LeftOut) + ",\"bands\":[";
     for (const auto &band : summary.Bands) {
       json += (json.back() == '[' ? "" : ",") + std::string("{\"band\":") + Json(band.Band) +
               ",\"qsos\":" + std::to_string(band.Qsos) + ",\"first\":" + Json(Moment(band.First)) +
@@ -83,13 +103,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_adif_summary(const char *sourceFile
     }
     json += "],\"periods\":[";
     for (const auto &period : summary.Periods) {
-      std::string perBand = "{";
+      // Lowest band first, as the summary's table lists them.
+      std::vector<std::pair<int, std::string>> ordered;
       for (const auto &[band, count] : period.QsosPerBand)
-        perBand += (perBand.size() > 1 ? "," : "") + Json(velmora::EdiBandFor(band)) + ":" +
-                   std::to_string(count);
+        ordered.emplace_back(velmora::EdiBandOrder(band), "[" + Json(velmora::EdiBandFor(band)) + "," +
+                                                              std::to_string(count) + "]");
+      std::sort(ordered.begin(), ordered.end());
+      std::string perBand = "[";
+      for (const auto &[order, entry] : ordered)
+        perBand += (perBand.size() > 1 ? "," : "") + entry;
       json += (json.back() == '[' ? "" : ",") + std::string("{\"from\":") + Json(Moment(period.First)) +
               ",\"last\":" + Json(Moment(period.Last)) + ",\"to\":" + Json(Moment(period.Last + 1)) +
-              ",\"bands\":" + perBand + "},\"contestIds\":" + JsonList(period.ContestIds) + "}";
+              ",\"bands\":" + perBand + "],\"contestIds\":" + JsonList(period.ContestIds) + "}";
     }
     json += "],\"station\":{";
     for (const auto &[key, value] : summary.Hints)
@@ -97,6 +122,42 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_adif_summary(const char *sourceFile
     Answer("back-summary", json + "}}");
   } catch (const std::exception &error) {
     Fail("back-summary", error);
+  }
+}
+
+/// What the EDI logs' header will hold where the form leaves a key empty,
+/// for the period or contest chosen (from and to as velmora_to_edi takes
+/// them): the first log's, planned and not written.
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_back_hints(const char *sourceFile, const char *from,
+                                                        const char *to, const char *contestId) {
+  try {
+    velmora::EdiRunOptions options;
+    options.SourceFile = sourceFile;
+    options.ContestId = contestId;
+    options.From = *from ? velmora::ParseUtcMoment(from) : std::nullopt;
+    options.To = *to ? velmora::ParseUtcMoment(to) : std::nullopt;
+    velmora::EdiRunResult result;
+    velmora::HeaderBase base;
+    std::vector<velmora::PlannedLog> logs;
+    std::string json = "{\"station\":{";
+    if (velmora::ReadHeaderBase(options, base, result)) {
+      const velmora::SelectionRead read = velmora::ReadForContest(options);
+      if (velmora::ChooseContest(read, options, result) &&
+          velmora::PlanEdiLogs(read, base, options, logs, result)) {
+        const velmora::EdiHeader &header = logs.front().Header;
+        for (const char *key : {"PCall", "PWWLo", "TName", "RName", "MOpe1", "MOpe2", "STXEq",
+                                "SPowe", "SRXEq", "SAnte", "SAntH"}) {
+          std::string value = header[key];
+          if (std::string_view(key) == "SAntH" && value.starts_with(';'))
+            value.erase(0, 1); // above the sea: its own field
+          if (!value.empty())
+            json += (json.back() == '{' ? "" : ",") + Json(key) + ":" + Json(value);
+        }
+      }
+    }
+    Answer("back-hints", json + "}}");
+  } catch (const std::exception &error) {
+    Fail("back-hints", error);
   }
 }
 
@@ -119,10 +180,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_edi_header(const char *sourceFile) 
   }
 }
 
-/// The contest's EDI logs, as velmora-cli --to-edi writes them: settings are
-/// KEY=VALUE lines, remarks a line each, from and to YYYY-MM-DDTHH:MM (to
+/// The contest's EDI logs, as velmora-cli --to-edi writes them: the template's
+/// keys (an EDI log's, filled into the form) and the settings are KEY=VALUE lines, remarks a line each, from and to YYYY-MM-DDTHH:MM (to
 /// exclusive) or empty, scoring 0 km, 1 mgm, 2 squares.
-extern "C" EMSCRIPTEN_KEEPALIVE void velmora_to_edi(const char *sourceFile, const char *settings,
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_to_edi(const char *sourceFile, const char *templateKeys,
+                                                    const char *settings,
                                                     const char *remarks, const char *from,
                                                     const char *to, const char *contestId,
                                                     int scoring, int multiplier, int withEme,
@@ -130,16 +192,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_to_edi(const char *sourceFile, cons
   try {
     velmora::EdiRunOptions options;
     options.SourceFile = sourceFile;
-    for (const auto &line : velmora::web::Lines(settings)) {
-      const std::size_t equals = line.find('=');
-      if (equals != std::string::npos)
-        options.Settings.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+    for (const auto &[lines, into] : {std::pair{templateKeys, &options.TemplateKeys},
+                                      std::pair{settings, &options.Settings}}) {
+      for (const auto &line : velmora::web::Lines(lines)) {
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos)
+          into->emplace_back(line.substr(0, equals), line.substr(equals + 1));
+      }
     }
     options.Remarks = velmora::web::Lines(remarks);
-    if (*from)
-      options.From = velmora::ParseUtcMoment(from);
-    if (*to)
-      options.To = velmora::ParseUtcMoment(to);
+    // A bound that is no moment is refused, never taken as none.
+    for (const auto &[text, bound, name] : {std::tuple{from, &options.From, "From"},
+                                            std::tuple{to, &options.To, "To"}}) {
+      if (!*text)
+        continue;
+      *bound = velmora::ParseUtcMoment(text);
+      if (!*bound) {
+        Answer("back-run", "{\"error\":" + Json(std::string(name) + ": " + text +
+                                                " is no moment as YYYY-MM-DD HH:MM.") + "}");
+        return;
+      }
+    }
     options.ContestId = contestId;
     options.Scoring = scoring == 1   ? velmora::ScoringRule::Mgm
                       : scoring == 2 ? velmora::ScoringRule::Squares

@@ -57,21 +57,19 @@ std::vector<std::string> PeriodLines(const std::vector<ActivityPeriod> &periods)
   return lines;
 }
 
-// Why a file that holds no ADIF field is none, by what it begins with.
+// Why a file that holds no ADIF field is none.
 std::string NotAdif(const std::string &path) {
-  FileHandle file;
-  file.OpenForReading(path);
-  std::string start(512, '\0');
-  start.resize(file.Read(start.data(), start.size()));
-  file.Close();
   const std::string quoted = "\"" + path + "\"";
-  if (Trim(start).empty())
+  switch (WhatIsNotAdif(path)) {
+  case NotAdifKind::Empty:
     return quoted + " is empty: it holds no ADIF log.";
-  UpperCaseInPlace(start);
-  if (start.find("<?XML") != std::string::npos || start.find("<ADX") != std::string::npos)
+  case NotAdifKind::Adx:
     return quoted + " is ADX (XML): export it as ADI.";
-  if (BeginsAsEdiLog(path))
+  case NotAdifKind::EdiLog:
     return quoted + " is an EDI log: velmora-cli without --to-edi converts it to ADIF.";
+  case NotAdifKind::Other:
+    break;
+  }
   return quoted + " is not an ADIF log: it holds no ADIF field.";
 }
 
@@ -103,6 +101,20 @@ std::string UnknownContestId(const std::string &source, const QsoSelection &sele
 }
 
 } // namespace
+
+NotAdifKind WhatIsNotAdif(const std::string &path) {
+  FileHandle file;
+  file.OpenForReading(path);
+  std::string start(512, '\0');
+  start.resize(file.Read(start.data(), start.size()));
+  file.Close();
+  if (start.size() < 512 && Trim(start).empty())
+    return NotAdifKind::Empty;
+  UpperCaseInPlace(start);
+  if (start.find("<?XML") != std::string::npos || start.find("<ADX") != std::string::npos)
+    return NotAdifKind::Adx;
+  return BeginsAsEdiLog(path) ? NotAdifKind::EdiLog : NotAdifKind::Other;
+}
 
 SelectionRead ReadForContest(EdiRunOptions &options) {
   const QsoFilter filter{options.From, options.To, options.ContestId, options.WithEme};

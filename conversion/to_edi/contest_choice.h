@@ -11,6 +11,11 @@
 
 namespace velmora {
 
+/// What a file that holds no ADIF field is, by how it begins.
+enum class NotAdifKind { Empty, Adx, EdiLog, Other };
+/// A file that cannot be read throws ConversionError naming it.
+NotAdifKind WhatIsNotAdif(const std::string &path);
+
 /// Reads the source for the options' period, contest and EME choice; with
 /// Latest, the most recent period becomes From and To. A file that cannot be
 /// read throws ConversionError naming it.

@@ -17,6 +17,9 @@ namespace velmora {
 struct EdiRunOptions {
   std::string SourceFile; ///< the ADIF log
   std::string HeaderFile; ///< an EDI file whose keys and remarks are the template; none when empty
+  /// KEY=VALUE as a template gives them, after HeaderFile's (the page's form
+  /// filled from an EDI log): the ADIF's own station holds over them.
+  std::vector<std::pair<std::string, std::string>> TemplateKeys;
   std::vector<std::pair<std::string, std::string>> Settings; ///< KEY=VALUE over the template
   std::vector<std::string> Remarks; ///< after the template's, a line each
   std::optional<std::int64_t> From, To; ///< UTC minutes since 1970; To is exclusive

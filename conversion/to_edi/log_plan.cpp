@@ -230,6 +230,8 @@ bool ReadHeaderBase(const EdiRunOptions &options, HeaderBase &base, EdiRunResult
       header["TDate"].clear();
     }
   }
+  for (const auto &[key, value] : options.TemplateKeys)
+    header.Set(key, value);
   for (const std::string &remark : options.Remarks)
     header.AddRemark(remark);
   base.TemplateBand = header["PBand"];

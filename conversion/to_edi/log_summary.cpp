@@ -27,6 +27,7 @@ AdifLogSummary SummarizeAdifLog(const SelectionRead &read) {
   for (auto &[order, band] : bands)
     summary.Bands.push_back(std::move(band));
   summary.Periods = selection.Periods();
+  summary.LeftOut = selection.LeftOutReasons();
 
   auto &hints = summary.Hints;
   if (!selection.Qsos().empty()) {

@@ -34,6 +34,11 @@ std::string InfoText() {
          "VELMORA " VELMORA_VERSION ", EDI to ADIF converter";
 }
 
+std::string PageInfoText() {
+  return InfoText() + "\n\nThis page goes the other way too: ADIF \u2192 EDI writes a contest's "
+                      "EDI logs, one per band and scored, from the ADIF log of a logbook or WSJT-X.";
+}
+
 ConversionOptions OptionsFrom(std::string sourceFile, std::string commonComment,
                               const std::function<bool(const char *name)> &isChecked,
                               std::size_t formatChoice, std::string contestId) {

@@ -21,6 +21,8 @@ namespace velmora::form {
 /// The title of the plain and application error boxes, and the program's name.
 inline constexpr char kApplicationTitle[] = "VELMORA";
 inline constexpr char kWindowCaption[] = "VELMORA (ADIF)";
+/// The web page's title: it goes both ways.
+inline constexpr char kPageTitle[] = "VELMORA (EDI \u21C4 ADIF)";
 inline constexpr char kErrorCaption[] = "Error";
 inline constexpr char kInformationCaption[] = "Information";
 
@@ -111,6 +113,8 @@ Rect WindowPlace(const Control &control);
 
 /// The Info button's text, lines joined by LF.
 std::string InfoText();
+/// The page's Info: the window's text, then what the page does besides.
+std::string PageInfoText();
 
 /// The options for a run, as the controls hold them when Start is pressed:
 /// the paths and texts as UTF-8, each switch from its check box, the format

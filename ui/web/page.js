@@ -155,7 +155,7 @@ document.addEventListener("drop", (event) => {
   if ($("adif-mode").hidden)
     addLogs([...event.dataTransfer.files]);
   else
-    readBackLog(event.dataTransfer.files[0]); // the way back reads one log
+    readBackLogs([...event.dataTransfer.files]); // the way back reads one log
 });
 
 startButton.addEventListener("click", () => start());

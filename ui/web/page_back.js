@@ -84,12 +84,9 @@ async function startBack() {
   clearBackResults();
   const file = back.file;
   backStatus.textContent = `Writing the EDI logs of ${file.name}`;
-  const choice = backContest.value;
-  const period = choice.startsWith("period:");
   const { answer, outputs } = await askWorker({
-    back: "run", file, settings: backSettings(), remarks: $("back-remarks").value,
-    from: period ? momentOf(backFrom.value) : "", to: period ? momentOf(backTo.value) : "",
-    contestId: choice.startsWith("id:") ? choice.slice(3) : "", scoring: +$("back-scoring").value,
+    back: "run", file, template: backTemplate(), settings: backSettings(), remarks: $("back-remarks").value,
+    ...chosenContest(), scoring: +$("back-scoring").value,
     multiplier: +$("back-multiplier").value, withEme: false, version: texts.version,
   });
   back.running = false;
@@ -123,8 +120,7 @@ async function startBack() {
       backContest.focus();
     return;
   }
-  for (const note of answer.notes)
-    $("back-left-out").append(Object.assign(document.createElement("li"), { textContent: note }));
+  appendNotes($("back-left-out"), answer.notes);
   for (const log of answer.logs) {
     const output = outputs.find((each) => each.name === log.name);
     if (output)
@@ -147,7 +143,7 @@ $("back-choose").addEventListener("click", () => {
 });
 $("back-file").addEventListener("change", () => {
   if ($("back-file").files.length)
-    readBackLog($("back-file").files[0]);
+    readBackLogs([...$("back-file").files]);
 });
 $("back-fill").addEventListener("click", () => {
   $("back-fill-file").value = "";
@@ -163,6 +159,7 @@ for (const input of [backFrom, backTo]) {
   input.addEventListener("input", () => {
     checkPeriod();
     outdateBack();
+    askHints();
   });
   input.addEventListener("keydown", (event) => {
     if (event.key === "Enter")

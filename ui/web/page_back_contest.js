@@ -1,16 +1,26 @@
 // ADIF → EDI: the ADIF log read for what it holds, its summary, and the
-// contest chosen from its periods or contest IDs, with From and To checked.
+// contest chosen from its periods or contest IDs, with From and To checked
+// as real moments; the header's hints follow the choice.
 const backContest = $("back-contest");
 const backFrom = $("back-from"), backTo = $("back-to");
+const periodsListed = 10; // the most recent; older ones a choice a year
+const longestContest = 72 * 60; // minutes
 
-// "2025-06-07T14:00" as the fields show it, and back.
+// "2025-06-07T14:00" as the fields show it, and back; null for text that is
+// no moment of the calendar (2020-02-30, 24:00).
 const shownMoment = (moment) => moment.replace("T", " ");
-const momentOf = (text) => {
-  const match = /^\s*([0-9]{4}-[0-9]{2}-[0-9]{2})[ T]([0-9]{2}:[0-9]{2})\s*$/.exec(text);
-  return match ? `${match[1]}T${match[2]}` : null;
-};
+function momentOf(text) {
+  const match = /^\s*([0-9]{4})-([0-9]{2})-([0-9]{2})[ T]([0-9]{2}):([0-9]{2})\s*$/.exec(text);
+  if (!match)
+    return null;
+  const [, year, month, day, hour, minute] = match.map(Number);
+  const time = new Date(Date.UTC(year, month - 1, day, hour, minute));
+  const real = time.getUTCFullYear() === year && time.getUTCMonth() === month - 1 &&
+               time.getUTCDate() === day && time.getUTCHours() === hour && time.getUTCMinutes() === minute;
+  return real ? `${match[1]}-${match[2]}-${match[3]}T${match[4]}:${match[5]}` : null;
+}
 const minutesOf = (moment) => Date.parse(`${moment}:00Z`) / 60000;
-const dayOf = (moment) => moment.slice(0, 10).replaceAll("-", "");
+const dayText = (moment) => moment.slice(0, 10);
 
 function showLogError(text) {
   const error = $("back-log-error");
@@ -20,7 +30,36 @@ function showLogError(text) {
   error.hidden = !text;
 }
 
-async function readBackLog(file) {
+// What is wrong with a log, in the page's words; null when nothing is.
+function logProblem(name, answer) {
+  if (answer.error)
+    return answer.error;
+  if (!answer.adif) {
+    return {
+      empty: `"${name}" is empty: it holds no ADIF log.`,
+      adx: `"${name}" is ADX (XML): export it from your logbook as ADI.`,
+      edi: `"${name}" is an EDI log: use EDI \u2192 ADIF, or Fill from an EDI log\u2026`,
+    }[answer.notAdif] ?? `"${name}" is not an ADIF log: it holds no ADIF field.`;
+  }
+  if (answer.vhf === 0)
+    return `"${name}" holds no QSO on 50 MHz and up.`;
+  if (answer.bands.length === 0) {
+    const why = answer.leftOut.map((reason) => reason.replace(" (--with-eme keeps them)", ""));
+    return `"${name}" holds no QSO from 50 MHz up that makes a line` +
+           (why.length ? `: its QSOs are ${why.join(", ")}, which no contest log takes.` : ".");
+  }
+  return null;
+}
+
+// Dropped or chosen: the way back takes one log; of several, the first.
+function readBackLogs(files) {
+  if (files.length > 1)
+    backStatus.textContent = `ADIF \u2192 EDI takes one ADIF log: ${files[0].name} is read, ` +
+                             `${plural(files.length - 1, "other file")} left aside.`;
+  readBackLog(files[0], files.length > 1);
+}
+
+async function readBackLog(file, keepStatus = false) {
   if (back.running)
     return;
   back.file = file;
@@ -28,17 +67,14 @@ async function readBackLog(file) {
   clearBackResults();
   showLogError(null);
   $("back-summary").hidden = true;
+  const said = keepStatus ? backStatus.textContent : "";
   backStatus.textContent = `Reading ${file.name}`;
   refreshBack();
   const { answer } = await askWorker({ back: "summary", file });
   if (back.file !== file)
     return; // another log was picked meanwhile
-  backStatus.textContent = "";
-  const problem = answer.error ? answer.error
-    : !answer.adif ? `"${file.name}" is not an ADIF log: it holds no ADIF field.`
-    : answer.vhf === 0 ? `"${file.name}" holds no QSO on 50 MHz and up.`
-    : answer.bands.length === 0 ? `"${file.name}" holds no QSO from 50 MHz up that makes a line.`
-    : null;
+  backStatus.textContent = said;
+  const problem = logProblem(file.name, answer);
   if (problem) {
     back.file = null;
     showLogError(problem);
@@ -48,6 +84,16 @@ async function readBackLog(file) {
   back.summary = answer;
   showSummary(file, answer);
   refreshBack();
+}
+
+// "2026-06-06 14:00 to 14:39, 40 QSOs: 144 MHz 26, 432 MHz 14 (IARU-R1-VHF)":
+// the count early, where a narrow list still shows it.
+function periodLabel(period) {
+  const qsos = period.bands.reduce((sum, [, count]) => sum + count, 0);
+  const last = dayText(period.last) === dayText(period.from) ? period.last.slice(11) : shownMoment(period.last);
+  const bands = period.bands.map(([band, count]) => `${band} ${count}`).join(", ");
+  const ids = period.contestIds.length ? ` (${period.contestIds.join(", ")})` : "";
+  return `${shownMoment(period.from)} to ${last}, ${plural(qsos, "QSO")}: ${bands}${ids}`;
 }
 
 function showSummary(file, summary) {
@@ -66,30 +112,50 @@ function showSummary(file, summary) {
         cell.className = "number";
     }
   }
-  backContest.replaceChildren();
-  const periods = document.createElement("optgroup");
-  periods.label = "Periods of activity (UTC)";
-  // The most recent first: the contest just worked.
-  summary.periods.forEach((period, index) => {
-    const bands = Object.entries(period.bands).map(([band, count]) => `${band} ${count}`).join(", ");
-    const ids = period.contestIds.length ? ` (${period.contestIds.join(", ")})` : "";
-    periods.prepend(new Option(`${shownMoment(period.from)} to ${shownMoment(period.last)}: ${bands}${ids}`,
-                               `period:${index}`));
-  });
-  backContest.append(periods);
-  const ids = [...new Set(summary.periods.flatMap((period) => period.contestIds))].sort();
+  backContest.replaceChildren(...contestChoices(summary));
+  backContest.value = `period:${summary.periods.length - 1}`;
+  contestChosen();
+  $("back-summary").hidden = false;
+}
+
+// The most recent periods first, the older ones a choice a year (its first
+// period, to set From and To by); the contest IDs; the whole log only where
+// it is one contest.
+function contestChoices(summary) {
+  const periods = summary.periods;
+  const recent = document.createElement("optgroup");
+  recent.label = "Periods of activity (UTC), the most recent first";
+  const listed = Math.min(periods.length, periodsListed);
+  for (let index = periods.length - 1; index >= periods.length - listed; --index)
+    recent.append(new Option(periodLabel(periods[index]), `period:${index}`));
+  const groups = [recent];
+  const years = new Map(); // year -> [first period's index, periods, QSOs], the most recent first
+  for (let index = periods.length - listed - 1; index >= 0; --index) {
+    const year = periods[index].from.slice(0, 4);
+    const entry = years.get(year) ?? [index, 0, 0];
+    entry[0] = index;
+    entry[1] += 1;
+    entry[2] += periods[index].bands.reduce((sum, [, count]) => sum + count, 0);
+    years.set(year, entry);
+  }
+  if (years.size) {
+    const older = document.createElement("optgroup");
+    older.label = "Older periods, by year: set From and To";
+    for (const [year, [index, count, qsos]] of years)
+      older.append(new Option(`${year}: ${plural(count, "period")}, ${plural(qsos, "QSO")}`, `period:${index}`));
+    groups.push(older);
+  }
+  const ids = [...new Set(periods.flatMap((period) => period.contestIds))].sort();
   if (ids.length) {
     const group = document.createElement("optgroup");
     group.label = "Contest IDs";
     for (const id of ids)
       group.append(new Option(`Contest ID ${id}`, `id:${id}`));
-    backContest.append(group);
+    groups.push(group);
   }
-  backContest.append(new Option("All QSOs of the log", "all"));
-  backContest.value = `period:${summary.periods.length - 1}`;
-  contestChosen();
-  showLogHints(summary.station);
-  $("back-summary").hidden = false;
+  if (minutesOf(periods.at(-1).last) - minutesOf(periods[0].from) <= longestContest)
+    groups.push(new Option("All QSOs of the log", "all"));
+  return groups;
 }
 
 // The chosen period fills From and To; a contest ID or the whole log has none.
@@ -110,12 +176,36 @@ function contestChosen() {
     last = chosen.at(-1)?.last;
   }
   checkPeriod();
-  setAutomaticDays(first && last ? `${dayOf(first)};${dayOf(last)}` : "");
+  setAutomaticDays(first && last ? [dayText(first), dayText(last)] : ["", ""]);
   outdateBack();
+  askHints();
 }
 
-// From and To: moments, in order, at most 72 hours apart: a whole logbook is
-// no contest.
+// The contest as the core takes it: from, to (exclusive) and contest ID.
+function chosenContest() {
+  const choice = backContest.value;
+  const period = choice.startsWith("period:");
+  return {
+    from: period ? momentOf(backFrom.value) ?? "" : "", to: period ? momentOf(backTo.value) ?? "" : "",
+    contestId: choice.startsWith("id:") ? choice.slice(3) : "",
+  };
+}
+
+// What the header will hold for the contest chosen, greyed in the empty
+// fields; the latest question's answer wins.
+let hintsAsked = 0;
+async function askHints() {
+  if (!back.summary || checkPeriod())
+    return;
+  const asked = ++hintsAsked;
+  const file = back.file;
+  const { answer } = await askWorker({ back: "hints", file, ...chosenContest() });
+  if (asked === hintsAsked && back.file === file)
+    showLogHints(answer.station ?? {});
+}
+
+// From and To: real moments, To after From, at most 72 hours apart: a whole
+// logbook is no contest. Each field says what is wrong with it.
 function checkPeriod() {
   if ($("back-from-field").hidden) {
     showBackError($("back-from-error"), backFrom, null);
@@ -123,11 +213,12 @@ function checkPeriod() {
     return null;
   }
   const from = momentOf(backFrom.value), to = momentOf(backTo.value);
-  showBackError($("back-from-error"), backFrom, from ? null : "A moment as YYYY-MM-DD HH:MM.");
-  let problem = to ? null : "A moment as YYYY-MM-DD HH:MM.";
+  const noMoment = "A moment of the calendar as YYYY-MM-DD HH:MM.";
+  showBackError($("back-from-error"), backFrom, from ? null : noMoment);
+  let problem = to ? null : noMoment;
   if (from && to && minutesOf(to) <= minutesOf(from))
     problem = "After From.";
-  else if (from && to && minutesOf(to) - minutesOf(from) > 72 * 60)
+  else if (from && to && minutesOf(to) - minutesOf(from) > longestContest)
     problem = "More than 72 hours after From: a contest is shorter. Set its start and end.";
   showBackError($("back-to-error"), backTo, problem);
   return !from ? backFrom : problem ? backTo : null;

@@ -15,21 +15,25 @@ const backChecks = {
   email: (value) => /^[^\s@;]+@[^\s@;]+\.[^\s@;]+$/.test(value) ? null
     : "An e-mail address, such as name@example.org.",
   metres: (value) => /^-?[0-9]+([.,][0-9]+)?$/.test(value) ? null : "A number of metres, such as 12.",
-  days: (value) => /^[0-9]{8};[0-9]{8}$/.test(value) ? null
-    : "The first and last day as YYYYMMDD;YYYYMMDD.",
+  day: (value) => momentOf(`${value} 00:00`) ? null : "A day of the calendar as YYYY-MM-DD.",
+  phone: (value) => /^[+0-9 ()/.-]{3,}$/.test(value) ? null : "A phone number, such as +49 30 1234567.",
 };
-// [key, label, check, wide]; the groups as contesters think of them.
+// [key, label, check, autocomplete]; the groups as contesters think of them.
+// The contest's days are two dates, written TDate=YYYYMMDD;YYYYMMDD.
 const backGroups = [
   ["The contest and the station", [
-    ["TName", "Contest name"], ["TDate", "Contest days (UTC)", "days"],
+    ["TName", "Contest name"], ["TDate.first", "First day of the contest (UTC)", "day"],
+    ["TDate.last", "Last day of the contest (UTC)", "day"],
     ["PCall", "Own call", "call"], ["PWWLo", "Own locator", "locator"],
     ["PSect", "Section / category"], ["PExch", "Exchange sent"],
     ["PAdr1", "Station address, line 1"], ["PAdr2", "Station address, line 2"],
     ["PClub", "Club"]]],
   ["The responsible operator", [
-    ["RName", "Name"], ["RCall", "Call", "call"], ["RAdr1", "Address, line 1"],
-    ["RAdr2", "Address, line 2"], ["RPoCo", "Postcode"], ["RCity", "City"], ["RCoun", "Country"],
-    ["RPhon", "Phone"], ["RHBBS", "E-mail", "email"]]],
+    ["RName", "Name", null, "name"], ["RCall", "Call", "call"],
+    ["RAdr1", "Address, line 1", null, "address-line1"], ["RAdr2", "Address, line 2", null, "address-line2"],
+    ["RPoCo", "Postcode", null, "postal-code"], ["RCity", "City", null, "address-level2"],
+    ["RCoun", "Country", null, "country-name"], ["RPhon", "Phone", "phone", "tel"],
+    ["RHBBS", "E-mail", "email", "email"]]],
   ["Operators and equipment", [
     ["MOpe1", "Other operators"], ["MOpe2", "Other operators, more"],
     ["STXEq", "Transmitter"], ["SPowe", "Power (W)", "watts"], ["SRXEq", "Receiver"],
@@ -38,18 +42,22 @@ const backGroups = [
 ];
 const sections = ["SINGLE", "MULTI", "SINGLE-OP", "MULTI-OP", "SINGLE-LP", "MULTI-LP"];
 const backFields = new Map(); // key -> {input, error, check}
-let automaticDays = ""; // TDate as the chosen period gives it: not the user's
+let automaticDays = ["", ""]; // the days the chosen contest gives: not the user's
+const isDay = (key) => key.startsWith("TDate");
+const inputTypes = { email: "email", tel: "tel" };
 
-function fieldOf(key, label, check) {
+function fieldOf(key, label, check, autocomplete) {
   const id = `back-${key.replace(".", "-")}`;
   const field = Object.assign(document.createElement("div"), { className: "field" });
   const labelElement = Object.assign(document.createElement("label"), { htmlFor: id,
                                                                         textContent: label });
-  const input = Object.assign(document.createElement("input"), { type: "text", id,
-                                                                 autocomplete: "off", spellcheck: false });
-  const edi = key.startsWith("SAntH") ? "SAntH" : key;
-  const hint = Object.assign(document.createElement("p"), { className: "hint", id: `${id}-hint`,
-                                                            textContent: `EDI key ${edi}` });
+  const input = Object.assign(document.createElement("input"), {
+    type: inputTypes[autocomplete] ?? "text", id, autocomplete: autocomplete ?? "off", spellcheck: false });
+  if (isDay(key))
+    input.inputMode = "numeric";
+  const edi = key.split(".")[0];
+  const hint = Object.assign(document.createElement("p"), {
+    className: "hint", id: `${id}-hint`, textContent: isDay(key) ? "YYYY-MM-DD; EDI key TDate" : `EDI key ${edi}` });
   const error = Object.assign(document.createElement("p"), { className: "field-error",
                                                              id: `${id}-error`, hidden: true });
   input.setAttribute("aria-describedby", `${id}-hint ${id}-error`);
@@ -68,7 +76,9 @@ function fieldOf(key, label, check) {
   backFields.set(key, { input, error, check: check ? backChecks[check] : null });
   input.addEventListener("input", () => {
     checkBackField(key);
-    if (key !== "TDate")
+    if (key === "TDate.first")
+      checkBackField("TDate.last");
+    if (!isDay(key))
       storeBackForm();
     outdateBack();
   });
@@ -85,8 +95,8 @@ function buildBackForm() {
     const set = document.createElement("fieldset");
     set.append(Object.assign(document.createElement("legend"), { textContent: caption }));
     const grid = Object.assign(document.createElement("div"), { className: "options" });
-    for (const [key, label, check] of fields)
-      grid.append(fieldOf(key, label, check));
+    for (const [key, label, check, autocomplete] of fields)
+      grid.append(fieldOf(key, label, check, autocomplete));
     set.append(grid);
     container.append(set);
   }
@@ -136,11 +146,20 @@ function errorIcon() {
   return holder.firstChild;
 }
 
-// Checked as typed: the error stays at the field until it is mended.
+// Checked as typed: the error stays at the field until it is mended. The
+// last day is on or after the first, and the two come together.
 function checkBackField(key) {
   const { input, error, check } = backFields.get(key);
   const value = input.value.trim();
-  showBackError(error, input, value && check ? check(value) : null);
+  let problem = value && check ? check(value) : null;
+  if (key === "TDate.last" && !problem) {
+    const first = backValue("TDate.first");
+    if (!value !== !first)
+      problem = "The contest's first and last day, both, or neither.";
+    else if (value && !backChecks.day(first) && value < first)
+      problem = "On or after the first day.";
+  }
+  showBackError(error, input, problem);
   if (key === "PSect")
     $("back-PSect-warning").textContent = value ? "" : "Most contests want a section, such as SINGLE or MULTI.";
   return !input.hasAttribute("aria-invalid");
@@ -169,27 +188,40 @@ function backValue(key) {
 }
 
 // KEY=VALUE lines of what the user gave; TDate only when it is not the
-// chosen period's own.
+// chosen contest's own days.
 function backSettings() {
   const lines = [];
   for (const key of backFields.keys()) {
     const value = backValue(key);
-    if (!key.startsWith("SAntH") && value && !(key === "TDate" && value === automaticDays))
+    if (!key.includes(".") && value && !asFilled(key))
       lines.push(`${key}=${value}`);
   }
+  const days = [backValue("TDate.first"), backValue("TDate.last")];
+  if (days[0] && days[1] && (days[0] !== automaticDays[0] || days[1] !== automaticDays[1]))
+    lines.push(`TDate=${days.map((day) => day.replaceAll("-", "")).join(";")}`);
   const ground = backValue("SAntH.ground"), sea = backValue("SAntH.sea");
   if (ground || sea)
     lines.push(`SAntH=${sea ? `${ground};${sea}` : ground}`);
   return lines.join("\n");
 }
 
+// The own station filled from an EDI log and not typed over: a template's,
+// which the ADIF's own call and locator replace, as --header's do.
+const filledKeys = ["PCall", "PWWLo"];
+const asFilled = (key) => filledKeys.includes(key) && backFields.get(key).input.dataset.filled === backValue(key) &&
+                          backValue(key) !== "";
+function backTemplate() {
+  return filledKeys.filter(asFilled).map((key) => `${key}=${backValue(key)}`).join("\n");
+}
+
 function storeBackForm() {
   const values = {};
   for (const key of backFields.keys()) {
-    if (key !== "TDate" && backValue(key))
+    if (!isDay(key) && backValue(key))
       values[key] = backFields.get(key).input.value;
   }
-  store(backStorageKey, JSON.stringify({ values, remarks: $("back-remarks").value,
+  const filled = Object.fromEntries(filledKeys.filter(asFilled).map((key) => [key, backValue(key)]));
+  store(backStorageKey, JSON.stringify({ values, filled, remarks: $("back-remarks").value,
                                          scoring: $("back-scoring").value,
                                          multiplier: $("back-multiplier").value }));
 }
@@ -199,10 +231,14 @@ function restoreBackForm() {
     kept = JSON.parse(stored(backStorageKey) || "null");
   } catch { /* nothing usable kept */ }
   if (!kept || typeof kept !== "object")
-    return;
+    kept = {};
   for (const [key, value] of Object.entries(kept.values || {})) {
-    if (backFields.has(key) && key !== "TDate" && typeof value === "string")
+    if (backFields.has(key) && !isDay(key) && typeof value === "string")
       backFields.get(key).input.value = value;
+  }
+  for (const key of filledKeys) {
+    if (typeof kept.filled?.[key] === "string")
+      backFields.get(key).input.dataset.filled = kept.filled[key];
   }
   if (typeof kept.remarks === "string")
     $("back-remarks").value = kept.remarks;
@@ -213,13 +249,17 @@ function restoreBackForm() {
   for (const key of backFields.keys())
     checkBackField(key);
 }
-function forgetBackForm() {
+// Asked first: name and address are typed once a year.
+async function forgetBackForm() {
+  if (!await askYesNo("Forget my details", "Clear the header, the remarks and the scoring from this " +
+                      "form, and keep nothing of them in this browser?"))
+    return;
   try {
     localStorage.removeItem(backStorageKey);
   } catch { /* nothing was kept */ }
   for (const [key, { input }] of backFields) {
-    if (key !== "TDate")
-      input.value = "";
+    input.value = key === "TDate.first" ? automaticDays[0] : key === "TDate.last" ? automaticDays[1] : "";
+    delete input.dataset.filled;
     checkBackField(key);
   }
   $("back-remarks").value = "";
@@ -233,7 +273,7 @@ function forgetBackForm() {
 // What the ADIF log says of the own station: shown greyed in the empty fields.
 function showLogHints(station) {
   for (const [key, { input }] of backFields) {
-    const edi = key.startsWith("SAntH") ? null : key;
+    const edi = key.includes(".") ? null : key;
     input.placeholder = key === "SAntH.sea" ? station.SAntH || "" : edi && station[edi] || "";
   }
 }
@@ -242,9 +282,11 @@ function showLogHints(station) {
 // them; its days are another contest's, so TDate stays.
 function fillFromEdiLog(answer) {
   for (const key of backFields.keys()) {
-    if (key === "TDate" || key.startsWith("SAntH"))
+    if (key.includes("."))
       continue;
     backFields.get(key).input.value = answer.keys[key] || "";
+    if (filledKeys.includes(key))
+      backFields.get(key).input.dataset.filled = answer.keys[key] || "";
   }
   const [ground = "", sea = ""] = (answer.keys.SAntH || "").split(";");
   backFields.get("SAntH.ground").input.value = ground;
@@ -256,12 +298,18 @@ function fillFromEdiLog(answer) {
   outdateBack();
 }
 
+// The chosen contest's first and last day, unless the user typed others.
 function setAutomaticDays(days) {
-  const input = backFields.get("TDate").input;
-  if (!input.value || input.value === automaticDays)
-    input.value = days;
+  const first = backFields.get("TDate.first").input, last = backFields.get("TDate.last").input;
+  const untouched = (!first.value && !last.value) ||
+                    (first.value === automaticDays[0] && last.value === automaticDays[1]);
+  if (untouched) {
+    first.value = days[0];
+    last.value = days[1];
+  }
   automaticDays = days;
-  checkBackField("TDate");
+  checkBackField("TDate.first");
+  checkBackField("TDate.last");
 }
 
 // An earlier EDI log's header fills the form.

@@ -25,6 +25,44 @@ function outdateBack() {
   backStatus.textContent = "The header or the contest changed: write the EDI logs again.";
 }
 
+const notesShown = 3; // a row's notes beyond these are folded, as are the log's
+// The core's notes in the page's words.
+const pageWords = (note) => note.replace("(--scoring mgm scores them)", "(mgm scoring scores them)");
+
+// Notes into a list: the first few, then the rest behind their count.
+function appendNotes(list, notes) {
+  const item = (note) => Object.assign(document.createElement("li"), { textContent: pageWords(note) });
+  list.append(...notes.slice(0, notesShown).map(item));
+  if (notes.length <= notesShown)
+    return;
+  const more = document.createElement("details");
+  more.className = "more-notes";
+  const rest = document.createElement("ul");
+  rest.append(...notes.slice(notesShown).map(item));
+  more.append(Object.assign(document.createElement("summary"), {
+    textContent: `${plural(notes.length - notesShown, "more note")}` }), rest);
+  const holder = document.createElement("li");
+  holder.append(more);
+  list.append(holder);
+}
+
+// Where most of a log's QSOs score nothing for their 4-character locators
+// (a WSJT-X log), mgm scoring is one action away.
+function mgmOffer(log) {
+  const zero = log.notes.map((note) => /^([0-9]+) QSOs? with a 4-character locator score 0/.exec(note))
+    .find(Boolean);
+  if (!zero || +zero[1] * 2 < log.qsos || $("back-scoring").value === "1")
+    return null;
+  const button = Object.assign(document.createElement("button"), {
+    type: "button", className: "use-mgm", textContent: "Score by mgm and write again" });
+  button.addEventListener("click", () => {
+    $("back-scoring").value = "1";
+    storeBackForm();
+    startBack();
+  });
+  return button;
+}
+
 function backRow(log, output) {
   const item = document.createElement("li");
   const text = document.createElement("div");
@@ -40,9 +78,11 @@ function backRow(log, output) {
                                                             download: output.name });
   link.textContent = `Save ${output.name}`;
   const notes = Object.assign(document.createElement("ul"), { className: "notes" });
-  for (const note of log.notes)
-    notes.append(Object.assign(document.createElement("li"), { textContent: note }));
+  appendNotes(notes, log.notes);
   text.append(name, stats, link);
+  const offer = mgmOffer(log);
+  if (offer)
+    text.append(offer);
   const picture = Object.assign(document.createElement("div"), { className: "squares" });
   picture.append(squareGrid(log.own, log.squares));
   const preview = document.createElement("details");
@@ -61,29 +101,33 @@ function backRow(log, output) {
   return item;
 }
 
-// The large squares worked, on a grid of 9 by 9 around the own one (north
-// up); no map needed.
+// The large squares worked, on a grid around the own one (north up) that
+// grows to hold every one, up to gridMost a side; any beyond are counted.
+const gridMost = 25;
 function squareGrid(own, squares) {
   const svgNs = "http://www.w3.org/2000/svg";
   const at = (square) => [(square.charCodeAt(0) - 65) * 10 + square.charCodeAt(2) - 48,
                           (square.charCodeAt(1) - 65) * 10 + square.charCodeAt(3) - 48];
   const [ownX, ownY] = at(own.toUpperCase());
-  const reach = 4;
+  const offsets = squares.map((square) => at(square)).map(([x, y]) => [x - ownX, y - ownY]);
+  // Square on the own one: as far each way as the farthest, at least 4.
+  let reach = Math.max(4, ...offsets.map(([dx, dy]) => Math.max(Math.abs(dx), Math.abs(dy))));
+  reach = Math.min(reach, (gridMost - 1) / 2);
   const worked = new Set();
   let beyond = 0;
-  for (const square of squares) {
-    const [x, y] = at(square);
-    if (Math.abs(x - ownX) <= reach && Math.abs(y - ownY) <= reach)
-      worked.add(`${x - ownX},${y - ownY}`);
+  for (const [dx, dy] of offsets) {
+    if (Math.abs(dx) <= reach && Math.abs(dy) <= reach)
+      worked.add(`${dx},${dy}`);
     else
       beyond += 1;
   }
+  const side = 2 * reach + 1;
   const svg = document.createElementNS(svgNs, "svg");
-  svg.setAttribute("viewBox", `0 0 ${2 * reach + 1} ${2 * reach + 1}`);
+  svg.setAttribute("viewBox", `0 0 ${side} ${side}`);
   svg.setAttribute("role", "img");
   svg.setAttribute("aria-label", `${plural(squares.length, "large square")} worked: ${worked.size} ` +
-                   `of them around the own square ${own.slice(0, 4).toUpperCase()}, which is marked` +
-                   (beyond ? `, ${beyond} farther` : ""));
+                   `of them on a map of ${side} by ${side} squares around the own square ` +
+                   `${own.slice(0, 4).toUpperCase()}, which is marked` + (beyond ? `, ${beyond} farther` : ""));
   for (let dy = reach; dy >= -reach; --dy) {
     for (let dx = -reach; dx <= reach; ++dx) {
       const cell = document.createElementNS(svgNs, "rect");

@@ -204,7 +204,7 @@ std::string Texts() {
      << ", windowCaption: " << Js(velmora::form::kWindowCaption)
      << ", errorCaption: " << Js(velmora::form::kErrorCaption)
      << ", informationCaption: " << Js(velmora::form::kInformationCaption)
-     << ", infoText: " << Js(velmora::form::InfoText())
+     << ", infoText: " << Js(velmora::form::PageInfoText())
      << ", shownNotes: " << velmora::form::kShownNotes
      << ", storageKeys: {format: " << Js(std::string(velmora::form::kSettingsApplication) + "." +
                                           velmora::form::kFormatSetting)
@@ -266,7 +266,7 @@ int main(int argc, char **argv) {
       if (script->find("</script") != std::string::npos)
         throw std::runtime_error("a script holds </script");
     }
-    Replace(page, "@TITLE@", Html(velmora::form::kWindowCaption));
+    Replace(page, "@TITLE@", Html(velmora::form::kPageTitle));
     Replace(page, "@ICON@", Base64(ReadAll(argv[5])));
     PlaceControls(page);
     Replace(page, "@VERSION@", Html(VELMORA_VERSION));

@@ -172,8 +172,9 @@ function zipOf(entries) {
   return new Blob(parts, { type: "application/zip" });
 }
 
-// The way back: an ADIF log read for what it holds ("summary"), an EDI log's
-// header ("header"), or the contest's EDI logs written ("run"). The answer
+// The way back: an ADIF log read for what it holds ("summary"), what the
+// header will hold for a contest ("hints"), an EDI log's header ("header"),
+// or the contest's EDI logs written ("run"). The answer
 // goes back with the logs written, each a Blob.
 let backRun = false;
 function wayBack(module, message) {
@@ -187,13 +188,16 @@ function wayBack(module, message) {
   try {
     if (message.back === "summary") {
       module.ccall("velmora_adif_summary", null, ["string"], [file.name]);
+    } else if (message.back === "hints") {
+      module.ccall("velmora_back_hints", null, ["string", "string", "string", "string"],
+                   [file.name, message.from, message.to, message.contestId]);
     } else if (message.back === "header") {
       module.ccall("velmora_edi_header", null, ["string"], [file.name]);
     } else {
       module.ccall("velmora_to_edi", null,
-                   ["string", "string", "string", "string", "string", "string", "number", "number",
-                    "number", "string"],
-                   [file.name, message.settings, message.remarks, message.from, message.to,
+                   ["string", "string", "string", "string", "string", "string", "string", "number",
+                    "number", "number", "string"],
+                   [file.name, message.template, message.settings, message.remarks, message.from, message.to,
                     message.contestId, message.scoring, message.multiplier, message.withEme ? 1 : 0,
                     message.version]);
     }

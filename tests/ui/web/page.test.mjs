@@ -228,7 +228,7 @@ describe('the web page', () => {
       legends: [...document.querySelectorAll('#edi-mode legend')].map((legend) => legend.textContent),
     }));
     assert.deepEqual(form, {
-      title: 'VELMORA (ADIF)', heading: 'VELMORA (ADIF)', unlabelled: [], maxLength: 40,
+      title: 'VELMORA (EDI \u21C4 ADIF)', heading: 'VELMORA (EDI \u21C4 ADIF)', unlabelled: [], maxLength: 40,
       captions: ['Comments for all QSOs', 'Start', 'Info', 'Drop EDI logs here, or choose files'],
       gone: [], checked: true, legends: ['Place in ADIF fields', 'Place as COMMENT'],
     });

@@ -132,7 +132,8 @@ describe('ADIF → EDI', () => {
      ['432 MHz', '14', '2026-06-06 14:00', '2026-06-06 14:39', 'IARU-R1-VHF']]);
     assert.equal(await page.$eval('#back-from', (input) => input.value), '2026-06-06 14:00');
     assert.equal(await page.$eval('#back-to', (input) => input.value), '2026-06-06 14:40');
-    assert.equal(await page.$eval('#back-TDate', (input) => input.value), '20260606;20260606');
+    assert.equal(await page.$eval('#back-TDate-first', (input) => input.value), '2026-06-06');
+    assert.equal(await page.$eval('#back-TDate-last', (input) => input.value), '2026-06-06');
     // What the log gives shows greyed in the empty fields.
     assert.equal(await page.$eval('#back-PWWLo', (input) => input.placeholder), 'JO62QM');
     await type(page, 'back-PSect', 'SINGLE');
@@ -183,8 +184,15 @@ describe('ADIF → EDI', () => {
     assert.equal(await page.$eval('#back-RHBBS', (input) => input.value), 'qy2xyz@example.org');
     assert.equal(await page.$eval('#back-remarks', (input) => input.value), 'Portable on the hill');
     assert.equal(await page.$eval('#back-scoring', (input) => input.value), '1');
+    // Forget asks first: No keeps everything, Yes clears it.
     await page.click('#back-forget');
-    assert.equal(await page.$eval('#back-RHBBS', (input) => input.value), '');
+    await page.waitForSelector('#question[open]');
+    await page.keyboard.press('Escape');
+    assert.equal(await page.$eval('#back-RHBBS', (input) => input.value), 'qy2xyz@example.org');
+    await page.click('#back-forget');
+    await page.waitForSelector('#question[open]');
+    await page.click('#question-yes');
+    await page.waitForFunction(() => document.getElementById('back-RHBBS').value === '');
     assert.equal(await page.evaluate(() => localStorage.getItem('VELMORA.wayBack')), null);
     await page.reload();
     assert.equal(await page.$eval('#back-PSect', (input) => input.value), '');
@@ -218,18 +226,17 @@ describe('ADIF → EDI', () => {
     await wayBack(page);
     await pickAdif(page, book);
     const options = await page.$$eval('#back-contest option', (all) => all.map((o) => o.textContent));
-    assert.equal(options.length, 4);
-    assert.match(options[0], /^2026-06-06 14:00 to 2026-06-06 14:39: 144 MHz 26, 432 MHz 14/);
-    await page.select('#back-contest', 'all');
+    // Two periods, the most recent first, and the contest ID; the whole log
+    // is no contest, so it is not offered.
+    assert.deepEqual(options, ['2026-06-06 14:00 to 14:39, 40 QSOs: 144 MHz 26, 432 MHz 14 (IARU-R1-VHF)',
+                               '2024-09-07 14:00 to 14:39, 40 QSOs: 144 MHz 26, 432 MHz 14 (IARU-R1-VHF)',
+                               'Contest ID IARU-R1-VHF']);
+    await page.select('#back-contest', 'id:IARU-R1-VHF');
     await start(page);
     assert.equal(await backStatus(page), 'Nothing written: "logbook.adi" holds QSOs of more than one ' +
                  'contest. Choose one of its periods or a contest ID under Contest.');
     assert.equal(await page.$$eval('#back-left-out li', (items) => items.length), 2);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'back-contest');
-    // The same contest ID both years: still refused.
-    await page.select('#back-contest', 'id:IARU-R1-VHF');
-    await start(page);
-    assert.match(await backStatus(page), /more than one contest/);
     // A period longer than 72 hours is no contest either.
     await page.select('#back-contest', 'period:0');
     await type(page, 'back-to', '2026-06-06 14:00');
@@ -310,6 +317,184 @@ describe('ADIF → EDI', () => {
       await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
       await shot(page, `web-adif-to-edi-phone-${scheme}.png`);
     }
+    await page.close();
+  });
+});
+
+// Files dropped on the page, as a browser hands them over.
+async function drop(page, files) {
+  await page.evaluate((all) => {
+    const data = new DataTransfer();
+    for (const { name, text } of all)
+      data.items.add(new File([text], name));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  }, files);
+}
+const logError = (page) => page.$eval('#back-log-error', (error) => error.hidden ? '' : error.textContent);
+async function axeClean(page, state) {
+  for (const scheme of ['light', 'dark']) {
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+    assert.deepEqual(await axeViolations(page), [], `${state}, ${scheme}`);
+  }
+  await page.emulateMediaFeatures([]);
+}
+
+describe('ADIF → EDI, as contesters run into it', () => {
+  test('refuses impossible moments and days at their fields', async () => {
+    const page = await openPage();
+    await wayBack(page);
+    const log = writeFile('contest.adi', adif(contest()));
+    await pickAdif(page, log);
+    const error = (id) => page.$eval(`#${id}-error`, (field) => field.hidden ? '' : field.textContent);
+    await type(page, 'back-from', '2020-02-30 10:00');
+    assert.equal(await error('back-from'), 'A moment of the calendar as YYYY-MM-DD HH:MM.');
+    assert.equal(await error('back-to'), '', 'To is not to blame for From');
+    for (const bad of ['2020-12-32 00:00', '2020-13-45 99:99', '2026-06-06 24:00']) {
+      await type(page, 'back-to', bad);
+      assert.equal(await error('back-to'), 'A moment of the calendar as YYYY-MM-DD HH:MM.', bad);
+    }
+    await start(page);
+    assert.equal(await backStatus(page), 'Nothing written: mend the field marked.');
+    assert.equal(await page.$$eval('#back-rows li', (rows) => rows.length), 0);
+    // Nor does the core take a bound it cannot read as none.
+    const answer = await page.evaluate(async () => (await askWorker({
+      back: 'run', file: back.file, template: '', settings: '', remarks: '', from: '2020-12-32T00:00', to: '',
+      contestId: '', scoring: 0, multiplier: 1, withEme: false, version: 'test' })).answer);
+    assert.deepEqual(answer, { error: 'From: 2020-12-32T00:00 is no moment as YYYY-MM-DD HH:MM.' });
+    // The contest's days: real ones, in order.
+    await page.select('#back-contest', 'period:0');
+    await type(page, 'back-TDate-first', '2026-13-99');
+    assert.equal(await error('back-TDate-first'), 'A day of the calendar as YYYY-MM-DD.');
+    await type(page, 'back-TDate-first', '2026-06-07');
+    await type(page, 'back-TDate-last', '2026-06-06');
+    assert.equal(await error('back-TDate-last'), 'On or after the first day.');
+    await type(page, 'back-TDate-last', '2026-06-08');
+    assert.equal(await error('back-TDate-last'), '');
+    await start(page);
+    const expected = cliLogs(log, ['--from', '2026-06-06T14:00', '--to', '2026-06-06T14:40',
+                              '--set', 'TDate=20260607;20260608']);
+    assert.deepEqual(await saved(page), expected);
+    await axeClean(page, 'field errors');
+    await page.close();
+  });
+
+  test('names a bad file by what it is, and takes one log of several', async () => {
+    const page = await openPage();
+    await wayBack(page);
+    // The section's warning shows while the field is empty.
+    assert.match(await page.$eval('#back-PSect-warning', (line) => line.textContent), /want a section/);
+    const cases = [
+      ['log.edi', readFileSync(join(sourceDir, 'examples', 'cup.edi'), 'latin1'),
+       '"log.edi" is an EDI log: use EDI \u2192 ADIF, or Fill from an EDI log\u2026'],
+      ['log.adx', '<?xml version="1.0" encoding="UTF-8"?>\n<ADX><HEADER/><RECORDS/></ADX>\n',
+       '"log.adx" is ADX (XML): export it from your logbook as ADI.'],
+      ['empty.adi', '', '"empty.adi" is empty: it holds no ADIF log.'],
+      ['sat.adi', adif([{ CALL: 'QX1ABC', QSO_DATE: '20260606', TIME_ON: '1400', BAND: '2m', SAT_NAME: 'SO-50' },
+                        { CALL: 'QX1ABD', QSO_DATE: '20260606', TIME_ON: '1410', BAND: '2m', SAT_NAME: 'AO-27' }]),
+       '"sat.adi" holds no QSO from 50 MHz up that makes a line: its QSOs are 2 satellite QSOs, which ' +
+       'no contest log takes.'],
+    ];
+    for (const [name, text, said] of cases) {
+      await drop(page, [{ name, text }]);
+      await page.waitForFunction(() => !document.getElementById('back-log-error').hidden);
+      assert.equal(await logError(page), said);
+    }
+    await drop(page, [{ name: 'first.adi', text: adif(contest()) }, { name: 'second.adi', text: adif(contest()) }]);
+    await page.waitForSelector('#back-summary:not([hidden])');
+    assert.equal(await backStatus(page), 'ADIF \u2192 EDI takes one ADIF log: first.adi is read, 1 other file left aside.');
+    assert.match(await page.$eval('#back-log-name', (line) => line.textContent), /^first\.adi: /);
+    await axeClean(page, 'a log taken of two');
+    await page.close();
+  });
+
+  test('shows what the file will hold for the contest chosen', async () => {
+    const older = contest('20190907').map((qso) => ({ ...qso, STATION_CALLSIGN: 'QY2OLD', CONTEST_ID: 'MHZ-UKAC',
+                                                     OPERATOR: 'QY2OPB' }));
+    const book = writeFile('logbook.adi', adif([...older, ...contest().map((qso) => ({ ...qso, STATION_CALLSIGN: 'QY2XYZ/P',
+                                                                                  OPERATOR: 'QY2XYZ' }))]));
+    const page = await openPage();
+    await wayBack(page);
+    await pickAdif(page, book);
+    const hint = (key) => page.$eval(`#back-${key}`, (input) => input.placeholder);
+    await page.waitForFunction(() => document.getElementById('back-PCall').placeholder === 'QY2XYZ/P');
+    assert.equal(await hint('MOpe1'), '', 'the own call is no other operator');
+    await page.select('#back-contest', 'period:0');
+    await page.waitForFunction(() => document.getElementById('back-PCall').placeholder === 'QY2OLD');
+    assert.equal(await hint('TName'), 'MHZ-UKAC');
+    assert.equal(await hint('MOpe1'), 'QY2OPB');
+    await axeClean(page, 'hints of an older period');
+    await page.close();
+  });
+
+  test('a typed own locator makes a rover one station, and mgm is one action away', async () => {
+    const rover = contest().filter((qso) => qso.BAND === '2m')
+      .map((qso, i) => ({ ...qso, MY_GRIDSQUARE: i % 2 ? 'IO84MM' : 'IO84NI', GRIDSQUARE: 'JO40' }));
+    const log = writeFile('rover.adi', adif(rover));
+    const page = await openPage();
+    await wayBack(page);
+    await pickAdif(page, log);
+    await type(page, 'back-PWWLo', 'IO84NI');
+    await start(page);
+    const expected = cliLogs(log, ['--from', '2026-06-06T14:01', '--to', '2026-06-06T14:39',
+                                   '--set', 'PWWLo=IO84NI']);
+    assert.deepEqual(Object.keys(expected), ['QY2XYZ_144MHz_20260606.edi']);
+    assert.deepEqual(await saved(page), expected);
+    // Every QSO gave 4 characters: km scores none, and says how to score them.
+    const notes = await page.$$eval('#back-rows .notes li', (items) => items.map((item) => item.textContent));
+    assert.ok(notes.some((note) => note.includes('(mgm scoring scores them)')), notes.join('\n'));
+    assert.ok(!notes.some((note) => note.includes('--scoring')), notes.join('\n'));
+    await page.click('#back-rows .use-mgm');
+    await page.waitForFunction(() => /EDI log written/.test(document.getElementById('back-status').textContent));
+    assert.equal(await page.$eval('#back-scoring', (select) => select.value), '1');
+    assert.deepEqual(await saved(page), cliLogs(log, ['--from', '2026-06-06T14:01', '--to', '2026-06-06T14:39',
+                                                      '--set', 'PWWLo=IO84NI', '--scoring', 'mgm']));
+    await page.close();
+  });
+
+  test('keeps the rows in view under many notes, and maps every square worked', async () => {
+    // A logbook whose every record has a length one too long, and a QSO
+    // far beyond the picture's first 9 by 9 squares.
+    const records = contest().map((qso) => ({ ...qso, COMMENT: 'x' }));
+    records[5].GRIDSQUARE = 'IO70AA';
+    const text = adif(records).replaceAll('<COMMENT:1>x', '<COMMENT:3>x');
+    const log = writeFile('noisy.adi', text);
+    const page = await openPage(1280, 800);
+    await wayBack(page);
+    await pickAdif(page, log);
+    await start(page);
+    const first = await page.$eval('#back-rows > li', (row) => row.getBoundingClientRect().top);
+    assert.ok(first < 800 - 150, `the first row begins at ${first} px`);
+    assert.ok(await page.$$eval('#back-left-out > li', (items) => items.length) <= 4);
+    assert.match(await page.$eval('#back-left-out .more-notes summary', (line) => line.textContent), /^\d+ more notes?$/);
+    const picture = await page.$$eval('#back-rows li svg', (svgs) => svgs.map((svg) => ({
+      side: +svg.getAttribute('viewBox').split(' ')[2], worked: svg.querySelectorAll('.grid-worked').length,
+      label: svg.getAttribute('aria-label') })));
+    const far = picture.find((each) => each.side > 9);
+    assert.ok(far, JSON.stringify(picture));
+    assert.doesNotMatch(far.label, /farther/);
+    assert.equal(far.worked, +/^(\d+) large square/.exec(far.label)[1]);
+    await axeClean(page, 'many notes');
+    await shot(page, 'web-adif-to-edi-notes-desktop.png');
+    await page.close();
+  });
+
+  test('fits a phone with a long contest label, and shows its states light and dark', async () => {
+    const long = contest().map((qso) => ({ ...qso, CONTEST_ID: 'IARU-REGION-1-VHF-UHF-MICROWAVES' }));
+    const page = await openPage(390, 844);
+    await wayBack(page);
+    await pickAdif(page, writeFile('long.adi', adif(long)));
+    const label = await page.$eval('#back-contest', (select) => select.selectedOptions[0].textContent);
+    assert.match(label.slice(0, 36), /40 QSOs/, 'the count comes before what a narrow list cuts off');
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 390), 'no sideways scrolling');
+    await start(page);
+    for (const scheme of ['light', 'dark']) {
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      assert.deepEqual(await axeViolations(page), [], `phone, ${scheme}`);
+      await shot(page, `web-adif-to-edi-long-label-phone-${scheme}.png`);
+    }
+    // At 200 % the bar of actions no longer stays over the page.
+    await page.setViewport({ width: 640, height: 400 });
+    assert.equal(await page.$eval('#back-action-bar', (bar) => getComputedStyle(bar).position), 'static');
     await page.close();
   });
 });
