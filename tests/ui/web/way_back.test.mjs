@@ -473,8 +473,11 @@ describe('ADIF → EDI, as contesters run into it', () => {
     assert.ok(far, JSON.stringify(picture));
     assert.doesNotMatch(far.label, /farther/);
     assert.equal(far.worked, +/^(\d+) large square/.exec(far.label)[1]);
-    await axeClean(page, 'many notes');
-    await shot(page, 'web-adif-to-edi-notes-desktop.png');
+    for (const scheme of ['light', 'dark']) {
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      assert.deepEqual(await axeViolations(page), [], `many notes, ${scheme}`);
+      await shot(page, `web-adif-to-edi-notes-desktop-${scheme}.png`);
+    }
     await page.close();
   });
 
