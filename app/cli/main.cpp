@@ -5,6 +5,7 @@
 
 #include "conversion/adif/contest_id.h"
 #include "conversion/edi/edi_header.h"
+#include "conversion/edi/header_checks.h"
 #include "conversion/edi/edi_log.h"
 #include "conversion/scoring/dxcc.h"
 #include "conversion/platform/file_system.h"
@@ -180,6 +181,8 @@ int main(int argc, char **argv) {
       const std::size_t equals = setting.find('=');
       if (equals == std::string::npos || !velmora::EdiHeader::KeyIndex(setting.substr(0, equals)))
         return UsageError("--set: " + setting + " is no KEY=VALUE of an EDI header key");
+      if (const auto problem = velmora::SettingProblem(setting.substr(0, equals), setting.substr(equals + 1)))
+        return UsageError("--set: " + setting + ": " + *problem);
       edi.Settings.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
     }
     for (const auto &[text, moment, end] : {std::tuple{&from, &edi.From, false},

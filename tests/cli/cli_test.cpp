@@ -493,6 +493,9 @@ TEST(CliTest, WritesEdiLogsFromAdif) {
       {{"--to-edi", "--set", "Bogus=1", "good.adi"}, 64,
        "velmora-cli: --set: Bogus=1 is no KEY=VALUE of an EDI header key\n"
        "Run velmora-cli --help for more information.\n"},
+      {{"--to-edi", "--set", "PWWLo=JO6", "good.adi"}, 64,
+       "velmora-cli: --set: PWWLo=JO6: A 6-character locator, such as JO62QM.\n"
+       "Run velmora-cli --help for more information.\n"},
       {{"--to-edi", "--from", "2026-06-32", "good.adi"}, 64,
        "velmora-cli: --from: 2026-06-32 is no YYYY-MM-DD or YYYY-MM-DDTHH:MM\n"
        "Run velmora-cli --help for more information.\n"},

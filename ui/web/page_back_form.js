@@ -4,67 +4,38 @@
 // field left empty shows (greyed) what the ADIF log gives, which the core
 // then takes, as velmora-cli does.
 const backStorageKey = "VELMORA.wayBack";
-const locatorPattern = /^[A-R]{2}[0-9]{2}[A-X]{2}$/i;
-const callPattern = /^(?=.*[0-9])(?=.*[A-Z])[A-Z0-9/]{3,14}$/i;
-const backChecks = {
-  call: (value) => callPattern.test(value) ? null : "A call sign, such as QX1ABC or QX1ABC/P.",
-  locator: (value) => locatorPattern.test(value) ? null : "A 6-character locator, such as JO62QM.",
-  // Real logs write "0,5" and "100 W".
-  watts: (value) => /^[0-9]+([.,][0-9]+)?\s*W?$/i.test(value) ? null
-    : "A number of watts, such as 100 or 0,5.",
-  email: (value) => /^[^\s@;]+@[^\s@;]+\.[^\s@;]+$/.test(value) ? null
-    : "An e-mail address, such as name@example.org.",
-  metres: (value) => /^-?[0-9]+([.,][0-9]+)?$/.test(value) ? null : "A number of metres, such as 12.",
-  day: (value) => momentOf(`${value} 00:00`) ? null : "A day of the calendar as YYYY-MM-DD.",
-  phone: (value) => /^[+0-9 ()/.-]{3,}$/.test(value) ? null : "A phone number, such as +49 30 1234567.",
-};
-// [key, label, check, autocomplete]; the groups as contesters think of them.
-// The contest's days are two dates, written TDate=YYYYMMDD;YYYYMMDD.
-const backGroups = [
-  ["The contest and the station", [
-    ["TName", "Contest name"], ["TDate.first", "First day of the contest (UTC)", "day"],
-    ["TDate.last", "Last day of the contest (UTC)", "day"],
-    ["PCall", "Own call", "call"], ["PWWLo", "Own locator", "locator"],
-    ["PSect", "Section / category"], ["PExch", "Exchange sent"],
-    ["PAdr1", "Station address, line 1"], ["PAdr2", "Station address, line 2"],
-    ["PClub", "Club"]]],
-  ["The responsible operator", [
-    ["RName", "Name", null, "name"], ["RCall", "Call", "call"],
-    ["RAdr1", "Address, line 1", null, "address-line1"], ["RAdr2", "Address, line 2", null, "address-line2"],
-    ["RPoCo", "Postcode", null, "postal-code"], ["RCity", "City", null, "address-level2"],
-    ["RCoun", "Country", null, "country-name"], ["RPhon", "Phone", "phone", "tel"],
-    ["RHBBS", "E-mail", "email", "email"]]],
-  ["Operators and equipment", [
-    ["MOpe1", "Other operators"], ["MOpe2", "Other operators, more"],
-    ["STXEq", "Transmitter"], ["SPowe", "Power (W)", "watts"], ["SRXEq", "Receiver"],
-    ["SAnte", "Antenna"], ["SAntH.ground", "Antenna height above ground (m)", "metres"],
-    ["SAntH.sea", "Antenna height above sea level (m)", "metres"]]],
-];
-const sections = ["SINGLE", "MULTI", "SINGLE-OP", "MULTI-OP", "SINGLE-LP", "MULTI-LP"];
+// The fields, their groups, checks and texts come from the form's
+// description (ui/form), as the windows' do: texts.back.
+const backText = texts.back;
+// Each check as the core makes it: its pattern, and for a day a real one.
+const backChecks = Object.fromEntries(Object.entries(backText.rules).map(([name, rule]) => {
+  const pattern = new RegExp(rule.pattern, rule.flags);
+  return [name, (value) => pattern.test(value) && (!rule.calendarDay || momentOf(`${value} 00:00`)) ? null
+                                                                                                 : rule.wanted];
+}));
 const backFields = new Map(); // key -> {input, error, check}
 let automaticDays = ["", ""]; // the days the chosen contest gives: not the user's
 const isDay = (key) => key.startsWith("TDate");
 const inputTypes = { email: "email", tel: "tel" };
 
-function fieldOf(key, label, check, autocomplete) {
+function fieldOf([key, label, check, autocomplete, hintText]) {
   const id = `back-${key.replace(".", "-")}`;
   const field = Object.assign(document.createElement("div"), { className: "field" });
   const labelElement = Object.assign(document.createElement("label"), { htmlFor: id,
                                                                         textContent: label });
   const input = Object.assign(document.createElement("input"), {
-    type: inputTypes[autocomplete] ?? "text", id, autocomplete: autocomplete ?? "off", spellcheck: false });
+    type: inputTypes[autocomplete] ?? "text", id, autocomplete: autocomplete || "off", spellcheck: false });
   if (isDay(key))
     input.inputMode = "numeric";
-  const edi = key.split(".")[0];
-  const hint = Object.assign(document.createElement("p"), {
-    className: "hint", id: `${id}-hint`, textContent: isDay(key) ? "YYYY-MM-DD; EDI key TDate" : `EDI key ${edi}` });
+  const hint = Object.assign(document.createElement("p"), { className: "hint", id: `${id}-hint`,
+                                                            textContent: hintText });
   const error = Object.assign(document.createElement("p"), { className: "field-error",
                                                              id: `${id}-error`, hidden: true });
   input.setAttribute("aria-describedby", `${id}-hint ${id}-error`);
   field.append(labelElement, input, hint);
   if (key === "PSect") {
     const list = Object.assign(document.createElement("datalist"), { id: "back-sections" });
-    for (const section of sections)
+    for (const section of backText.sections)
       list.append(Object.assign(document.createElement("option"), { value: section }));
     input.setAttribute("list", "back-sections");
     const warning = Object.assign(document.createElement("p"), { className: "warning",
@@ -91,33 +62,39 @@ function fieldOf(key, label, check, autocomplete) {
 
 function buildBackForm() {
   const container = $("back-fields");
-  for (const [caption, fields] of backGroups) {
+  for (const [caption, fields] of backText.groups) {
     const set = document.createElement("fieldset");
     set.append(Object.assign(document.createElement("legend"), { textContent: caption }));
     const grid = Object.assign(document.createElement("div"), { className: "options" });
-    for (const [key, label, check, autocomplete] of fields)
-      grid.append(fieldOf(key, label, check, autocomplete));
+    for (const field of fields)
+      grid.append(fieldOf(field));
     set.append(grid);
     container.append(set);
   }
   const remarks = document.createElement("div");
   remarks.className = "field wide";
-  remarks.innerHTML = '<label for="back-remarks">Remarks</label>' +
+  remarks.innerHTML = '<label for="back-remarks"></label>' +
     '<textarea id="back-remarks" rows="3" aria-describedby="back-remarks-hint"></textarea>' +
-    '<p class="hint" id="back-remarks-hint">Lines of the [Remarks] section, one a line</p>';
+    '<p class="hint" id="back-remarks-hint"></p>';
   const scoring = document.createElement("fieldset");
   scoring.innerHTML = '<legend>Scoring</legend><div class="options">' +
-    '<div class="field"><label for="back-scoring">Points per QSO</label>' +
-    '<select id="back-scoring" aria-describedby="back-scoring-hint">' +
-    '<option value="0">km: the distance in km + 1 (IARU Region 1)</option>' +
-    '<option value="1">mgm: between large squares\u2019 centres</option>' +
-    '<option value="2">squares: 2 + the ring of large squares</option></select>' +
-    '<p class="hint" id="back-scoring-hint">As the contest\u2019s rules count</p></div>' +
-    '<div class="field"><label for="back-multiplier">Band multiplier</label>' +
-    '<input type="number" id="back-multiplier" min="1" max="1000" step="1" value="1" ' +
+    '<div class="field"><label for="back-scoring"></label>' +
+    '<select id="back-scoring" aria-describedby="back-scoring-hint"></select>' +
+    '<p class="hint" id="back-scoring-hint"></p></div>' +
+    '<div class="field"><label for="back-multiplier"></label>' +
+    `<input type="number" id="back-multiplier" min="1" max="${backText.multiplierMost}" step="1" value="1" ` +
     'aria-describedby="back-multiplier-hint back-multiplier-error">' +
-    '<p class="hint" id="back-multiplier-hint">Each QSO\u2019s points times this</p>' +
+    '<p class="hint" id="back-multiplier-hint"></p>' +
     '<p class="field-error" id="back-multiplier-error" hidden></p></div></div>';
+  for (const [selector, text] of [['label[for="back-remarks"]', backText.remarksLabel],
+                                  ["#back-remarks-hint", backText.remarksHint],
+                                  ['label[for="back-scoring"]', backText.scoringLabel],
+                                  ["#back-scoring-hint", backText.scoringHint],
+                                  ['label[for="back-multiplier"]', backText.multiplierLabel],
+                                  ["#back-multiplier-hint", backText.multiplierHint]])
+    (remarks.querySelector(selector) ?? scoring.querySelector(selector)).textContent = text;
+  for (const [text, stored] of backText.scoring)
+    scoring.querySelector("#back-scoring").append(new Option(text, stored));
   container.append(remarks, scoring);
   for (const id of ["back-remarks", "back-scoring", "back-multiplier"]) {
     $(id).addEventListener(id === "back-scoring" ? "change" : "input", () => {
@@ -155,19 +132,19 @@ function checkBackField(key) {
   if (key === "TDate.last" && !problem) {
     const first = backValue("TDate.first");
     if (!value !== !first)
-      problem = "The contest's first and last day, both, or neither.";
+      problem = backText.bothDays;
     else if (value && !backChecks.day(first) && value < first)
-      problem = "On or after the first day.";
+      problem = backText.daysInOrder;
   }
   showBackError(error, input, problem);
   if (key === "PSect")
-    $("back-PSect-warning").textContent = value ? "" : "Most contests want a section, such as SINGLE or MULTI.";
+    $("back-PSect-warning").textContent = value ? "" : backText.sectionWarning;
   return !input.hasAttribute("aria-invalid");
 }
 function checkMultiplier() {
   const input = $("back-multiplier");
-  const ok = /^[0-9]+$/.test(input.value) && +input.value >= 1 && +input.value <= 1000;
-  showBackError($("back-multiplier-error"), input, ok ? null : "A whole number from 1 to 1000.");
+  const ok = /^[0-9]+$/.test(input.value) && +input.value >= 1 && +input.value <= backText.multiplierMost;
+  showBackError($("back-multiplier-error"), input, ok ? null : backText.multiplierRule);
   return ok;
 }
 
@@ -242,7 +219,7 @@ function restoreBackForm() {
   }
   if (typeof kept.remarks === "string")
     $("back-remarks").value = kept.remarks;
-  if (["0", "1", "2"].includes(kept.scoring))
+  if (backText.scoring.some(([, stored]) => stored === kept.scoring))
     $("back-scoring").value = kept.scoring;
   if (typeof kept.multiplier === "string" && kept.multiplier)
     $("back-multiplier").value = kept.multiplier;
@@ -251,8 +228,7 @@ function restoreBackForm() {
 }
 // Asked first: name and address are typed once a year.
 async function forgetBackForm() {
-  if (!await askYesNo("Forget my details", "Clear the header, the remarks and the scoring from this " +
-                      "form, and keep nothing of them in this browser?"))
+  if (!await askYesNo(backText.forgetCaption, backText.forgetQuestion))
     return;
   try {
     localStorage.removeItem(backStorageKey);

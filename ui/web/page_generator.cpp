@@ -3,6 +3,7 @@
 // with the core compiled to WebAssembly, and the icon, all inlined.
 // Usage: velmora-web-page TEMPLATE WORKER_JS CORE_JS ZIP_JS ICON_PNG OUTPUT PAGE_JS...
 #include "ui/form/form.h"
+#include "ui/form/way_back_form.h"
 
 #include <fstream>
 #include <initializer_list>
@@ -196,6 +197,50 @@ void PlaceControls(std::string &page) {
   }
 }
 
+// The way back's form: its fields in their groups, the checks as patterns
+// the page's script compiles, the choices and the texts.
+std::string WayBackTexts() {
+  namespace form = velmora::form;
+  std::ostringstream js;
+  js << "{groups: [";
+  for (const auto &group : form::kHeaderGroups) {
+    js << (&group == form::kHeaderGroups ? "" : ", ") << "[" << Js(group.caption) << ", [";
+    for (const auto &field : group.fields) {
+      const char *check = "";
+      for (const auto &rule : velmora::kValueRules) {
+        if (rule.check == field.check)
+          check = rule.name;
+      }
+      js << (&field == group.fields.data() ? "" : ", ") << "[" << Js(field.key) << ", "
+         << Js(field.label) << ", " << Js(check) << ", " << Js(field.autocomplete ? field.autocomplete : "")
+         << ", " << Js(form::FieldHint(field)) << "]";
+    }
+    js << "]]";
+  }
+  js << "], rules: {";
+  for (const auto &rule : velmora::kValueRules) {
+    js << (&rule == velmora::kValueRules ? "" : ", ") << rule.name << ": {pattern: " << Js(rule.pattern)
+       << ", flags: " << Js(rule.ignoreCase ? "i" : "") << ", calendarDay: "
+       << (rule.calendarDay ? "true" : "false") << ", wanted: " << Js(rule.wanted) << "}";
+  }
+  js << "}, sections: [";
+  for (const char *section : form::kSections)
+    js << (section == form::kSections[0] ? "" : ", ") << Js(section);
+  js << "], scoring: [";
+  for (const auto &choice : form::kScoringChoices)
+    js << (&choice == form::kScoringChoices ? "" : ", ") << "[" << Js(choice.text) << ", "
+       << Js(choice.stored) << "]";
+  js << "], sectionWarning: " << Js(form::kSectionWarning) << ", bothDays: " << Js(form::kBothDays)
+     << ", daysInOrder: " << Js(form::kDaysInOrder) << ", remarksLabel: " << Js(form::kRemarksLabel)
+     << ", remarksHint: " << Js(form::kRemarksHint) << ", scoringLabel: " << Js(form::kScoringLabel)
+     << ", scoringHint: " << Js(form::kScoringHint) << ", multiplierLabel: " << Js(form::kMultiplierLabel)
+     << ", multiplierHint: " << Js(form::kMultiplierHint) << ", multiplierRule: "
+     << Js(form::kMultiplierRule) << ", multiplierMost: " << form::kMultiplierMost
+     << ", forgetCaption: " << Js(form::kForgetDetails) << ", forgetQuestion: "
+     << Js(form::kForgetQuestion) << "}";
+  return js.str();
+}
+
 // What the page's script takes from the description.
 std::string Texts() {
   std::ostringstream js;
@@ -223,7 +268,7 @@ std::string Texts() {
     js << comma << Js(hint);
     comma = ", ";
   }
-  js << "], checkBoxes: [";
+  js << "], back: " << WayBackTexts() << ", checkBoxes: [";
   const char *separator = "";
   for (const auto &control : velmora::form::kControls) {
     if (control.kind == ControlKind::CheckBox) {
@@ -270,6 +315,9 @@ int main(int argc, char **argv) {
     Replace(page, "@ICON@", Base64(ReadAll(argv[5])));
     PlaceControls(page);
     Replace(page, "@VERSION@", Html(VELMORA_VERSION));
+    Replace(page, "@BACK_FILL@", Html(velmora::form::kFillFromEdiLog));
+    Replace(page, "@BACK_FORGET@", Html(velmora::form::kForgetDetails));
+    Replace(page, "@BACK_WRITE@", Html(velmora::form::kWriteEdiLogs));
     Replace(page, "@TEXTS@", Texts());
     // The scripts last, the larger one at the end: nothing is looked for in them.
     Replace(page, "@PAGE@", pageScripts);

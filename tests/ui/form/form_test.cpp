@@ -1,4 +1,7 @@
 #include "ui/form/form.h"
+#include "ui/form/way_back_form.h"
+
+#include "conversion/edi/edi_header.h"
 
 #include "conversion/run/conversion_run.h"
 #include "tests/support/test_support.h"
@@ -13,6 +16,28 @@
 
 namespace velmora::form {
 namespace {
+
+// The way back's header form: every field fills an EDI key, each key once
+// (TDate and SAntH as two parts), and a key's check is the one --set takes.
+TEST(WayBackFormTest, EveryFieldFillsAKeyOnceWithItsSettingsCheck) {
+  std::set<std::string> keys;
+  for (const auto &group : kHeaderGroups) {
+    for (const auto &field : group.fields) {
+      const std::string key = field.key;
+      EXPECT_TRUE(keys.insert(key).second) << key;
+      const std::string edi = key.substr(0, key.find('.'));
+      EXPECT_TRUE(EdiHeader::KeyIndex(edi)) << key;
+      if (key.find('.') == std::string::npos) {
+        EXPECT_EQ(field.check, CheckOfKey(key)) << key;
+      }
+    }
+  }
+  for (const char *part : {"TDate.first", "TDate.last", "SAntH.ground", "SAntH.sea"})
+    EXPECT_TRUE(keys.contains(part)) << part;
+  EXPECT_EQ(FieldHint(kContestFields[3]), "EDI key PCall");
+  EXPECT_EQ(FieldHint(kContestFields[1]), "YYYY-MM-DD; EDI key TDate");
+  EXPECT_EQ(std::size(kScoringChoices), 3u);
+}
 
 TEST(FormTest, EveryFocusableControlIsInTheTabOrderOnce) {
   std::set<std::string> focusable;

@@ -1,0 +1,98 @@
+#include "conversion/edi/header_checks.h"
+
+#include "conversion/edi/edi_header.h"
+#include "conversion/text/byte_text.h"
+
+#include <charconv>
+#include <regex>
+
+namespace velmora {
+namespace {
+
+const ValueRule *RuleOf(ValueCheck check) {
+  for (const ValueRule &rule : kValueRules) {
+    if (rule.check == check)
+      return &rule;
+  }
+  return nullptr;
+}
+
+int Number(std::string_view digits) {
+  int value = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return value;
+}
+
+// YYYY-MM-DD that names a day of the (proleptic Gregorian) calendar.
+bool IsCalendarDay(std::string_view text) {
+  const int year = Number(text.substr(0, 4)), month = Number(text.substr(5, 2)),
+            day = Number(text.substr(8, 2));
+  if (month < 1 || month > 12 || day < 1)
+    return false;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+// "20260606" as "2026-06-06", for the day check; anything else as it is.
+std::string DashedDay(std::string_view day) {
+  if (day.size() != 8 || !AllDigits(day))
+    return std::string(day);
+  return std::string(day.substr(0, 4)) + "-" + std::string(day.substr(4, 2)) + "-" +
+         std::string(day.substr(6, 2));
+}
+
+} // namespace
+
+std::optional<std::string> ValueProblem(ValueCheck check, std::string_view value) {
+  const ValueRule *rule = RuleOf(check);
+  const std::string text(Trim(value));
+  if (rule == nullptr || text.empty())
+    return std::nullopt;
+  const auto flags = std::regex::ECMAScript | (rule->ignoreCase ? std::regex::icase : std::regex::ECMAScript);
+  const bool passes = std::regex_match(text, std::regex(rule->pattern, flags)) &&
+                      (!rule->calendarDay || IsCalendarDay(text));
+  return passes ? std::nullopt : std::optional<std::string>(rule->wanted);
+}
+
+ValueCheck CheckOfKey(std::string_view key) {
+  const auto index = EdiHeader::KeyIndex(Trim(key));
+  if (!index)
+    return ValueCheck::None;
+  const std::string_view name = kEdiHeaderKeys[*index];
+  return name == "PCall" || name == "RCall" ? ValueCheck::Call
+         : name == "PWWLo"                  ? ValueCheck::Locator
+         : name == "SPowe"                  ? ValueCheck::Watts
+         : name == "RHBBS"                  ? ValueCheck::Email
+         : name == "RPhon"                  ? ValueCheck::Phone
+                                            : ValueCheck::None;
+}
+
+std::optional<std::string> SettingProblem(std::string_view key, std::string_view value) {
+  const auto index = EdiHeader::KeyIndex(Trim(key));
+  const std::string_view name = index ? kEdiHeaderKeys[*index] : std::string_view();
+  const std::string_view text = Trim(value);
+  const std::size_t semicolon = text.find(';');
+  if (name == "TDate" && !text.empty()) {
+    const std::string first = DashedDay(text.substr(0, semicolon)),
+                      last = semicolon == std::string_view::npos ? std::string() : DashedDay(text.substr(semicolon + 1));
+    if (first.size() != 10 || last.size() != 10 || ValueProblem(ValueCheck::Day, first) ||
+        ValueProblem(ValueCheck::Day, last))
+      return "The contest's first and last day as YYYYMMDD;YYYYMMDD, real days.";
+    if (last < first)
+      return "The last day on or after the first.";
+    return std::nullopt;
+  }
+  if (name == "SAntH") {
+    for (const std::string_view part : {text.substr(0, semicolon),
+                                        semicolon == std::string_view::npos ? std::string_view()
+                                                                            : text.substr(semicolon + 1)}) {
+      if (auto problem = ValueProblem(ValueCheck::Metres, part))
+        return "Heights above ground and above sea level as metres;metres: " + *problem;
+    }
+    return std::nullopt;
+  }
+  return ValueProblem(CheckOfKey(key), value);
+}
+
+} // namespace velmora

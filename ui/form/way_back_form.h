@@ -1,0 +1,110 @@
+#ifndef VELMORA_UI_FORM_WAY_BACK_FORM_H
+#define VELMORA_UI_FORM_WAY_BACK_FORM_H
+
+// The way back's form (ADIF to EDI) as data, for the page and the windows:
+// the EDI header's fields in their groups and order, each with its label in
+// a contester's words, its check and the browser's autocomplete token; the
+// scoring choices; and the form's texts. Each front end maps this; none
+// holds a label, hint or check of its own.
+
+#include "conversion/edi/header_checks.h"
+#include "conversion/scoring/scoring.h"
+
+#include <span>
+#include <string>
+
+namespace velmora::form {
+
+struct HeaderField {
+  const char *key;          ///< the EDI key; "TDate.first", "SAntH.sea": one part of a key
+  const char *label;
+  ValueCheck check = ValueCheck::None;
+  const char *autocomplete = nullptr; ///< an HTML autocomplete token; nullptr: off
+};
+
+inline constexpr HeaderField kContestFields[] = {
+    {"TName", "Contest name"},
+    {"TDate.first", "First day of the contest (UTC)", ValueCheck::Day},
+    {"TDate.last", "Last day of the contest (UTC)", ValueCheck::Day},
+    {"PCall", "Own call", ValueCheck::Call},
+    {"PWWLo", "Own locator", ValueCheck::Locator},
+    {"PSect", "Section / category"},
+    {"PExch", "Exchange sent"},
+    {"PAdr1", "Station address, line 1"},
+    {"PAdr2", "Station address, line 2"},
+    {"PClub", "Club"},
+};
+inline constexpr HeaderField kOperatorFields[] = {
+    {"RName", "Name", ValueCheck::None, "name"},
+    {"RCall", "Call", ValueCheck::Call},
+    {"RAdr1", "Address, line 1", ValueCheck::None, "address-line1"},
+    {"RAdr2", "Address, line 2", ValueCheck::None, "address-line2"},
+    {"RPoCo", "Postcode", ValueCheck::None, "postal-code"},
+    {"RCity", "City", ValueCheck::None, "address-level2"},
+    {"RCoun", "Country", ValueCheck::None, "country-name"},
+    {"RPhon", "Phone", ValueCheck::Phone, "tel"},
+    {"RHBBS", "E-mail", ValueCheck::Email, "email"},
+};
+inline constexpr HeaderField kEquipmentFields[] = {
+    {"MOpe1", "Other operators"},
+    {"MOpe2", "Other operators, more"},
+    {"STXEq", "Transmitter"},
+    {"SPowe", "Power (W)", ValueCheck::Watts},
+    {"SRXEq", "Receiver"},
+    {"SAnte", "Antenna"},
+    {"SAntH.ground", "Antenna height above ground (m)", ValueCheck::Metres},
+    {"SAntH.sea", "Antenna height above sea level (m)", ValueCheck::Metres},
+};
+
+struct HeaderGroup {
+  const char *caption;
+  std::span<const HeaderField> fields;
+};
+/// The groups as contesters think of them, in order.
+inline constexpr HeaderGroup kHeaderGroups[] = {
+    {"The contest and the station", kContestFields},
+    {"The responsible operator", kOperatorFields},
+    {"Operators and equipment", kEquipmentFields},
+};
+
+/// The hint under a field: the EDI key it fills ("EDI key PCall"), and for a
+/// day the form it is typed in.
+std::string FieldHint(const HeaderField &field);
+
+/// What "Section / category" offers, and says while it is empty.
+inline constexpr const char *kSections[] = {"SINGLE", "MULTI", "SINGLE-OP", "MULTI-OP", "SINGLE-LP",
+                                            "MULTI-LP"};
+inline constexpr char kSectionWarning[] = "Most contests want a section, such as SINGLE or MULTI.";
+/// The two days: both or neither, the last on or after the first.
+inline constexpr char kBothDays[] = "The contest's first and last day, both, or neither.";
+inline constexpr char kDaysInOrder[] = "On or after the first day.";
+
+struct ScoringChoice {
+  const char *text;
+  ScoringRule rule;
+  const char *stored; ///< its name where a front end keeps the choice
+};
+inline constexpr ScoringChoice kScoringChoices[] = {
+    {"km: the distance in km + 1 (IARU Region 1)", ScoringRule::Km, "0"},
+    {"mgm: between large squares\u2019 centres", ScoringRule::Mgm, "1"},
+    {"squares: 2 + the ring of large squares", ScoringRule::Squares, "2"},
+};
+
+// The rest of the form: its labels, hints and actions.
+inline constexpr char kRemarksLabel[] = "Remarks";
+inline constexpr char kRemarksHint[] = "Lines of the [Remarks] section, one a line";
+inline constexpr char kScoringLabel[] = "Points per QSO";
+inline constexpr char kScoringHint[] = "As the contest\u2019s rules count";
+inline constexpr char kMultiplierLabel[] = "Band multiplier";
+inline constexpr char kMultiplierHint[] = "Each QSO\u2019s points times this";
+inline constexpr char kMultiplierRule[] = "A whole number from 1 to 1000.";
+inline constexpr int kMultiplierMost = 1000;
+inline constexpr char kFillFromEdiLog[] = "Fill from an EDI log\u2026";
+inline constexpr char kForgetDetails[] = "Forget my details";
+inline constexpr char kForgetQuestion[] =
+    "Clear the header, the remarks and the scoring from this form, and keep nothing of them here?";
+inline constexpr char kWriteEdiLogs[] = "Write EDI logs";
+
+} // namespace velmora::form
+
+#endif
