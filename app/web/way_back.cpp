@@ -10,6 +10,7 @@
 #include "conversion/to_edi/selection_read.h"
 
 #include "app/web/lines.h"
+#include "ui/form/way_back_form.h"
 
 #include <emscripten.h>
 
@@ -68,21 +69,6 @@ void Fail(const char *kind, const std::exception &error) {
   Answer(kind, "{\"error\":" + Json(conversion ? conversion->Message() : error.what()) + "}");
 }
 
-// The kind of a file with no ADIF field, as the page names it.
-std::string NotAdifName(const char *path) {
-  switch (velmora::WhatIsNotAdif(path)) {
-  case velmora::NotAdifKind::Empty:
-    return "empty";
-  case velmora::NotAdifKind::Adx:
-    return "adx";
-  case velmora::NotAdifKind::EdiLog:
-    return "edi";
-  case velmora::NotAdifKind::Other:
-    break;
-  }
-  return "other";
-}
-
 } // namespace
 
 /// What the ADIF log holds from 6 m up: each band's QSOs, first and last
@@ -92,10 +78,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_adif_summary(const char *sourceFile
   try {
     const velmora::AdifLogSummary summary =
         velmora::SummarizeAdifLog(velmora::ReadSelection(sourceFile, {}));
-    std::string json = "{\"adif\":" + std::string(summary.Adif ? "true" : "false") +
-                       ",\"notAdif\":" + Json(summary.Adif ? "" : NotAdifName(sourceFile)) +
-                       ",\"vhf\":" + std::to_string(summary.OnVhf) +
-                       ",\"leftOut\":" + JsonList(summary.LeftOut) + ",\"bands\":[";
+    const velmora::NotAdifKind kind =
+        summary.Adif ? velmora::NotAdifKind::Other : velmora::WhatIsNotAdif(sourceFile);
+    std::string json = "{\"problem\":" + Json(velmora::form::LogProblem(sourceFile, summary, kind)) +
+                       ",\"choices\":[";
+    for (const auto &choice : velmora::form::ContestChoices(summary)) {
+      using Kind = velmora::form::ContestChoice::Kind;
+      const std::string value = choice.kind == Kind::ContestId ? "id:" + choice.contestId
+                                : choice.kind == Kind::WholeLog ? std::string("all")
+                                                                : "period:" + std::to_string(choice.period);
+      json += (json.back() == '[' ? "" : ",") + std::string("{\"label\":") + Json(choice.label) +
+              ",\"value\":" + Json(value) + ",\"group\":" + Json(choice.group) + "}";
+    }
+    json += "],\"bands\":[";
     for (const auto &band : summary.Bands) {
       json += (json.back() == '[' ? "" : ",") + std::string("{\"band\":") + Json(band.Band) +
               ",\"qsos\":" + std::to_string(band.Qsos) + ",\"first\":" + Json(Moment(band.First)) +
@@ -136,25 +131,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_back_hints(const char *sourceFile, 
     options.ContestId = contestId;
     options.From = *from ? velmora::ParseUtcMoment(from) : std::nullopt;
     options.To = *to ? velmora::ParseUtcMoment(to) : std::nullopt;
-    velmora::EdiRunResult result;
-    velmora::HeaderBase base;
-    std::vector<velmora::PlannedLog> logs;
     std::string json = "{\"station\":{";
-    if (velmora::ReadHeaderBase(options, base, result)) {
-      const velmora::SelectionRead read = velmora::ReadForContest(options);
-      if (velmora::ChooseContest(read, options, result) &&
-          velmora::PlanEdiLogs(read, base, options, logs, result)) {
-        const velmora::EdiHeader &header = logs.front().Header;
-        for (const char *key : {"PCall", "PWWLo", "TName", "RName", "MOpe1", "MOpe2", "STXEq",
-                                "SPowe", "SRXEq", "SAnte", "SAntH"}) {
-          std::string value = header[key];
-          if (std::string_view(key) == "SAntH" && value.starts_with(';'))
-            value.erase(0, 1); // above the sea: its own field
-          if (!value.empty())
-            json += (json.back() == '{' ? "" : ",") + Json(key) + ":" + Json(value);
-        }
-      }
-    }
+    for (const auto &[key, value] : velmora::PlannedHints(options))
+      json += (json.back() == '{' ? "" : ",") + Json(key) + ":" + Json(value);
     Answer("back-hints", json + "}}");
   } catch (const std::exception &error) {
     Fail("back-hints", error);

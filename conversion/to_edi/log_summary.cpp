@@ -2,6 +2,7 @@
 
 #include "conversion/edi/edi_header.h"
 #include "conversion/edi/edi_log.h"
+#include "conversion/to_edi/contest_choice.h"
 #include "conversion/to_edi/log_plan.h"
 
 #include <algorithm>
@@ -41,6 +42,28 @@ AdifLogSummary SummarizeAdifLog(const SelectionRead &read) {
   }
   std::erase_if(hints, [](const auto &hint) { return hint.second.empty(); });
   return summary;
+}
+
+std::vector<std::pair<std::string, std::string>> PlannedHints(EdiRunOptions options) {
+  EdiRunResult result;
+  HeaderBase base;
+  std::vector<PlannedLog> logs;
+  std::vector<std::pair<std::string, std::string>> hints;
+  if (!ReadHeaderBase(options, base, result))
+    return hints;
+  const SelectionRead read = ReadForContest(options);
+  if (!ChooseContest(read, options, result) || !PlanEdiLogs(read, base, options, logs, result))
+    return hints;
+  const EdiHeader &header = logs.front().Header;
+  for (const char *key : {"PCall", "PWWLo", "TName", "RName", "MOpe1", "MOpe2", "STXEq", "SPowe", "SRXEq",
+                          "SAnte", "SAntH"}) {
+    std::string value = header[key];
+    if (std::string_view(key) == "SAntH" && value.starts_with(';'))
+      value.erase(0, 1); // above the sea: a field of its own
+    if (!value.empty())
+      hints.emplace_back(key, std::move(value));
+  }
+  return hints;
 }
 
 } // namespace velmora

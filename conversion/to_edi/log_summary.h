@@ -5,6 +5,7 @@
 // contest is chosen: each band's QSOs, first and last time and contest ids,
 // the periods of activity, and what the log gives for the header.
 
+#include "conversion/to_edi/edi_options.h"
 #include "conversion/to_edi/selection_read.h"
 
 #include <cstdint>
@@ -35,6 +36,12 @@ struct AdifLogSummary {
 
 /// The summary of what was read (with no filter: the whole log).
 AdifLogSummary SummarizeAdifLog(const SelectionRead &read);
+
+/// What the first EDI log's header will hold for the options' contest where
+/// nothing is set, as a form's hints: the log planned, not written (PCall
+/// with its /P, MOpe1...; SAntH above the sea only). None where no log can
+/// be planned. A file that cannot be read throws ConversionError.
+std::vector<std::pair<std::string, std::string>> PlannedHints(EdiRunOptions options);
 
 } // namespace velmora
 

@@ -1,5 +1,10 @@
 #include "ui/form/way_back_form.h"
 
+#include "conversion/edi/edi_log.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string_view>
 
 namespace velmora::form {
@@ -8,6 +13,106 @@ std::string FieldHint(const HeaderField &field) {
   const std::string_view key = field.key;
   const std::string edi(key.substr(0, key.find('.')));
   return field.check == ValueCheck::Day ? "YYYY-MM-DD; EDI key " + edi : "EDI key " + edi;
+}
+
+namespace {
+
+constexpr std::int64_t kLongestContest = 72 * 60; // minutes
+
+std::string Plural(std::int64_t n, const char *one) {
+  return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
+}
+
+std::int64_t QsosOf(const ActivityPeriod &period) {
+  std::int64_t qsos = 0;
+  for (const auto &[band, count] : period.QsosPerBand)
+    qsos += count;
+  return qsos;
+}
+
+} // namespace
+
+std::string LogProblem(const std::string &name, const AdifLogSummary &summary, NotAdifKind kind) {
+  const std::string quoted = "\"" + name + "\"";
+  if (!summary.Adif) {
+    switch (kind) {
+    case NotAdifKind::Empty:
+      return quoted + " is empty: it holds no ADIF log.";
+    case NotAdifKind::Adx:
+      return quoted + " is ADX (XML): export it from your logbook as ADI.";
+    case NotAdifKind::EdiLog:
+      return quoted + " is an EDI log: use EDI \u2192 ADIF, or Fill from an EDI log\u2026";
+    case NotAdifKind::Other:
+      break;
+    }
+    return quoted + " is not an ADIF log: it holds no ADIF field.";
+  }
+  if (summary.OnVhf == 0)
+    return quoted + " holds no QSO on 50 MHz and up.";
+  if (!summary.Bands.empty())
+    return {};
+  std::string why;
+  for (std::string reason : summary.LeftOut) {
+    if (const std::size_t hint = reason.find(" (--with-eme keeps them)"); hint != std::string::npos)
+      reason.erase(hint);
+    why += (why.empty() ? "" : ", ") + reason;
+  }
+  return quoted + " holds no QSO from 50 MHz up that makes a line" +
+         (why.empty() ? "." : ": its QSOs are " + why + ", which no contest log takes.");
+}
+
+std::string PeriodLabel(const ActivityPeriod &period) {
+  const std::string from = MinuteText(period.First), last = MinuteText(period.Last);
+  std::vector<std::pair<int, std::string>> bands;
+  for (const auto &[band, count] : period.QsosPerBand)
+    bands.emplace_back(EdiBandOrder(band), std::string(EdiBandFor(band)) + " " + std::to_string(count));
+  std::sort(bands.begin(), bands.end());
+  std::string label = from + " to " + (last.substr(0, 10) == from.substr(0, 10) ? last.substr(11) : last) +
+                      ", " + Plural(QsosOf(period), "QSO") + ":";
+  for (std::size_t i = 0; i < bands.size(); ++i)
+    label += (i == 0 ? " " : ", ") + bands[i].second;
+  if (!period.ContestIds.empty()) {
+    std::string ids;
+    for (const auto &id : period.ContestIds)
+      ids += (ids.empty() ? "" : ", ") + id;
+    label += " (" + ids + ")";
+  }
+  return label;
+}
+
+std::vector<ContestChoice> ContestChoices(const AdifLogSummary &summary) {
+  using Kind = ContestChoice::Kind;
+  const auto &periods = summary.Periods;
+  std::vector<ContestChoice> choices;
+  const std::size_t listed = std::min(periods.size(), kPeriodsListed);
+  for (std::size_t i = 0; i < listed; ++i) {
+    const std::size_t index = periods.size() - 1 - i;
+    choices.push_back({Kind::Period, PeriodLabel(periods[index]), index, {},
+                       "Periods of activity (UTC), the most recent first"});
+  }
+  // Older years, the most recent first; each chooses its first period.
+  std::map<std::string, std::pair<std::size_t, std::pair<std::int64_t, std::int64_t>>, std::greater<>> years;
+  for (std::size_t index = 0; index + listed < periods.size(); ++index) {
+    auto &[first, figures] = years.try_emplace(MinuteText(periods[index].First).substr(0, 4), index,
+                                               std::pair<std::int64_t, std::int64_t>{0, 0})
+                                 .first->second;
+    first = std::min(first, index);
+    ++figures.first;
+    figures.second += QsosOf(periods[index]);
+  }
+  for (const auto &[year, entry] : years)
+    choices.push_back({Kind::Year,
+                       year + ": " + Plural(entry.second.first, "period") + ", " +
+                           Plural(entry.second.second, "QSO"),
+                       entry.first, {}, "Older periods, by year: set From and To"});
+  std::set<std::string> ids;
+  for (const auto &period : periods)
+    ids.insert(period.ContestIds.begin(), period.ContestIds.end());
+  for (const auto &id : ids)
+    choices.push_back({Kind::ContestId, "Contest ID " + id, 0, id, "Contest IDs"});
+  if (!periods.empty() && periods.back().Last - periods.front().First <= kLongestContest)
+    choices.push_back({Kind::WholeLog, "All QSOs of the log", 0, {}, {}});
+  return choices;
 }
 
 } // namespace velmora::form

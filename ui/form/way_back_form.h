@@ -9,9 +9,13 @@
 
 #include "conversion/edi/header_checks.h"
 #include "conversion/scoring/scoring.h"
+#include "conversion/to_edi/contest_choice.h"
+#include "conversion/to_edi/log_summary.h"
 
+#include <cstddef>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace velmora::form {
 
@@ -104,6 +108,29 @@ inline constexpr char kForgetDetails[] = "Forget my details";
 inline constexpr char kForgetQuestion[] =
     "Clear the header, the remarks and the scoring from this form, and keep nothing of them here?";
 inline constexpr char kWriteEdiLogs[] = "Write EDI logs";
+
+/// What is wrong with a log read for the way back (name is how the user
+/// knows it), in the forms' words; empty when nothing is. kind tells a file
+/// that holds no ADIF field.
+std::string LogProblem(const std::string &name, const AdifLogSummary &summary, NotAdifKind kind);
+
+/// "2026-06-06 14:00 to 14:39, 40 QSOs: 144 MHz 26, 432 MHz 14 (IARU-R1-VHF)":
+/// the count early, where a narrow list still shows it; bands lowest first.
+std::string PeriodLabel(const ActivityPeriod &period);
+
+/// What the contest list offers for a log: the most recent periods, the
+/// older ones a choice a year (its first period, to set From and To by), the
+/// contest ids, and the whole log where it is one contest.
+struct ContestChoice {
+  enum class Kind { Period, Year, ContestId, WholeLog };
+  Kind kind;
+  std::string label;
+  std::size_t period = 0; ///< Period, Year: into the summary's periods
+  std::string contestId;  ///< ContestId
+  std::string group;      ///< the heading it is listed under; empty for none
+};
+inline constexpr std::size_t kPeriodsListed = 10;
+std::vector<ContestChoice> ContestChoices(const AdifLogSummary &summary);
 
 } // namespace velmora::form
 

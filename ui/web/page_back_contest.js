@@ -1,9 +1,9 @@
 // ADIF → EDI: the ADIF log read for what it holds, its summary, and the
-// contest chosen from its periods or contest IDs, with From and To checked
-// as real moments; the header's hints follow the choice.
+// contest chosen from its periods or contest IDs (what is offered, and what
+// is wrong with a log, the core says in the form's words), with From and To
+// checked as real moments; the header's hints follow the choice.
 const backContest = $("back-contest");
 const backFrom = $("back-from"), backTo = $("back-to");
-const periodsListed = 10; // the most recent; older ones a choice a year
 const longestContest = 72 * 60; // minutes
 
 // "2025-06-07T14:00" as the fields show it, and back; null for text that is
@@ -30,27 +30,6 @@ function showLogError(text) {
   error.hidden = !text;
 }
 
-// What is wrong with a log, in the page's words; null when nothing is.
-function logProblem(name, answer) {
-  if (answer.error)
-    return answer.error;
-  if (!answer.adif) {
-    return {
-      empty: `"${name}" is empty: it holds no ADIF log.`,
-      adx: `"${name}" is ADX (XML): export it from your logbook as ADI.`,
-      edi: `"${name}" is an EDI log: use EDI \u2192 ADIF, or Fill from an EDI log\u2026`,
-    }[answer.notAdif] ?? `"${name}" is not an ADIF log: it holds no ADIF field.`;
-  }
-  if (answer.vhf === 0)
-    return `"${name}" holds no QSO on 50 MHz and up.`;
-  if (answer.bands.length === 0) {
-    const why = answer.leftOut.map((reason) => reason.replace(" (--with-eme keeps them)", ""));
-    return `"${name}" holds no QSO from 50 MHz up that makes a line` +
-           (why.length ? `: its QSOs are ${why.join(", ")}, which no contest log takes.` : ".");
-  }
-  return null;
-}
-
 // Dropped or chosen: the way back takes one log; of several, the first.
 function readBackLogs(files) {
   if (files.length > 1)
@@ -74,7 +53,7 @@ async function readBackLog(file, keepStatus = false) {
   if (back.file !== file)
     return; // another log was picked meanwhile
   backStatus.textContent = said;
-  const problem = logProblem(file.name, answer);
+  const problem = answer.error || answer.problem;
   if (problem) {
     back.file = null;
     showLogError(problem);
@@ -84,16 +63,6 @@ async function readBackLog(file, keepStatus = false) {
   back.summary = answer;
   showSummary(file, answer);
   refreshBack();
-}
-
-// "2026-06-06 14:00 to 14:39, 40 QSOs: 144 MHz 26, 432 MHz 14 (IARU-R1-VHF)":
-// the count early, where a narrow list still shows it.
-function periodLabel(period) {
-  const qsos = period.bands.reduce((sum, [, count]) => sum + count, 0);
-  const last = dayText(period.last) === dayText(period.from) ? period.last.slice(11) : shownMoment(period.last);
-  const bands = period.bands.map(([band, count]) => `${band} ${count}`).join(", ");
-  const ids = period.contestIds.length ? ` (${period.contestIds.join(", ")})` : "";
-  return `${shownMoment(period.from)} to ${last}, ${plural(qsos, "QSO")}: ${bands}${ids}`;
 }
 
 function showSummary(file, summary) {
@@ -118,43 +87,20 @@ function showSummary(file, summary) {
   $("back-summary").hidden = false;
 }
 
-// The most recent periods first, the older ones a choice a year (its first
-// period, to set From and To by); the contest IDs; the whole log only where
-// it is one contest.
+// The choices as the form's description makes them (the most recent
+// periods, older years, contest IDs, the whole log where it is one
+// contest), under their headings.
 function contestChoices(summary) {
-  const periods = summary.periods;
-  const recent = document.createElement("optgroup");
-  recent.label = "Periods of activity (UTC), the most recent first";
-  const listed = Math.min(periods.length, periodsListed);
-  for (let index = periods.length - 1; index >= periods.length - listed; --index)
-    recent.append(new Option(periodLabel(periods[index]), `period:${index}`));
-  const groups = [recent];
-  const years = new Map(); // year -> [first period's index, periods, QSOs], the most recent first
-  for (let index = periods.length - listed - 1; index >= 0; --index) {
-    const year = periods[index].from.slice(0, 4);
-    const entry = years.get(year) ?? [index, 0, 0];
-    entry[0] = index;
-    entry[1] += 1;
-    entry[2] += periods[index].bands.reduce((sum, [, count]) => sum + count, 0);
-    years.set(year, entry);
+  const groups = [];
+  for (const { label, value, group } of summary.choices) {
+    if (!group) {
+      groups.push(new Option(label, value));
+      continue;
+    }
+    if (groups.at(-1)?.label !== group)
+      groups.push(Object.assign(document.createElement("optgroup"), { label: group }));
+    groups.at(-1).append(new Option(label, value));
   }
-  if (years.size) {
-    const older = document.createElement("optgroup");
-    older.label = "Older periods, by year: set From and To";
-    for (const [year, [index, count, qsos]] of years)
-      older.append(new Option(`${year}: ${plural(count, "period")}, ${plural(qsos, "QSO")}`, `period:${index}`));
-    groups.push(older);
-  }
-  const ids = [...new Set(periods.flatMap((period) => period.contestIds))].sort();
-  if (ids.length) {
-    const group = document.createElement("optgroup");
-    group.label = "Contest IDs";
-    for (const id of ids)
-      group.append(new Option(`Contest ID ${id}`, `id:${id}`));
-    groups.push(group);
-  }
-  if (minutesOf(periods.at(-1).last) - minutesOf(periods[0].from) <= longestContest)
-    groups.push(new Option("All QSOs of the log", "all"));
   return groups;
 }
 
