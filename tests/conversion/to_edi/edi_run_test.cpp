@@ -363,7 +363,8 @@ TEST(EdiRunTest, RefusesWhatItCannotWriteWell) {
 TEST(EdiRunTest, ReadsMomentsInUtc) {
   EXPECT_EQ(ParseUtcMoment("1970-01-02"), 1440);
   EXPECT_EQ(ParseUtcMoment("2026-06-06T14:00"), *ParseUtcMoment("2026-06-06") + 14 * 60);
-  for (const char *bad : {"2026-6-6", "2026-06-06T25:00", "20260606", "2026-13-01", ""})
+  for (const char *bad : {"2026-6-6", "2026-06-06T25:00", "20260606", "2026-13-01", "2026-02-29",
+                          "2020-02-30T10:00", "2026-04-31", ""})
     EXPECT_FALSE(ParseUtcMoment(bad)) << bad;
 }
 
