@@ -56,5 +56,9 @@ int main(int argc, char **argv) {
 
   velmora::TForm1 Form1;
   Form1.show();
+  // velmora FILE.adi: the way back with that log.
+  const QStringList arguments = velmora::Application::arguments();
+  if (arguments.size() == 2 && velmora::form::IsAdifLog(arguments[1].toStdString()))
+    Form1.OpenWayBack(arguments[1]);
   return application.exec();
 }

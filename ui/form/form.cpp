@@ -1,5 +1,7 @@
 #include "ui/form/form.h"
 
+#include "conversion/edi/edi_log.h"
+#include "conversion/platform/file_system.h"
 #include "conversion/run/conversion_run.h"
 #include "conversion/text/decoding.h"
 
@@ -32,6 +34,28 @@ std::string InfoText() {
          "\n"
          "\n"
          "VELMORA " VELMORA_VERSION ", EDI to ADIF converter";
+}
+
+bool IsAdifLog(const std::string &path) {
+  std::string name = path.substr(FileNameStart(path));
+  for (char &c : name)
+    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  if (name.ends_with(".adi") || name.ends_with(".adif"))
+    return true;
+  if (!FileExists(path) || BeginsAsEdiLog(path))
+    return false;
+  FileHandle file;
+  std::string start(64 * 1024, '\0');
+  try {
+    file.OpenForReading(path);
+    start.resize(file.Read(start.data(), start.size()));
+    file.Close();
+  } catch (const ConversionError &) {
+    return false;
+  }
+  for (char &c : start)
+    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  return start.find("<EOH>") != std::string::npos || start.find("<EOR>") != std::string::npos;
 }
 
 std::string PageInfoText() {

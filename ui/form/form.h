@@ -84,6 +84,18 @@ inline constexpr std::array<Control, 21> kControls{{
     {"Edit3", ControlKind::Edit, "", 352, 193, 105, 21, nullptr},
 }};
 
+/// The way in to ADIF → EDI: a button in a row of its own below the
+/// output format's, after Edit3 in the Tab order; a window that has it is
+/// kWayBackRowHeight higher. Alt+E presses it.
+inline constexpr Control kWayBackButton{"Button5", ControlKind::Button, "ADIF \u2192 &EDI\u2026", 24, 222, 129, 23,
+                                        nullptr};
+inline constexpr int kWayBackRowHeight = 34;
+
+/// True when a file is an ADIF log for the way back rather than an EDI log
+/// for the designed run: named .adi or .adif, or ADIF by its content (an
+/// ADIF end of header or record near its start) and no EDI log.
+bool IsAdifLog(const std::string &path);
+
 /// ComboBox1's choices, in order, and what each one writes.
 struct FormatChoice {
   const char *text;

@@ -1,6 +1,7 @@
 #include "ui/qt/main_window.h"
 
 #include "ui/icons/velmora.xpm"
+#include "ui/qt/way_back_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -125,7 +126,7 @@ TForm1::TForm1(const QFont &font, QWidget *parent)
   scale_ = static_cast<double>(QFontMetrics(font).height()) / form::kLayoutLineHeight;
   setWindowTitle(QString::fromLatin1(form::kWindowCaption));
   setWindowIcon(QIcon(QPixmap(velmora_xpm)));
-  setFixedSize(Scaled(form::kClientWidth), Scaled(form::kClientHeight));
+  setFixedSize(Scaled(form::kClientWidth), Scaled(form::kClientHeight + form::kWayBackRowHeight));
   move(form::kWindowLeft, form::kWindowTop);
   QPalette colours = palette();
   colours.setColor(QPalette::Window, colours.color(QPalette::Button));
@@ -137,6 +138,12 @@ TForm1::TForm1(const QFont &font, QWidget *parent)
     QWidget *widget = MakeControl(control, parent);
     widget->setGeometry(Scaled(control.left), Scaled(control.top), Scaled(control.width),
                         Scaled(control.height));
+  }
+  {
+    const form::Control &way = form::kWayBackButton;
+    auto *button = new QPushButton(QString::fromUtf8(way.text), this);
+    button->setObjectName(QString::fromLatin1(way.name));
+    button->setGeometry(Scaled(way.left), Scaled(way.top), Scaled(way.width), Scaled(way.height));
   }
   Edit1 = static_cast<QLineEdit *>(Control("Edit1"));
   Edit2 = static_cast<QLineEdit *>(Control("Edit2"));
@@ -183,6 +190,12 @@ TForm1::TForm1(const QFont &font, QWidget *parent)
 
   for (std::size_t i = 0; i + 1 < form::kTabOrder.size(); ++i)
     setTabOrder(Control(form::kTabOrder[i]), Control(form::kTabOrder[i + 1]));
+  setTabOrder(Control(form::kTabOrder.back()), Control(form::kWayBackButton.name));
+  connect(static_cast<QPushButton *>(Control(form::kWayBackButton.name)), &QPushButton::clicked, this,
+          [this] {
+            if (!Running())
+              OpenWayBack();
+          });
 
   const auto onClick = [this](const char *name, void (TForm1::*command)()) {
     connect(static_cast<QPushButton *>(Control(name)), &QPushButton::clicked, this,
@@ -244,8 +257,26 @@ void TForm1::dropEvent(QDropEvent *event) {
   const QString file = DroppedFile(event->mimeData());
   if (Running() || file.isEmpty())
     return;
-  Edit1->setText(QDir::toNativeSeparators(file));
   event->acceptProposedAction();
+  // An ADIF log goes the other way: to the way back's window.
+  if (form::IsAdifLog(file.toStdString()))
+    OpenWayBack(file);
+  else
+    Edit1->setText(QDir::toNativeSeparators(file));
+}
+
+void TForm1::OpenWayBack(const QString &log) {
+  if (wayBack_ == nullptr) {
+    wayBack_ = new WayBackWindow();
+    wayBack_->setAttribute(Qt::WA_DeleteOnClose);
+    wayBack_->setFont(font());
+    wayBack_->setWindowIcon(windowIcon());
+  }
+  if (!log.isEmpty())
+    wayBack_->OpenLog(log);
+  wayBack_->show();
+  wayBack_->raise();
+  wayBack_->activateWindow();
 }
 
 std::size_t TForm1::FormatChoice() const {

@@ -5,6 +5,7 @@
 #include "ui/form/form.h"
 
 #include <QFont>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -14,6 +15,8 @@ class QLineEdit;
 class QProgressBar;
 
 namespace velmora {
+
+class WayBackWindow;
 
 /// Runs a command; a failure leaving it is shown in the application error box
 /// instead of reaching Qt.
@@ -43,6 +46,10 @@ public:
   void ShowInformationBox(const std::string &text) override;
   void ShowPlainBox(const std::string &text) override;
   void ShowNote(const std::string &text) override;
+
+  /// The way back's window, with an ADIF log when one is given; one window,
+  /// brought to the front when it is open.
+  void OpenWayBack(const QString &log = {});
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -84,6 +91,7 @@ private:
   QLineEdit *Edit3;
   QComboBox *ComboBox1;
   QProgressBar *ProgressBar1 = nullptr; // exists only during a run
+  QPointer<WayBackWindow> wayBack_;
   form::ProgressSteps progressSteps_;
 };
 

@@ -197,7 +197,7 @@ private slots:
       TForm1 window(FontWithLineHeight(lineHeight));
       const double scale = lineHeight / 13.0;
       QCOMPARE(window.windowTitle(), QStringLiteral("VELMORA (ADIF)"));
-      QCOMPARE(window.size(), QSize(qRound(479 * scale), qRound(240 * scale)));
+      QCOMPARE(window.size(), QSize(qRound(479 * scale), qRound(274 * scale))); // with ADIF -> EDI
       QCOMPARE(window.minimumSize(), window.maximumSize());
       QCOMPARE(window.pos(), QPoint(303, 208));
       QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -246,7 +246,7 @@ private slots:
     const QStringList forward = {"Button1",   "Button4",   "Edit2",     "Button2", "Button3",
                                  "CheckBox2", "CheckBox3", "CheckBox1", "CheckBox6",
                                  "CheckBox5", "CheckBox4", "CheckBox7", "ComboBox1",
-                                 "Edit1"}; // Edit3 takes no input while DX4WIN is chosen
+                                 "Button5",  "Edit1"}; // Edit3 takes no input while DX4WIN is chosen
     QStringList seen;
     for (int i = 0; i < forward.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -258,14 +258,17 @@ private slots:
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
       seen << QApplication::focusWidget()->objectName();
     }
-    QStringList backward = {"ComboBox1"};
+    QStringList backward = {"Button5"};
     for (int i = forward.size() - 3; i >= 0; --i)
       backward << forward[i];
     backward << "Edit1";
     QCOMPARE(seen, backward);
-    // With ADIF 3 chosen, the contest id comes last.
+    // With ADIF 3 chosen, the contest id comes last of the designed row,
+    // before the way back's button.
     Control<QComboBox>(window, "ComboBox1")->setCurrentIndex(1);
     Control<QLineEdit>(window, "Edit1")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Button5"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Edit3"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);

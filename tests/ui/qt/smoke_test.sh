@@ -4,8 +4,9 @@
 # velmora-cli's), answers the question that follows "No valid band!" with
 # Escape (No) and then Enter (Yes), and ends by Exit; started again it shows
 # the format and the contest id it was left with, and with garbage stored it
-# starts as on its first start. Screenshots of the window at 96 and 192 DPI
-# go to ARTEFACTS.
+# starts as on its first start; started with an ADIF log it opens the way
+# back's window with it, and Alt+W writes the EDI log velmora-cli --to-edi
+# writes. Screenshots of the window at 96 and 192 DPI go to ARTEFACTS.
 # Usage: smoke_test.sh VELMORA VELMORA_CLI EXAMPLE_LOG ARTEFACTS
 set -euo pipefail
 program=$1 cli=$2 example=$3 artefacts=$4
@@ -43,6 +44,12 @@ export SOURCE_DATE_EPOCH=1781222400 XDG_CONFIG_HOME=$work/config
 (cd "$work/cli" && "$cli" --format adif3 --contest-id IARU-R1-VHF big.edi >/dev/null 2>&1)
 (cd "$work/cli" && "$cli" --format adif3 --contest-id IARU-R1-VHF cup.edi >/dev/null &&
   "$cli" --format adif3 --contest-id IARU-R1-VHF band144.edi >/dev/null)
+# The way back's example: the window chooses its most recent period.
+mkdir "$work/back" "$work/back-cli"
+cp "$(dirname "$example")/contest.adi" "$work/back/"
+cp "$(dirname "$example")/contest.adi" "$work/back-cli/"
+(cd "$work/back-cli" && "$cli" --to-edi --from 2026-06-07T09:40 --to 2026-06-07T09:56 contest.adi \
+  >/dev/null 2>&1)
 
 xvfb-run -a -s "-screen 0 1920x1200x24" bash -s "$program" "$work" "$artefacts" \
   "$(dirname "$0")/../xdotool_keys.sh" <<'SCRIPT'
@@ -97,7 +104,7 @@ start
 xdotool type --delay 5 "$work/window/cup.edi"
 keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Down Tab
 xdotool type --delay 5 "IARU-R1-VHF"
-keys Tab Tab Return
+keys Tab Tab Tab Return # past ADIF -> EDI and the path to Start
 box Information || fail "no summary for ADIF 3 with a contest id"
 import -window root "$artefacts/qt-adif3.png" # the summary with the run's notes
 keys Return
@@ -108,7 +115,7 @@ echo "ADIF 3 with a contest id: the bytes of velmora-cli"
 # Back to DX4WIN (the format is the twelfth Tab from Start), then a log
 # whose band only ADIF 3 reads.
 keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Up
-keys Tab ctrl+a # the contest id takes no input now: Tab goes on to the path
+keys Tab Tab ctrl+a # the contest id takes no input now: Tab goes on past ADIF -> EDI to the path
 xdotool type --delay 5 "$work/window/band144.edi"
 keys Tab Return
 box VELMORA || fail "no 'No valid band!' box"
@@ -155,7 +162,26 @@ printf '[General]\nFormat=adif9\nContestId=MY CONTEST\n' >"$conf"
 start
 stop Tab Tab Tab Tab Tab
 grep -q '^Format=adif9$' "$conf" || fail "garbage was overwritten without a change"
-echo "closed by Exit; screenshots in $artefacts/qt-*.png"
+echo "closed by Exit"
+
+# velmora FILE.adi: the way back's window with the log; Alt+W writes.
+"$program" "$work/back/contest.adi" &
+pid=$!
+back=$(timeout 20 xdotool search --sync --onlyvisible --name '^VELMORA: ADIF' | head -n 1) || true
+[ -n "$back" ] || fail "velmora FILE.adi opened no way back window"
+xdotool windowfocus --sync "$back"
+sleep 0.5
+keys alt+w
+written=$work/back/QY2XYZ-P_144MHz_20260607.edi
+for _ in $(seq 1 50); do [ -e "$written" ] && break; sleep 0.1; done
+import -window "$back" "$artefacts/qt-way-back-xvfb.png"
+cmp "$written" "$work/back-cli/QY2XYZ-P_144MHz_20260607.edi" ||
+  fail "the way back wrote other bytes than velmora-cli --to-edi"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+echo "velmora FILE.adi: the way back's window wrote the bytes of velmora-cli --to-edi"
+echo "screenshots in $artefacts/qt-*.png"
 SCRIPT
 
 # On a 1280x800 screen with a window manager, at scale 1 and 2: the whole

@@ -1,0 +1,277 @@
+// The way back's window (Qt, offscreen): what it writes is velmora-cli
+// --to-edi's, byte for byte, with the same header and options.
+#include "ui/qt/main_window.h"
+#include "ui/qt/way_back_window.h"
+
+#include "tests/support/test_support.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+using velmora::WayBackWindow;
+using velmora::test::ReadFile;
+using velmora::test::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+// An ADIF record of the own station QY2XYZ in JO62QM.
+std::string Record(const std::string &call, const std::string &date, const std::string &time,
+                   const std::string &band, const std::string &more = {}) {
+  const auto field = [](const std::string &name, const std::string &value) {
+    return "<" + name + ":" + std::to_string(value.size()) + ">" + value + " ";
+  };
+  return field("CALL", call) + field("QSO_DATE", date) + field("TIME_ON", time) + field("BAND", band) +
+         field("MODE", "SSB") + field("RST_SENT", "59") + field("RST_RCVD", "59") + field("STX", "1") +
+         field("SRX", "5") + field("GRIDSQUARE", "JO73AA") + field("STATION_CALLSIGN", "QY2XYZ") +
+         field("MY_GRIDSQUARE", "JO62QM") + more + "<EOR>\n";
+}
+// A contest on 2 m and 70 cm on a day.
+std::string Contest(const std::string &date) {
+  std::string log = "Made for a test\n<ADIF_VER:5>3.1.4 <EOH>\n";
+  for (int i = 0; i < 12; ++i)
+    log += Record("QX" + std::to_string(i) + "ABC", date, "14" + std::to_string(10 + i),
+                  i % 3 ? "2m" : "70cm", "<CONTEST_ID:11>IARU-R1-VHF ");
+  return log;
+}
+
+// velmora-cli --to-edi over a copy of the log in a folder of its own: its EDI logs by name.
+std::map<std::string, std::string> CliLogs(const fs::path &log, const QStringList &options) {
+  static int runs = 0;
+  const fs::path folder = log.parent_path() / ("cli-" + std::to_string(++runs));
+  fs::create_directories(folder);
+  fs::copy_file(log, folder / log.filename());
+  QProcess cli;
+  cli.start(QStringLiteral(VELMORA_CLI_PATH),
+            QStringList{QStringLiteral("--to-edi")} << options << QString::fromStdString((folder / log.filename()).string()));
+  if (!cli.waitForFinished(20000) || cli.exitCode() != 0)
+    qWarning("velmora-cli: %s", cli.readAllStandardError().constData());
+  std::map<std::string, std::string> logs;
+  for (const auto &entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() == ".edi")
+      logs[entry.path().filename().string()] = ReadFile(entry.path());
+  }
+  return logs;
+}
+
+// The EDI logs the window wrote beside the log.
+std::map<std::string, std::string> Written(const fs::path &folder) {
+  std::map<std::string, std::string> logs;
+  for (const auto &entry : fs::directory_iterator(folder)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".edi" && entry.path().filename() != "template.edi")
+      logs[entry.path().filename().string()] = ReadFile(entry.path());
+  }
+  return logs;
+}
+
+// Answers the file dialog that opens, with path typed into its name field.
+void AnswerFileDialog(const std::string &path, const std::function<void()> &action) {
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+      dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QString::fromStdString(path));
+      static_cast<QDialog *>(dialog)->accept();
+    } else if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+      box->button(QMessageBox::Yes)->click();
+    }
+  });
+  timer.start(10);
+  action();
+}
+
+} // namespace
+
+class WayBackWindowTest : public QObject {
+  Q_OBJECT
+
+  TempDir config_;
+  template <typename T> T *Find(QWidget &window, const char *name) {
+    auto *found = window.findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+      qFatal("no %s", name);
+    return found;
+  }
+  QLineEdit *Field(QWidget &window, const std::string &key) {
+    return window.findChild<QLineEdit *>(QString::fromStdString("field-" + key));
+  }
+  QString Status(QWidget &window) { return Find<QLabel>(window, "status")->text(); }
+  void Shot(QWidget &window, const char *name) {
+    fs::create_directories(VELMORA_ARTEFACTS_DIR);
+    window.grab().save(QStringLiteral(VELMORA_ARTEFACTS_DIR "/") + QString::fromLatin1(name));
+  }
+  void Choose(QWidget &window, const QString &text) {
+    auto *contest = Find<QComboBox>(window, "contest");
+    const int index = contest->findText(text, Qt::MatchStartsWith);
+    QVERIFY2(index >= 0, qPrintable(text));
+    contest->setCurrentIndex(index);
+    emit contest->activated(index);
+  }
+
+private slots:
+  void initTestCase() { qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config_.path().string())); }
+  void init() { QSettings(QStringLiteral("VELMORA"), QStringLiteral("VELMORA")).clear(); }
+
+  // A two-band contest with a typed header: the CLI's files, beside the log.
+  void writesWhatTheCliWrites() {
+    TempDir dir;
+    const fs::path log = dir.Write("contest.adi", Contest("20260606"));
+    WayBackWindow window;
+    window.show();
+    Shot(window, "qt-way-back-empty.png");
+    window.OpenLog(QString::fromStdString(log.string()));
+    QCOMPARE(Find<QTableWidget>(window, "bands")->rowCount(), 2);
+    QCOMPARE(Find<QLineEdit>(window, "from")->text(), QStringLiteral("2026-06-06 14:10"));
+    QCOMPARE(Find<QLineEdit>(window, "to")->text(), QStringLiteral("2026-06-06 14:22"));
+    QCOMPARE(Field(window, "PWWLo")->placeholderText(), QStringLiteral("JO62QM"));
+    QCOMPARE(Field(window, "TName")->placeholderText(), QStringLiteral("IARU-R1-VHF"));
+    Shot(window, "qt-way-back-loaded.png");
+    QTest::keyClicks(Field(window, "PSect"), QStringLiteral("SINGLE"));
+    QTest::keyClicks(Field(window, "RHBBS"), QStringLiteral("qy2xyz@example.org"));
+    QTest::keyClicks(Field(window, "SPowe"), QStringLiteral("0,5"));
+    Find<QComboBox>(window, "scoring")->setCurrentIndex(1);
+    QTest::mouseClick(Find<QPushButton>(window, "write"), Qt::LeftButton);
+    QVERIFY2(Status(window).startsWith(QStringLiteral("2 EDI logs written from contest.adi")),
+             qPrintable(Status(window)));
+    QCOMPARE(Find<QTableWidget>(window, "logs")->rowCount(), 2);
+    const auto expected = CliLogs(log, {"--from", "2026-06-06T14:10", "--to", "2026-06-06T14:22", "--set",
+                                        "PSect=SINGLE", "--set", "RHBBS=qy2xyz@example.org", "--set",
+                                        "SPowe=0,5", "--scoring", "mgm"});
+    QCOMPARE(expected.size(), std::size_t{2});
+    QVERIFY(Written(dir.path()) == expected);
+    Shot(window, "qt-way-back-written.png");
+    QFont twice = window.font();
+    twice.setPointSizeF(twice.pointSizeF() * 2);
+    window.setFont(twice);
+    Shot(window, "qt-way-back-written-scale-2.png");
+    window.setFont(QFont());
+    // A field that is not right is said at it, and nothing is written.
+    QTest::keyClicks(Field(window, "PWWLo"), QStringLiteral("JO6"));
+    QVERIFY(window.findChild<QLabel *>(QStringLiteral("error-PWWLo"))->isVisibleTo(&window));
+    QTest::mouseClick(Find<QPushButton>(window, "write"), Qt::LeftButton);
+    QCOMPARE(Status(window), QStringLiteral("Nothing written: mend the field marked."));
+  }
+
+  // "Fill from an EDI log" is --header: the template's own station yields to the ADIF's.
+  void fillsAsHeaderDoes() {
+    TempDir dir;
+    const fs::path log = dir.Write("contest.adi", Contest("20260606"));
+    const fs::path templ = dir.Write("template.edi", ReadFile(VELMORA_SOURCE_DIR "/examples/cup.edi"));
+    WayBackWindow window;
+    window.OpenLog(QString::fromStdString(log.string()));
+    AnswerFileDialog(templ.string(), [&] { QTest::mouseClick(Find<QPushButton>(window, "fill"), Qt::LeftButton); });
+    QCOMPARE(Status(window), QStringLiteral("The header of template.edi filled the form."));
+    QCOMPARE(Field(window, "PWWLo")->text(), QStringLiteral("JO91AB"));
+    QTest::mouseClick(Find<QPushButton>(window, "write"), Qt::LeftButton);
+    QVERIFY(Written(dir.path()) ==
+            CliLogs(log, {"--from", "2026-06-06T14:10", "--to", "2026-06-06T14:22", "--header",
+                          QString::fromStdString(templ.string())}));
+  }
+
+  // The header is kept for the next start; Forget asks, then clears it.
+  void keepsTheHeaderAndForgetsItWhenAsked() {
+    {
+      WayBackWindow window;
+      QTest::keyClicks(Field(window, "RName"), QStringLiteral("Jane Example"));
+      Find<QComboBox>(window, "scoring")->setCurrentIndex(2);
+    }
+    WayBackWindow again;
+    QCOMPARE(Field(again, "RName")->text(), QStringLiteral("Jane Example"));
+    QCOMPARE(Find<QComboBox>(again, "scoring")->currentIndex(), 2);
+    AnswerFileDialog({}, [&] { QTest::mouseClick(Find<QPushButton>(again, "forget"), Qt::LeftButton); });
+    QCOMPARE(Field(again, "RName")->text(), QString());
+    WayBackWindow third;
+    QCOMPARE(Field(third, "RName")->text(), QString());
+  }
+
+  // A logbook of two years is refused until one contest is chosen.
+  void refusesALogbookUntilAPeriodIsChosen() {
+    TempDir dir;
+    std::string book = Contest("20240907");
+    book += Contest("20260606").substr(Contest("20260606").find("<EOH>") + 6);
+    const fs::path log = dir.Write("logbook.adi", book);
+    WayBackWindow window;
+    window.OpenLog(QString::fromStdString(log.string()));
+    QVERIFY(Find<QComboBox>(window, "contest")->findText(QStringLiteral("All QSOs of the log")) < 0);
+    Choose(window, QStringLiteral("Contest ID IARU-R1-VHF"));
+    QTest::mouseClick(Find<QPushButton>(window, "write"), Qt::LeftButton);
+    QVERIFY2(Status(window).contains(QStringLiteral("more than one contest")), qPrintable(Status(window)));
+    QVERIFY(Written(dir.path()).empty());
+    Choose(window, QStringLiteral("2024-09-07"));
+    QTest::mouseClick(Find<QPushButton>(window, "write"), Qt::LeftButton);
+    QVERIFY(Written(dir.path()) ==
+            CliLogs(log, {"--from", "2024-09-07T14:10", "--to", "2024-09-07T14:22"}));
+  }
+
+  // What is wrong with a file is said in place.
+  void refusesBadFilesInPlace() {
+    TempDir dir;
+    const struct {
+      const char *name;
+      std::string text;
+      QString said;
+    } cases[] = {
+        {"letter.txt", "Dear contest manager,\n", QStringLiteral("\"letter.txt\" is not an ADIF log: it holds no ADIF field.")},
+        {"hf.adi", Record("QX1ABC", "20260606", "1400", "20m"), QStringLiteral("\"hf.adi\" holds no QSO on 50 MHz and up.")},
+        {"cup.edi", ReadFile(VELMORA_SOURCE_DIR "/examples/cup.edi"),
+         QString::fromUtf8("\"cup.edi\" is an EDI log: use EDI \u2192 ADIF, or Fill from an EDI log\u2026")},
+    };
+    WayBackWindow window;
+    for (const auto &c : cases) {
+      window.OpenLog(QString::fromStdString(dir.Write(c.name, c.text)));
+      QCOMPARE(Find<QLabel>(window, "logError")->text(), c.said);
+      QVERIFY(!Find<QPushButton>(window, "write")->isEnabled());
+    }
+  }
+
+  // Keyboard only: Tab to a field, type, Enter writes.
+  void theKeyboardIsEnough() {
+    TempDir dir;
+    const fs::path log = dir.Write("contest.adi", Contest("20260606"));
+    WayBackWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.OpenLog(QString::fromStdString(log.string()));
+    for (int i = 0; i < 60 && QApplication::focusWidget() != Field(window, "PSect"); ++i)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Field(window, "PSect"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("MULTI"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(Written(dir.path()) ==
+            CliLogs(log, {"--from", "2026-06-06T14:10", "--to", "2026-06-06T14:22", "--set", "PSect=MULTI"}));
+  }
+
+  // The main window's way in: its button, and a dropped ADIF log.
+  void theMainWindowOpensIt() {
+    velmora::TForm1 main;
+    main.show();
+    TempDir dir;
+    const fs::path log = dir.Write("wsjtx_log.adif", Contest("20260606"));
+    main.OpenWayBack(QString::fromStdString(log.string()));
+    WayBackWindow *back = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+      if (auto *found = qobject_cast<WayBackWindow *>(widget))
+        back = found;
+    }
+    QVERIFY(back != nullptr);
+    QCOMPARE(Find<QLineEdit>(*back, "logPath")->text(), QString::fromStdString(log.string()));
+    back->close();
+  }
+};
+
+QTEST_MAIN(WayBackWindowTest)
+#include "way_back_window_test.moc"
