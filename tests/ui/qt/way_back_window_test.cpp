@@ -109,9 +109,17 @@ class WayBackWindowTest : public QObject {
     return window.findChild<QLineEdit *>(QString::fromStdString("field-" + key));
   }
   QString Status(QWidget &window) { return Find<QLabel>(window, "status")->text(); }
+  // The window as it is, and with its text twice as large (a scale of 2).
   void Shot(QWidget &window, const char *name) {
     fs::create_directories(VELMORA_ARTEFACTS_DIR);
-    window.grab().save(QStringLiteral(VELMORA_ARTEFACTS_DIR "/") + QString::fromLatin1(name));
+    const QString path = QStringLiteral(VELMORA_ARTEFACTS_DIR "/") + QString::fromLatin1(name);
+    window.grab().save(path + QStringLiteral("-scale-1.png"));
+    const QFont font = window.font();
+    QFont twice = font;
+    twice.setPointSizeF(font.pointSizeF() * 2);
+    window.setFont(twice);
+    window.grab().save(path + QStringLiteral("-scale-2.png"));
+    window.setFont(font);
   }
   void Choose(QWidget &window, const QString &text) {
     auto *contest = Find<QComboBox>(window, "contest");
@@ -131,14 +139,14 @@ private slots:
     const fs::path log = dir.Write("contest.adi", Contest("20260606"));
     WayBackWindow window;
     window.show();
-    Shot(window, "qt-way-back-empty.png");
+    Shot(window, "qt-way-back-empty");
     window.OpenLog(QString::fromStdString(log.string()));
     QCOMPARE(Find<QTableWidget>(window, "bands")->rowCount(), 2);
     QCOMPARE(Find<QLineEdit>(window, "from")->text(), QStringLiteral("2026-06-06 14:10"));
     QCOMPARE(Find<QLineEdit>(window, "to")->text(), QStringLiteral("2026-06-06 14:22"));
     QCOMPARE(Field(window, "PWWLo")->placeholderText(), QStringLiteral("JO62QM"));
     QCOMPARE(Field(window, "TName")->placeholderText(), QStringLiteral("IARU-R1-VHF"));
-    Shot(window, "qt-way-back-loaded.png");
+    Shot(window, "qt-way-back-loaded");
     QTest::keyClicks(Field(window, "PSect"), QStringLiteral("SINGLE"));
     QTest::keyClicks(Field(window, "RHBBS"), QStringLiteral("qy2xyz@example.org"));
     QTest::keyClicks(Field(window, "SPowe"), QStringLiteral("0,5"));
@@ -152,12 +160,7 @@ private slots:
                                         "SPowe=0,5", "--scoring", "mgm"});
     QCOMPARE(expected.size(), std::size_t{2});
     QVERIFY(Written(dir.path()) == expected);
-    Shot(window, "qt-way-back-written.png");
-    QFont twice = window.font();
-    twice.setPointSizeF(twice.pointSizeF() * 2);
-    window.setFont(twice);
-    Shot(window, "qt-way-back-written-scale-2.png");
-    window.setFont(QFont());
+    Shot(window, "qt-way-back-written");
     // A field that is not right is said at it, and nothing is written.
     QTest::keyClicks(Field(window, "PWWLo"), QStringLiteral("JO6"));
     QVERIFY(window.findChild<QLabel *>(QStringLiteral("error-PWWLo"))->isVisibleTo(&window));
