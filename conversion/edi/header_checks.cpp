@@ -4,7 +4,12 @@
 #include "conversion/text/byte_text.h"
 
 #include <charconv>
+// GCC 12 warns of its own <regex> (a std::function it moves, at -O1 with the
+// sanitizers): a false alarm inside the library, kept out of our build.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 
 namespace velmora {
 namespace {

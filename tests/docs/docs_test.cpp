@@ -6,7 +6,12 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+// GCC 12 warns of its own <regex> with the sanitizers: a false alarm inside
+// the library.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <set>
 #include <sstream>
 #include <string>

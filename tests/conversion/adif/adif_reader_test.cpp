@@ -135,9 +135,14 @@ TEST(AdifReaderTest, AFieldGivenTwiceIsReadAsItsFirstValue) {
 // A value across the reader's blocks, and many records, read as one.
 TEST(AdifReaderTest, StreamsAcrossBlocks) {
   std::string file = "<ADIF_VER:5>3.1.4<EOH>";
-  for (int i = 0; i < 20000; ++i)
-    file += "<CALL:6>QX" + std::to_string(1000 + i % 9000).substr(0, 4) + "<COMMENT:20>" +
-            std::string(20, 'c') + "<EOR>\r\n";
+  // Appended piece by piece: GCC 12's -Wrestrict takes a chain of + for an overlap.
+  for (int i = 0; i < 20000; ++i) {
+    file += "<CALL:6>QX";
+    file += std::to_string(1000 + i % 9000).substr(0, 4);
+    file += "<COMMENT:20>";
+    file.append(20, 'c');
+    file += "<EOR>\r\n";
+  }
   TempDir dir;
   const auto records = ReadAll(dir.Write("big.adi", file));
   ASSERT_EQ(records.size(), 20000u);

@@ -23,13 +23,16 @@ namespace {
 
 using test::TempDir;
 
+// Built by snprintf and appends: GCC 12's -Wrestrict takes a chain of + for an overlap.
 std::string Qso(int n, const std::string &extra = "") {
-  const std::string call =
-      "QX" + std::to_string(n % 10) + "A" + std::string(1, static_cast<char>('A' + n % 26)) + "C";
-  const std::string time = (n % 24 < 10 ? "0" : "") + std::to_string(n % 24) + "15";
-  return "<CALL:" + std::to_string(call.size()) + ">" + call + " <QSO_DATE:8>20260606 <TIME_ON:4>" +
-         time + " <BAND:2>2m <MODE:3>SSB <STATION_CALLSIGN:6>QY2XYZ <MY_GRIDSQUARE:6>JO62QM " + extra +
-         "<EOR>\r\n";
+  char start[80];
+  std::snprintf(start, sizeof start, "<CALL:6>QX%dA%cC <QSO_DATE:8>20260606 <TIME_ON:4>%02d15", n % 10,
+                static_cast<char>('A' + n % 26), n % 24);
+  std::string qso = start;
+  qso += " <BAND:2>2m <MODE:3>SSB <STATION_CALLSIGN:6>QY2XYZ <MY_GRIDSQUARE:6>JO62QM ";
+  qso += extra;
+  qso += "<EOR>\r\n";
+  return qso;
 }
 
 // Read by one reader, then in parts: the same QSOs, notes and counts. The
@@ -87,8 +90,9 @@ TEST(SelectionReadTest, PartsReadAsOneReaderDoes) {
   // the "#" begins no line.
   std::string hashAfterEor = "<ADIF_VER:5>3.1.4 <EOH>";
   for (int n = 0; n < 40; ++n) {
-    std::string qso = Qso(n);
-    hashAfterEor += "#" + qso.substr(0, qso.size() - 2); // one line
+    const std::string qso = Qso(n);
+    hashAfterEor += '#';
+    hashAfterEor.append(qso, 0, qso.size() - 2); // one line
   }
   // More records without a call than the notes name, in every part.
   std::string manyWithoutCall;
