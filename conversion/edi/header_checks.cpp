@@ -32,15 +32,9 @@ int Number(std::string_view digits) {
   return value;
 }
 
-// YYYY-MM-DD that names a day of the (proleptic Gregorian) calendar.
-bool IsCalendarDay(std::string_view text) {
-  const int year = Number(text.substr(0, 4)), month = Number(text.substr(5, 2)),
-            day = Number(text.substr(8, 2));
-  if (month < 1 || month > 12 || day < 1)
-    return false;
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+// YYYY-MM-DD that names a day of the calendar.
+bool IsCalendarDayText(std::string_view text) {
+  return IsCalendarDay(Number(text.substr(0, 4)), Number(text.substr(5, 2)), Number(text.substr(8, 2)));
 }
 
 // "20260606" as "2026-06-06", for the day check; anything else as it is.
@@ -53,6 +47,14 @@ std::string DashedDay(std::string_view day) {
 
 } // namespace
 
+bool IsCalendarDay(int year, int month, int day) {
+  if (month < 1 || month > 12 || day < 1)
+    return false;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 std::optional<std::string> ValueProblem(ValueCheck check, std::string_view value) {
   const ValueRule *rule = RuleOf(check);
   const std::string text(Trim(value));
@@ -60,7 +62,7 @@ std::optional<std::string> ValueProblem(ValueCheck check, std::string_view value
     return std::nullopt;
   const auto flags = std::regex::ECMAScript | (rule->ignoreCase ? std::regex::icase : std::regex::ECMAScript);
   const bool passes = std::regex_match(text, std::regex(rule->pattern, flags)) &&
-                      (!rule->calendarDay || IsCalendarDay(text));
+                      (!rule->calendarDay || IsCalendarDayText(text));
   return passes ? std::nullopt : std::optional<std::string>(rule->wanted);
 }
 

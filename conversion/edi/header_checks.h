@@ -42,6 +42,10 @@ inline constexpr ValueRule kValueRules[] = {
      "A phone number, such as +49 30 1234567."},
 };
 
+/// True for a day of the (proleptic Gregorian) calendar: 2024-02-29 is one,
+/// 2026-02-29 and 2026-04-31 are none.
+bool IsCalendarDay(int year, int month, int day);
+
 /// What is wanted when value does not pass the check; nothing when it does
 /// (and for an empty value, which no check refuses).
 std::optional<std::string> ValueProblem(ValueCheck check, std::string_view value);

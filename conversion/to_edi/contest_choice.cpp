@@ -5,14 +5,10 @@
 #include "conversion/text/byte_text.h"
 
 #include <algorithm>
-#include <map>
 
 namespace velmora {
 namespace {
 
-constexpr std::int64_t kLongestContest = 72 * 60; // minutes
-// The periods listed one by one, the most recent first; older ones by year.
-constexpr std::size_t kPeriodsListed = 10;
 
 bool Refuse(EdiRunResult &result, std::string message) {
   result.What = EdiRunResult::Outcome::Refused;
@@ -43,17 +39,10 @@ std::vector<std::string> PeriodLines(const std::vector<ActivityPeriod> &periods)
   const std::size_t listed = std::min(periods.size(), kPeriodsListed);
   for (std::size_t i = 0; i < listed; ++i)
     lines.push_back(PeriodLine(periods[periods.size() - 1 - i]));
-  std::map<std::string, std::pair<std::int64_t, std::int64_t>, std::greater<>> years; // periods, QSOs
-  for (std::size_t i = 0; i + listed < periods.size(); ++i) {
-    auto &[count, qsos] = years[MinuteText(periods[i].First).substr(0, 4)];
-    ++count;
-    for (const auto &[band, n] : periods[i].QsosPerBand)
-      qsos += n;
-  }
-  for (const auto &[year, figures] : years)
-    lines.push_back(year + ": " + std::to_string(figures.first) +
-                    (figures.first == 1 ? " period, " : " periods, ") + std::to_string(figures.second) +
-                    (figures.second == 1 ? " QSO" : " QSOs"));
+  for (const PeriodYear &year : OlderYears(periods))
+    lines.push_back(year.Year + ": " + std::to_string(year.Periods) +
+                    (year.Periods == 1 ? " period, " : " periods, ") + std::to_string(year.Qsos) +
+                    (year.Qsos == 1 ? " QSO" : " QSOs"));
   return lines;
 }
 
@@ -102,6 +91,24 @@ std::string UnknownContestId(const std::string &source, const QsoSelection &sele
 
 } // namespace
 
+std::vector<PeriodYear> OlderYears(const std::vector<ActivityPeriod> &periods) {
+  std::vector<PeriodYear> years;
+  const std::size_t older = periods.size() - std::min(periods.size(), kPeriodsListed);
+  // Newest first: each period older than the one before, so a year's entry
+  // ends with its first period.
+  for (std::size_t index = older; index-- > 0;) {
+    const std::string year = MinuteText(periods[index].First).substr(0, 4);
+    if (years.empty() || years.back().Year != year)
+      years.push_back({year, index});
+    PeriodYear &entry = years.back();
+    entry.FirstPeriod = index;
+    ++entry.Periods;
+    for (const auto &[band, n] : periods[index].QsosPerBand)
+      entry.Qsos += n;
+  }
+  return years;
+}
+
 NotAdifKind WhatIsNotAdif(const std::string &path) {
   FileHandle file;
   file.OpenForReading(path);
@@ -145,7 +152,7 @@ bool ChooseContest(const SelectionRead &read, const EdiRunOptions &options, EdiR
   }
   // A whole logbook must not become one contest.
   const auto periods = selection.Periods();
-  if (!options.From && !options.To && periods.back().Last - periods.front().First > kLongestContest) {
+  if (!options.From && !options.To && periods.back().Last - periods.front().First > kLongestContestMinutes) {
     Refuse(result, source + " holds QSOs from " + MinuteText(periods.front().First) + " to " +
                        MinuteText(periods.back().Last) +
                        " UTC, more than one contest: choose one with --from and --to, --latest "

@@ -9,7 +9,27 @@
 #include "conversion/to_edi/edi_options.h"
 #include "conversion/to_edi/selection_read.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace velmora {
+
+/// The longest span of QSOs taken as one contest without --from and --to.
+inline constexpr std::int64_t kLongestContestMinutes = 72 * 60;
+
+/// The periods of a logbook listed one by one, the most recent first; the
+/// older ones are counted a year at a time.
+inline constexpr std::size_t kPeriodsListed = 10;
+struct PeriodYear {
+  std::string Year;        ///< "2019"
+  std::size_t FirstPeriod; ///< the year's first period, into the periods
+  std::int64_t Periods = 0, Qsos = 0;
+};
+/// The years of the periods older than the kPeriodsListed most recent, the
+/// most recent year first.
+std::vector<PeriodYear> OlderYears(const std::vector<ActivityPeriod> &periods);
 
 /// What a file that holds no ADIF field is, by how it begins.
 enum class NotAdifKind { Empty, Adx, EdiLog, Other };

@@ -3,6 +3,7 @@
 #include "conversion/adif/adif3_band.h"
 #include "conversion/adif/adif_reader.h"
 #include "conversion/edi/edi_log.h"
+#include "conversion/edi/header_checks.h"
 #include "conversion/locator/locator.h"
 #include "conversion/text/byte_text.h"
 
@@ -38,10 +39,7 @@ std::optional<std::int64_t> MinuteOf(std::string_view date, std::string_view tim
   const int month = Number(date.substr(4, 2)), day = Number(date.substr(6, 2));
   const int hour = Number(time.substr(0, 2)), minute = Number(time.substr(2, 2));
   const int year = Number(date.substr(0, 4));
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 ||
-      day > kMonthDays[month - 1] + (month == 2 && leap ? 1 : 0))
+  if (!IsCalendarDay(year, month, day) || hour > 23 || minute > 59)
     return std::nullopt;
   return DaysFromCivil(year, static_cast<unsigned>(month),
                        static_cast<unsigned>(day)) * 1440 + hour * 60 + minute;

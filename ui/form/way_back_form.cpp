@@ -1,9 +1,9 @@
 #include "ui/form/way_back_form.h"
 
 #include "conversion/edi/edi_log.h"
+#include "conversion/text/byte_text.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
 #include <string_view>
 
@@ -16,8 +16,6 @@ std::string FieldHint(const HeaderField &field) {
 }
 
 namespace {
-
-constexpr std::int64_t kLongestContest = 72 * 60; // minutes
 
 std::string Plural(std::int64_t n, const char *one) {
   return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
@@ -91,28 +89,32 @@ std::vector<ContestChoice> ContestChoices(const AdifLogSummary &summary) {
                        "Periods of activity (UTC), the most recent first"});
   }
   // Older years, the most recent first; each chooses its first period.
-  std::map<std::string, std::pair<std::size_t, std::pair<std::int64_t, std::int64_t>>, std::greater<>> years;
-  for (std::size_t index = 0; index + listed < periods.size(); ++index) {
-    auto &[first, figures] = years.try_emplace(MinuteText(periods[index].First).substr(0, 4), index,
-                                               std::pair<std::int64_t, std::int64_t>{0, 0})
-                                 .first->second;
-    first = std::min(first, index);
-    ++figures.first;
-    figures.second += QsosOf(periods[index]);
-  }
-  for (const auto &[year, entry] : years)
-    choices.push_back({Kind::Year,
-                       year + ": " + Plural(entry.second.first, "period") + ", " +
-                           Plural(entry.second.second, "QSO"),
-                       entry.first, {}, "Older periods, by year: set From and To"});
+  for (const PeriodYear &year : OlderYears(periods))
+    choices.push_back({Kind::Year, year.Year + ": " + Plural(year.Periods, "period") + ", " + Plural(year.Qsos, "QSO"),
+                       year.FirstPeriod, {}, "Older periods, by year: set From and To"});
   std::set<std::string> ids;
   for (const auto &period : periods)
     ids.insert(period.ContestIds.begin(), period.ContestIds.end());
   for (const auto &id : ids)
     choices.push_back({Kind::ContestId, "Contest ID " + id, 0, id, "Contest IDs"});
-  if (!periods.empty() && periods.back().Last - periods.front().First <= kLongestContest)
+  if (!periods.empty() && periods.back().Last - periods.front().First <= kLongestContestMinutes)
     choices.push_back({Kind::WholeLog, "All QSOs of the log", 0, {}, {}});
   return choices;
+}
+
+std::optional<std::int64_t> TypedMoment(const std::string &text) {
+  const std::string_view typed = Trim(text);
+  return typed.size() == 16 ? ParseUtcMoment(std::string(typed)) : std::nullopt;
+}
+
+PeriodProblems CheckPeriod(std::optional<std::int64_t> from, std::optional<std::int64_t> to) {
+  PeriodProblems problems;
+  problems.from = from ? nullptr : kNoMoment;
+  problems.to = !to                                        ? kNoMoment
+                : from && *to <= *from                     ? kAfterFrom
+                : from && *to - *from > kLongestContestMinutes ? kLongerThanAContest
+                                                           : nullptr;
+  return problems;
 }
 
 } // namespace velmora::form

@@ -13,6 +13,8 @@
 #include "conversion/to_edi/log_summary.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -129,8 +131,23 @@ struct ContestChoice {
   std::string contestId;  ///< ContestId
   std::string group;      ///< the heading it is listed under; empty for none
 };
-inline constexpr std::size_t kPeriodsListed = 10;
 std::vector<ContestChoice> ContestChoices(const AdifLogSummary &summary);
+
+/// From and To as typed, "YYYY-MM-DD HH:MM" (UTC): the minute, or nothing
+/// for text that is no moment of the calendar.
+std::optional<std::int64_t> TypedMoment(const std::string &text);
+
+/// What is wrong with From and To (as TypedMoment reads them), each
+/// field's words; nullptr where nothing is. To comes after From, at most a
+/// contest's longest span.
+inline constexpr char kNoMoment[] = "A moment of the calendar as YYYY-MM-DD HH:MM.";
+inline constexpr char kAfterFrom[] = "After From.";
+inline constexpr char kLongerThanAContest[] =
+    "More than 72 hours after From: a contest is shorter. Set its start and end.";
+struct PeriodProblems {
+  const char *from = nullptr, *to = nullptr;
+};
+PeriodProblems CheckPeriod(std::optional<std::int64_t> from, std::optional<std::int64_t> to);
 
 } // namespace velmora::form
 

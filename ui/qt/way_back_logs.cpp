@@ -17,7 +17,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -31,12 +30,6 @@ namespace velmora {
 namespace {
 
 QString Text(const std::string &utf8) { return QString::fromStdString(utf8); }
-
-// "2026-06-06 14:00" as ParseUtcMoment reads it.
-std::optional<std::int64_t> MomentOf(const QString &text) {
-  const std::string typed = text.trimmed().toStdString();
-  return typed.size() == 16 ? ParseUtcMoment(typed) : std::nullopt;
-}
 
 // A log's text in a window of its own; Escape closes it.
 void ShowTheLog(QWidget *parent, const QString &path) {
@@ -77,8 +70,8 @@ EdiRunOptions WayBackWindow::Options() const {
   if (const form::ContestChoice *choice = Chosen()) {
     using Kind = form::ContestChoice::Kind;
     if (choice->kind == Kind::Period || choice->kind == Kind::Year) {
-      options.From = MomentOf(from_->text());
-      options.To = MomentOf(to_->text());
+      options.From = form::TypedMoment(from_->text().toStdString());
+      options.To = form::TypedMoment(to_->text().toStdString());
     } else if (choice->kind == Kind::ContestId) {
       options.ContestId = choice->contestId;
     }

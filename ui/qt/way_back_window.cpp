@@ -8,11 +8,9 @@
 #include "ui/qt/main_window.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -22,9 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -35,9 +31,6 @@
 
 namespace velmora {
 namespace {
-
-constexpr std::int64_t kLongestContest = 72 * 60; // minutes
-constexpr char kNoMoment[] = "A moment of the calendar as YYYY-MM-DD HH:MM.";
 
 QString Text(const std::string &utf8) { return QString::fromStdString(utf8); }
 
@@ -52,13 +45,6 @@ QLabel *ErrorLabel(const char *name, QWidget *parent) {
 void ShowError(QLabel *label, const QString &text) {
   label->setText(text);
   label->setVisible(!text.isEmpty());
-}
-
-// "2026-06-06 14:00" as the moment ParseUtcMoment reads; nothing for text
-// that is no moment of the calendar.
-std::optional<std::int64_t> MomentOf(const QString &text) {
-  const std::string typed = text.trimmed().toStdString();
-  return typed.size() == 16 ? ParseUtcMoment(typed) : std::nullopt;
 }
 
 QString FirstFile(const QMimeData *data) {
@@ -360,15 +346,11 @@ QWidget *WayBackWindow::CheckPeriod() {
     ShowError(toError_, {});
     return nullptr;
   }
-  const auto from = MomentOf(from_->text()), to = MomentOf(to_->text());
-  ShowError(fromError_, from ? QString() : QString::fromLatin1(kNoMoment));
-  QString problem = to ? QString() : QString::fromLatin1(kNoMoment);
-  if (from && to && *to <= *from)
-    problem = QStringLiteral("After From.");
-  else if (from && to && *to - *from > kLongestContest)
-    problem = QStringLiteral("More than 72 hours after From: a contest is shorter. Set its start and end.");
-  ShowError(toError_, problem);
-  return !from ? static_cast<QWidget *>(from_) : !problem.isEmpty() ? to_ : nullptr;
+  const form::PeriodProblems problems = form::CheckPeriod(form::TypedMoment(from_->text().toStdString()),
+                                                         form::TypedMoment(to_->text().toStdString()));
+  ShowError(fromError_, QString::fromUtf8(problems.from ? problems.from : ""));
+  ShowError(toError_, QString::fromUtf8(problems.to ? problems.to : ""));
+  return problems.from ? static_cast<QWidget *>(from_) : problems.to ? to_ : nullptr;
 }
 
 // What the file will hold for the contest chosen, greyed in the empty fields.

@@ -4,7 +4,7 @@
 // checked as real moments; the header's hints follow the choice.
 const backContest = $("back-contest");
 const backFrom = $("back-from"), backTo = $("back-to");
-const longestContest = 72 * 60; // minutes
+const longestContest = texts.back.longestContest; // minutes
 
 // "2025-06-07T14:00" as the fields show it, and back; null for text that is
 // no moment of the calendar (2020-02-30, 24:00).
@@ -159,13 +159,13 @@ function checkPeriod() {
     return null;
   }
   const from = momentOf(backFrom.value), to = momentOf(backTo.value);
-  const noMoment = "A moment of the calendar as YYYY-MM-DD HH:MM.";
-  showBackError($("back-from-error"), backFrom, from ? null : noMoment);
-  let problem = to ? null : noMoment;
+  // The rule and its words as the form's description gives them.
+  showBackError($("back-from-error"), backFrom, from ? null : texts.back.noMoment);
+  let problem = to ? null : texts.back.noMoment;
   if (from && to && minutesOf(to) <= minutesOf(from))
-    problem = "After From.";
+    problem = texts.back.afterFrom;
   else if (from && to && minutesOf(to) - minutesOf(from) > longestContest)
-    problem = "More than 72 hours after From: a contest is shorter. Set its start and end.";
+    problem = texts.back.longerThanAContest;
   showBackError($("back-to-error"), backTo, problem);
   return !from ? backFrom : problem ? backTo : null;
 }

@@ -236,6 +236,9 @@ std::string WayBackTexts() {
      << ", scoringHint: " << Js(form::kScoringHint) << ", multiplierLabel: " << Js(form::kMultiplierLabel)
      << ", multiplierHint: " << Js(form::kMultiplierHint) << ", multiplierRule: "
      << Js(form::kMultiplierRule) << ", multiplierMost: " << form::kMultiplierMost
+     << ", noMoment: " << Js(form::kNoMoment) << ", afterFrom: " << Js(form::kAfterFrom)
+     << ", longerThanAContest: " << Js(form::kLongerThanAContest)
+     << ", longestContest: " << velmora::kLongestContestMinutes
      << ", forgetCaption: " << Js(form::kForgetDetails) << ", forgetQuestion: "
      << Js(form::kForgetQuestion) << "}";
   return js.str();

@@ -4,7 +4,9 @@
 // ADIF logs made for the way back's tests, and what they read of the EDI
 // logs written.
 
+#include "conversion/run/conversion_run.h"
 #include "conversion/to_edi/edi_run.h"
+#include "tests/support/test_support.h"
 
 #include <algorithm>
 #include <map>
@@ -77,6 +79,18 @@ inline EdiRunOptions Options(const std::string &source) {
   options.SourceFile = source;
   options.Version = "9.9";
   return options;
+}
+
+// An EDI log to ADIF 3 by the forward run, then back with its own header.
+inline EdiRunResult ThereAndBack(const std::string &log) {
+  ConversionOptions forward;
+  forward.SourceFile = log;
+  forward.Format = OutputFormat::Adif3;
+  test::RecordingHost host;
+  RunConversion(forward, host);
+  EdiRunOptions back = Options(OutputPathFor(log));
+  back.HeaderFile = log;
+  return RunEdiConversion(back);
 }
 
 } // namespace velmora::test::edi

@@ -17,18 +17,6 @@ using test::ReadFile;
 using test::TempDir;
 using namespace test::edi;
 
-// An EDI log to ADIF 3 by the forward run, then back with its own header.
-EdiRunResult ThereAndBack(const std::string &log) {
-  ConversionOptions forward;
-  forward.SourceFile = log;
-  forward.Format = OutputFormat::Adif3;
-  test::RecordingHost host;
-  RunConversion(forward, host);
-  EdiRunOptions back = Options(OutputPathFor(log));
-  back.HeaderFile = log;
-  return RunEdiConversion(back);
-}
-
 // Which QSOs a selection keeps, and what it says of the rest.
 TEST(EdiRunTest, SelectsTheContestsQsos) {
   const auto at = [](const char *time, Fields more = {}) {

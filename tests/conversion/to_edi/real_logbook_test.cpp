@@ -127,14 +127,8 @@ TEST(RealLogbookTest, ATextExchangeComesBack) {
   const std::string log = dir.Write(
       "x.edi", "[REG1TEST;1]\r\nTName=Cup\r\nPCall=QY2XYZ\r\nPWWLo=JO62QM\r\nPBand=144 MHz\r\n"
                "[QSORecords;2]\r\n" + lines);
-  ConversionOptions forward;
-  forward.SourceFile = log;
-  forward.Format = OutputFormat::Adif3;
-  test::RecordingHost host;
-  RunConversion(forward, host);
-  EdiRunOptions back = Options(OutputPathFor(log));
-  back.HeaderFile = log;
-  const EdiRunResult result = Written(back);
+  const EdiRunResult result = ThereAndBack(log);
+  EXPECT_EQ(result.What, EdiRunResult::Outcome::Written) << result.Message;
   ASSERT_EQ(result.Logs.size(), 1u);
   std::string written;
   for (const auto &line : QsoLines(ReadFile(result.Logs[0].Path)))
