@@ -1,6 +1,7 @@
 #include "ui/qt/header_form.h"
 
 #include "ui/form/form.h"
+#include "ui/form/way_back_flow.h"
 #include "ui/form/way_back_form.h"
 
 #include <QComboBox>
@@ -22,18 +23,14 @@ QSettings Kept() {
   return QSettings(QString::fromLatin1(form::kSettingsOrganisation),
                    QString::fromLatin1(form::kSettingsApplication));
 }
-QString KeptKey(const std::string &key) { return QString::fromStdString("WayBack/" + key); }
+QString KeptKey(const std::string &key) {
+  return QString::fromStdString(std::string(form::kKeptGroup) + "/" + key);
+}
 
 QString Text(const char *utf8) { return QString::fromUtf8(utf8); }
 QString Text(const std::string &utf8) { return QString::fromStdString(utf8); }
 
 bool IsDay(const std::string &key) { return key.starts_with("TDate"); }
-
-// "2026-06-06" as TDate writes it: "20260606".
-std::string Undashed(std::string day) {
-  std::erase(day, '-');
-  return day;
-}
 
 } // namespace
 
@@ -83,7 +80,7 @@ HeaderForm::HeaderForm(QWidget *parent) : QWidget(parent) {
     }
     column->addWidget(box);
   }
-  auto *more = new QGroupBox(QStringLiteral("Remarks and scoring"), this);
+  auto *more = new QGroupBox(Text(form::kMoreGroup), this);
   auto *rows = new QFormLayout(more);
   remarks_ = new QPlainTextEdit(more);
   remarks_->setObjectName(QStringLiteral("remarks"));
@@ -124,20 +121,18 @@ std::string HeaderForm::Value(const std::string &key) const {
 
 // Checked as typed: the error stays below the field until it is mended.
 bool HeaderForm::Check(const std::string &key) {
-  const Entry &entry = fields_.at(key);
-  const std::string value = Value(key);
-  auto problem = ValueProblem(static_cast<ValueCheck>(entry.check), value);
-  if (key == "TDate.last" && !problem) {
-    const std::string first = Value("TDate.first");
-    if (value.empty() != first.empty())
-      problem = form::kBothDays;
-    else if (!value.empty() && !ValueProblem(ValueCheck::Day, first) && value < first)
-      problem = form::kDaysInOrder;
-  }
+  const auto problem = form::FieldProblem(State(), key);
   ShowError(key, problem ? Text(*problem) : QString());
   if (key == "PSect")
-    sectionWarning_->setVisible(value.empty());
+    sectionWarning_->setVisible(Value(key).empty());
   return !problem;
+}
+
+form::HeaderState HeaderForm::State() const {
+  std::map<std::string, std::string> filled;
+  for (const auto &[key, value] : filled_)
+    filled[key] = value.toStdString();
+  return {[this](const std::string &key) { return Value(key); }, filled, automaticFirst_, automaticLast_};
 }
 
 void HeaderForm::ShowError(const std::string &key, const QString &text) {
@@ -162,28 +157,11 @@ bool HeaderForm::AsFilled(const std::string &key) const {
 }
 
 std::vector<std::pair<std::string, std::string>> HeaderForm::Settings() const {
-  std::vector<std::pair<std::string, std::string>> settings;
-  for (const std::string &key : order_) {
-    const std::string value = Value(key);
-    if (key.find('.') == std::string::npos && !value.empty() && !AsFilled(key))
-      settings.emplace_back(key, value);
-  }
-  const std::string first = Value("TDate.first"), last = Value("TDate.last");
-  if (!first.empty() && !last.empty() && (first != automaticFirst_ || last != automaticLast_))
-    settings.emplace_back("TDate", Undashed(first) + ";" + Undashed(last));
-  const std::string ground = Value("SAntH.ground"), sea = Value("SAntH.sea");
-  if (!ground.empty() || !sea.empty())
-    settings.emplace_back("SAntH", sea.empty() ? ground : ground + ";" + sea);
-  return settings;
+  return form::HeaderSettings(State());
 }
 
 std::vector<std::pair<std::string, std::string>> HeaderForm::TemplateKeys() const {
-  std::vector<std::pair<std::string, std::string>> keys;
-  for (const char *key : {"PCall", "PWWLo"}) {
-    if (AsFilled(key))
-      keys.emplace_back(key, Value(key));
-  }
-  return keys;
+  return form::HeaderTemplateKeys(State());
 }
 
 std::vector<std::string> HeaderForm::Remarks() const {
@@ -204,18 +182,15 @@ void HeaderForm::SetScoring(ScoringRule rule) {
   }
 }
 
+std::size_t HeaderForm::ScoringChoice() const {
+  return static_cast<std::size_t>(std::max(scoring_->currentIndex(), 0));
+}
+
 int HeaderForm::Multiplier() const { return multiplier_->value(); }
 
 void HeaderForm::SetHints(const std::vector<std::pair<std::string, std::string>> &hints) {
-  for (auto &[key, entry] : fields_) {
-    const std::string edi = key == "SAntH.sea" ? "SAntH" : key;
-    QString hint;
-    for (const auto &[hintKey, value] : hints) {
-      if (hintKey == edi && key != "SAntH.ground")
-        hint = Text(value);
-    }
-    entry.input->setPlaceholderText(hint);
-  }
+  for (auto &[key, entry] : fields_)
+    entry.input->setPlaceholderText(Text(form::HintOf(key, hints)));
 }
 
 void HeaderForm::SetAutomaticDays(const std::string &first, const std::string &last) {
@@ -234,17 +209,11 @@ void HeaderForm::SetAutomaticDays(const std::string &first, const std::string &l
 
 void HeaderForm::FillFrom(const EdiHeader &header) {
   restoring_ = true;
-  for (const std::string &key : order_) {
-    if (key.find('.') != std::string::npos)
-      continue;
-    Field(key)->setText(Text(header[key]));
+  for (const auto &[key, value] : form::FilledFrom(header)) {
+    Field(key)->setText(Text(value));
     if (key == "PCall" || key == "PWWLo")
-      filled_[key] = Text(header[key]);
+      filled_[key] = Text(value);
   }
-  const std::string height = header["SAntH"];
-  const std::size_t semicolon = height.find(';');
-  Field("SAntH.ground")->setText(Text(height.substr(0, semicolon)));
-  Field("SAntH.sea")->setText(semicolon == std::string::npos ? QString() : Text(height.substr(semicolon + 1)));
   QStringList remarks;
   for (const std::string &remark : header.Remarks)
     remarks << Text(remark);
@@ -269,7 +238,7 @@ void HeaderForm::Forget() {
   restoring_ = false;
   for (const std::string &key : order_)
     Check(key);
-  Kept().remove(QStringLiteral("WayBack"));
+  Kept().remove(QString::fromLatin1(form::kKeptGroup));
   emit Changed();
 }
 
@@ -283,10 +252,10 @@ void HeaderForm::Store() const {
       settings.setValue(KeptKey(key), Field(key)->text());
   }
   for (const char *key : {"PCall", "PWWLo"})
-    settings.setValue(KeptKey(std::string("filled/") + key), AsFilled(key) ? filled_.at(key) : QString());
-  settings.setValue(KeptKey("remarks"), remarks_->toPlainText());
-  settings.setValue(KeptKey("scoring"), scoring_->currentData());
-  settings.setValue(KeptKey("multiplier"), multiplier_->value());
+    settings.setValue(KeptKey(form::KeptFilled(key)), AsFilled(key) ? filled_.at(key) : QString());
+  settings.setValue(KeptKey(form::kKeptRemarks), remarks_->toPlainText());
+  settings.setValue(KeptKey(form::kKeptScoring), scoring_->currentData());
+  settings.setValue(KeptKey(form::kKeptMultiplier), multiplier_->value());
 }
 
 void HeaderForm::Restore() {
@@ -297,14 +266,14 @@ void HeaderForm::Restore() {
       Field(key)->setText(settings.value(KeptKey(key)).toString());
   }
   for (const char *key : {"PCall", "PWWLo"}) {
-    const QString filled = settings.value(KeptKey(std::string("filled/") + key)).toString();
+    const QString filled = settings.value(KeptKey(form::KeptFilled(key))).toString();
     if (!filled.isEmpty())
       filled_[key] = filled;
   }
-  remarks_->setPlainText(settings.value(KeptKey("remarks")).toString());
-  const int scoring = scoring_->findData(settings.value(KeptKey("scoring")).toString());
+  remarks_->setPlainText(settings.value(KeptKey(form::kKeptRemarks)).toString());
+  const int scoring = scoring_->findData(settings.value(KeptKey(form::kKeptScoring)).toString());
   scoring_->setCurrentIndex(std::max(scoring, 0));
-  multiplier_->setValue(std::clamp(settings.value(KeptKey("multiplier"), 1).toInt(), 1,
+  multiplier_->setValue(std::clamp(settings.value(KeptKey(form::kKeptMultiplier), 1).toInt(), 1,
                                    form::kMultiplierMost));
   restoring_ = false;
   for (const std::string &key : order_)

@@ -8,6 +8,7 @@
 
 #include "conversion/edi/edi_header.h"
 #include "conversion/scoring/scoring.h"
+#include "ui/form/way_back_flow.h"
 
 #include <QWidget>
 
@@ -42,7 +43,10 @@ public:
   /// a template's, which the ADIF's replace, as --header's do.
   std::vector<std::pair<std::string, std::string>> TemplateKeys() const;
   std::vector<std::string> Remarks() const;
+  /// The form as the shared rules read it.
+  form::HeaderState State() const;
   ScoringRule Scoring() const;
+  std::size_t ScoringChoice() const; ///< into the description's choices
   void SetScoring(ScoringRule rule);
   int Multiplier() const;
 

@@ -47,39 +47,24 @@ void ShowTheLog(QWidget *parent, const QString &path) {
   dialog.exec();
 }
 
-// The first notes of a log, the rest counted: the row stays one line.
-QString FoldedNotes(const std::vector<std::string> &notes) {
-  constexpr std::size_t kShown = 3;
-  QStringList shown;
-  for (std::size_t i = 0; i < notes.size() && i < kShown; ++i)
-    shown << Text(notes[i]).replace(QStringLiteral("(--scoring mgm scores them)"),
-                                    QStringLiteral("(mgm scoring scores them)"));
-  if (notes.size() > kShown)
-    shown << QStringLiteral("and %1 more").arg(notes.size() - kShown);
-  return shown.join(QStringLiteral("; "));
-}
-
 } // namespace
 
+QString NameFilter(const form::FileFilter &filter) {
+  return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(filter.name),
+                                       QString::fromUtf8(filter.patterns).replace(QLatin1Char(';'), QLatin1Char(' ')));
+}
+
 EdiRunOptions WayBackWindow::Options() const {
-  EdiRunOptions options;
-  options.SourceFile = source_.toStdString();
-  options.TemplateKeys = header_->TemplateKeys();
-  options.Settings = header_->Settings();
-  options.Remarks = header_->Remarks();
-  if (const form::ContestChoice *choice = Chosen()) {
-    using Kind = form::ContestChoice::Kind;
-    if (choice->kind == Kind::Period || choice->kind == Kind::Year) {
-      options.From = form::TypedMoment(from_->text().toStdString());
-      options.To = form::TypedMoment(to_->text().toStdString());
-    } else if (choice->kind == Kind::ContestId) {
-      options.ContestId = choice->contestId;
-    }
-  }
-  options.Scoring = header_->Scoring();
-  options.BandMultiplier = header_->Multiplier();
-  options.Version = VELMORA_VERSION;
-  return options;
+  form::WayBackInput input;
+  input.source = source_.toStdString();
+  input.choice = Chosen();
+  input.from = from_->text().toStdString();
+  input.to = to_->text().toStdString();
+  input.header = header_->State();
+  input.remarks = header_->Remarks();
+  input.scoring = header_->ScoringChoice();
+  input.multiplier = header_->Multiplier();
+  return form::WayBackOptions(input);
 }
 
 void WayBackWindow::Write() {
@@ -90,7 +75,7 @@ void WayBackWindow::Write() {
     invalid = header_->FirstInvalid();
   if (invalid != nullptr) {
     invalid->setFocus();
-    status_->setText(QStringLiteral("Nothing written: mend the field marked."));
+    status_->setText(Text(form::kMendTheField));
     return;
   }
   logs_->setRowCount(0);
@@ -109,59 +94,33 @@ void WayBackWindow::Write() {
 }
 
 void WayBackWindow::ShowRefusal(const EdiRunResult &result) {
-  if (result.What == EdiRunResult::Outcome::MissingKey) {
+  const form::Refusal refusal = form::RefusalOf(QFileInfo(source_).fileName().toStdString(), result);
+  status_->setText(FromCoreText(refusal.status));
+  if (!refusal.fieldKey.empty()) {
     // The window's words, at the field that wants them.
-    const bool call = result.Message.find("(PCall)") != std::string::npos;
-    const char *key = call ? "PCall" : "PWWLo";
-    header_->ShowError(key, call ? QStringLiteral("The ADIF log gives no own call: type it here.")
-                                 : QStringLiteral("The ADIF log gives no 6-character own locator: type it here."));
-    header_->Field(key)->setFocus();
-    status_->setText(QStringLiteral("Nothing written: %1 is missing.")
-                         .arg(call ? QStringLiteral("the own call") : QStringLiteral("the own locator")));
-    return;
-  }
-  if (!result.Details.empty()) {
-    QStringList periods;
-    for (const auto &line : result.Details)
-      periods << Text(line);
-    status_->setText(QStringLiteral("Nothing written: \"%1\" holds QSOs of more than one contest. Choose one "
-                                    "of its periods or a contest ID under Contest.")
-                         .arg(QFileInfo(source_).fileName()));
-    notes_->setText(periods.join(QLatin1Char('\n')));
+    header_->ShowError(refusal.fieldKey, Text(refusal.fieldError));
+    header_->Field(refusal.fieldKey)->setFocus();
+  } else if (refusal.atContest) {
+    notes_->setText(FromCoreText(refusal.details));
     contest_->setFocus();
-    return;
   }
-  status_->setText(QStringLiteral("Nothing written: ") + FromCoreText(result.Message));
 }
 
 void WayBackWindow::ShowLogs(const EdiRunResult &result) {
-  // A note that names a log goes with its row.
-  std::vector<std::vector<std::string>> own(result.Logs.size());
+  const form::LogNotes notes = form::SplitNotes(result);
+  const auto &own = notes.own;
   QStringList general;
-  for (const std::string &note : result.Notes) {
-    bool placed = false;
-    for (std::size_t i = 0; i < result.Logs.size() && !placed; ++i) {
-      const std::string &path = result.Logs[i].Path;
-      const std::string prefix = path.substr(FileNameStart(path)) + ": ";
-      if (note.starts_with(prefix)) {
-        own[i].push_back(note.substr(prefix.size()));
-        placed = true;
-      }
-    }
-    if (!placed)
-      general << FromCoreText(note);
-  }
+  for (const std::string &note : notes.general)
+    general << FromCoreText(note);
   notes_->setText(general.join(QLatin1Char('\n')));
-  QStringList written;
   for (std::size_t i = 0; i < result.Logs.size(); ++i) {
     const EdiLogWritten &log = result.Logs[i];
     const int row = logs_->rowCount();
     logs_->insertRow(row);
     const QString path = Text(log.Path);
-    const std::size_t semicolon = log.BestDx.find(';');
     const QStringList cells = {QFileInfo(path).fileName(), Text(log.Band), QString::number(log.Qsos),
                                QString::number(log.Points), QString::number(log.Squares.size()),
-                               Text(log.BestDx.substr(0, semicolon)), FoldedNotes(own[i])};
+                               Text(form::BestDxCall(log)), FromCoreText(form::FoldedNotes(own[i]))};
     for (int column = 0; column < cells.size(); ++column)
       logs_->setItem(row, column, new QTableWidgetItem(cells[column]));
     QStringList allNotes;
@@ -171,8 +130,8 @@ void WayBackWindow::ShowLogs(const EdiRunResult &result) {
     auto *actions = new QWidget(logs_);
     auto *line = new QHBoxLayout(actions);
     line->setContentsMargins(0, 0, 0, 0);
-    auto *folder = new QPushButton(QStringLiteral("Open folder"), actions);
-    auto *show = new QPushButton(QStringLiteral("Show the log"), actions);
+    auto *folder = new QPushButton(Text(form::kOpenFolder), actions);
+    auto *show = new QPushButton(Text(form::kShowTheLog), actions);
     folder->setObjectName(QStringLiteral("openFolder"));
     show->setObjectName(QStringLiteral("showLog"));
     line->addWidget(folder);
@@ -182,15 +141,10 @@ void WayBackWindow::ShowLogs(const EdiRunResult &result) {
     });
     connect(show, &QPushButton::clicked, this, [this, path] { ShowTheLog(this, path); });
     logs_->setCellWidget(row, 7, actions);
-    written << QStringLiteral("%1 %2 QSOs").arg(Text(log.Band)).arg(log.Qsos);
   }
   logs_->resizeColumnsToContents();
   logs_->resizeRowsToContents();
-  status_->setText(QStringLiteral("%1 written from %2: %3.")
-                       .arg(result.Logs.size() == 1 ? QStringLiteral("1 EDI log")
-                                                    : QStringLiteral("%1 EDI logs").arg(result.Logs.size()))
-                       .arg(QFileInfo(source_).fileName())
-                       .arg(written.join(QStringLiteral(", "))));
+  status_->setText(FromCoreText(form::WrittenStatus(QFileInfo(source_).fileName().toStdString(), result)));
 }
 
 // A change of the header or the contest after a run: its rows are not what
@@ -200,23 +154,22 @@ void WayBackWindow::Outdate() {
     return;
   logs_->setRowCount(0);
   notes_->clear();
-  status_->setText(QStringLiteral("The header or the contest changed: write the EDI logs again."));
+  status_->setText(Text(form::kOutdated));
 }
 
 void WayBackWindow::FillFromEdiLog() {
   QFileDialog dialog(this, QString::fromUtf8(form::kFillFromEdiLog));
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters({QStringLiteral("EDI logs (*.edi)"), QStringLiteral("All files (*)")});
+  dialog.setNameFilters({NameFilter(form::kEdiFilter), NameFilter(form::kAllFiles)});
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return;
   const QString path = dialog.selectedFiles().constFirst();
   if (!BeginsAsEdiLog(path.toStdString())) {
-    status_->setText(QStringLiteral("\"%1\" is not an EDI log: it has no [REG1TEST] line.")
-                         .arg(QFileInfo(path).fileName()));
+    status_->setText(FromCoreText(form::NotAnEdiLog(QFileInfo(path).fileName().toStdString())));
     return;
   }
   header_->FillFrom(ReadEdiHeaderTemplate(path.toStdString()));
-  status_->setText(QStringLiteral("The header of %1 filled the form.").arg(QFileInfo(path).fileName()));
+  status_->setText(FromCoreText(form::FilledStatus(QFileInfo(path).fileName().toStdString())));
 }
 
 void WayBackWindow::ForgetDetails() {
@@ -227,7 +180,7 @@ void WayBackWindow::ForgetDetails() {
   if (box.exec() != QMessageBox::Yes)
     return;
   header_->Forget();
-  status_->setText(QStringLiteral("Your details are no longer kept."));
+  status_->setText(Text(form::kForgotten));
 }
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #include "conversion/conversion_error.h"
 #include "conversion/edi/edi_log.h"
 #include "ui/form/form.h"
+#include "ui/form/way_back_flow.h"
 #include "ui/form/way_back_form.h"
 #include "ui/qt/header_form.h"
 #include "ui/qt/main_window.h"
@@ -34,6 +35,13 @@ namespace {
 
 QString Text(const std::string &utf8) { return QString::fromStdString(utf8); }
 
+template <std::size_t N> QStringList Texts(const char *const (&texts)[N]) {
+  QStringList list;
+  for (const char *text : texts)
+    list << QString::fromUtf8(text);
+  return list;
+}
+
 QLabel *ErrorLabel(const char *name, QWidget *parent) {
   auto *label = new QLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
@@ -56,7 +64,7 @@ QString FirstFile(const QMimeData *data) {
 
 WayBackWindow::WayBackWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("WayBack"));
-  setWindowTitle(QStringLiteral("VELMORA: ADIF \u2192 EDI"));
+  setWindowTitle(QString::fromUtf8(form::kWayBackTitle));
   auto *content = new QWidget;
   auto *column = new QVBoxLayout(content);
   column->addWidget(LogPart());
@@ -74,7 +82,7 @@ WayBackWindow::WayBackWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
   column->addLayout(actions);
   column->addWidget(header_);
   // Alt+W writes from anywhere in the window, as Enter does outside a field that takes it.
-  write_ = new QPushButton(QStringLiteral("&") + QString::fromUtf8(form::kWriteEdiLogs), content);
+  write_ = new QPushButton(QString::fromUtf8(form::kWriteMnemonic), content);
   write_->setObjectName(QStringLiteral("write"));
   write_->setDefault(true);
   write_->setEnabled(false);
@@ -106,15 +114,15 @@ WayBackWindow::WayBackWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
 }
 
 QWidget *WayBackWindow::LogPart() {
-  auto *box = new QGroupBox(QStringLiteral("ADIF log"));
+  auto *box = new QGroupBox(QString::fromUtf8(form::kLogGroup));
   auto *rows = new QVBoxLayout(box);
   auto *line = new QHBoxLayout;
   path_ = new QLineEdit(box);
   path_->setObjectName(QStringLiteral("logPath"));
   path_->setAcceptDrops(false);
-  auto *label = new QLabel(QStringLiteral("&File"), box);
+  auto *label = new QLabel(QString::fromUtf8(form::kFileLabel), box);
   label->setBuddy(path_);
-  auto *browse = new QPushButton(QStringLiteral("&Browse\u2026"), box);
+  auto *browse = new QPushButton(QString::fromUtf8(form::kBrowseLog), box);
   browse->setObjectName(QStringLiteral("browse"));
   line->addWidget(label);
   line->addWidget(path_, 1);
@@ -128,16 +136,14 @@ QWidget *WayBackWindow::LogPart() {
 }
 
 QWidget *WayBackWindow::ContestPart() {
-  auto *box = new QGroupBox(QStringLiteral("What the log holds from 50 MHz up"));
+  auto *box = new QGroupBox(QString::fromUtf8(form::kSummaryGroup));
   box->hide();
   auto *rows = new QVBoxLayout(box);
   logName_ = new QLabel(box);
   logName_->setObjectName(QStringLiteral("logName"));
   bands_ = new QTableWidget(0, 5, box);
   bands_->setObjectName(QStringLiteral("bands"));
-  bands_->setHorizontalHeaderLabels({QStringLiteral("Band"), QStringLiteral("QSOs"),
-                                     QStringLiteral("First (UTC)"), QStringLiteral("Last (UTC)"),
-                                     QStringLiteral("Contest IDs")});
+  bands_->setHorizontalHeaderLabels(Texts(form::kBandColumns));
   bands_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   bands_->setTabKeyNavigation(false); // Tab goes on through the window
   bands_->verticalHeader()->hide();
@@ -148,16 +154,16 @@ QWidget *WayBackWindow::ContestPart() {
   contest_->setObjectName(QStringLiteral("contest"));
   from_ = new QLineEdit(box);
   from_->setObjectName(QStringLiteral("from"));
-  from_->setToolTip(QStringLiteral("YYYY-MM-DD HH:MM, the contest's first minute"));
+  from_->setToolTip(QString::fromUtf8(form::kFromHint));
   to_ = new QLineEdit(box);
   to_->setObjectName(QStringLiteral("to"));
-  to_->setToolTip(QStringLiteral("YYYY-MM-DD HH:MM, the minute after its last QSO"));
+  to_->setToolTip(QString::fromUtf8(form::kToHint));
   fromError_ = ErrorLabel("fromError", box);
   toError_ = ErrorLabel("toError", box);
-  form->addRow(QStringLiteral("&Contest"), contest_);
-  form->addRow(QStringLiteral("F&rom (UTC)"), from_);
+  form->addRow(QString::fromUtf8(form::kContestLabel), contest_);
+  form->addRow(QString::fromUtf8(form::kFromLabel), from_);
   form->addRow(QString(), fromError_);
-  form->addRow(QStringLiteral("&To (UTC)"), to_);
+  form->addRow(QString::fromUtf8(form::kToLabel), to_);
   form->addRow(QString(), toError_);
   rows->addWidget(logName_);
   rows->addWidget(bands_);
@@ -174,16 +180,14 @@ QWidget *WayBackWindow::ContestPart() {
 }
 
 QWidget *WayBackWindow::ResultPart() {
-  auto *box = new QGroupBox(QStringLiteral("EDI logs"));
+  auto *box = new QGroupBox(QString::fromUtf8(form::kLogsGroup));
   auto *rows = new QVBoxLayout(box);
   notes_ = new QLabel(box);
   notes_->setObjectName(QStringLiteral("notes"));
   notes_->setWordWrap(true);
   logs_ = new QTableWidget(0, 8, box);
   logs_->setObjectName(QStringLiteral("logs"));
-  logs_->setHorizontalHeaderLabels({QStringLiteral("File"), QStringLiteral("Band"), QStringLiteral("QSOs"),
-                                    QStringLiteral("Points"), QStringLiteral("Large squares"),
-                                    QStringLiteral("Best DX"), QStringLiteral("Notes"), QString()});
+  logs_->setHorizontalHeaderLabels(Texts(form::kLogColumns) << QString());
   logs_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   logs_->setTabKeyNavigation(false);
   logs_->verticalHeader()->hide();
@@ -194,9 +198,9 @@ QWidget *WayBackWindow::ResultPart() {
 }
 
 void WayBackWindow::Browse() {
-  QFileDialog dialog(this, QStringLiteral("ADIF log"));
+  QFileDialog dialog(this, QString::fromUtf8(form::kLogGroup));
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters({QStringLiteral("ADIF logs (*.adi *.adif)"), QStringLiteral("All files (*)")});
+  dialog.setNameFilters({NameFilter(form::kAdifFilter), NameFilter(form::kAllFiles)});
   if (!path_->text().isEmpty())
     dialog.selectFile(path_->text());
   if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -216,10 +220,8 @@ void WayBackWindow::dropEvent(QDropEvent *event) {
   event->acceptProposedAction();
   OpenLog(file);
   if (urls.size() > 1)
-    status_->setText(QStringLiteral("ADIF \u2192 EDI takes one ADIF log: %1 is read, %2 left aside.")
-                         .arg(QFileInfo(file).fileName())
-                         .arg(urls.size() == 2 ? QStringLiteral("1 other file")
-                                               : QStringLiteral("%1 other files").arg(urls.size() - 1)));
+    status_->setText(Text(form::DroppedFilesNote(QFileInfo(file).fileName().toStdString(),
+                                                 static_cast<std::size_t>(urls.size()))));
 }
 
 void WayBackWindow::keyPressEvent(QKeyEvent *event) {
@@ -258,7 +260,6 @@ void WayBackWindow::OpenLog(const QString &path) {
 
 void WayBackWindow::ShowSummary() {
   const AdifLogSummary &summary = *summary_;
-  std::int64_t total = 0;
   bands_->setRowCount(0);
   for (const BandSummary &band : summary.Bands) {
     const int row = bands_->rowCount();
@@ -270,15 +271,9 @@ void WayBackWindow::ShowSummary() {
                                Text(MinuteText(band.Last)), ids.join(QStringLiteral(", "))};
     for (int column = 0; column < cells.size(); ++column)
       bands_->setItem(row, column, new QTableWidgetItem(cells[column]));
-    total += band.Qsos;
   }
   bands_->resizeColumnsToContents();
-  const auto plural = [](std::size_t n, const char *one) {
-    return QStringLiteral("%1 %2%3").arg(n).arg(QString::fromLatin1(one)).arg(n == 1 ? "" : "s");
-  };
-  logName_->setText(QStringLiteral("%1: %2 from 50 MHz up, in %3 of activity.")
-                        .arg(QFileInfo(source_).fileName(), plural(static_cast<std::size_t>(total), "QSO"),
-                             plural(summary.Periods.size(), "period")));
+  logName_->setText(Text(form::SummaryLine(QFileInfo(source_).fileName().toStdString(), summary)));
   bands_->setMinimumHeight(bands_->horizontalHeader()->height() +
                            bands_->verticalHeader()->defaultSectionSize() *
                                std::min<int>(bands_->rowCount(), 6) + 2 * bands_->frameWidth() +
@@ -320,21 +315,10 @@ void WayBackWindow::ContestChosen() {
   const bool period = choice->kind == Kind::Period || choice->kind == Kind::Year;
   for (QWidget *widget : {static_cast<QWidget *>(from_), static_cast<QWidget *>(to_)})
     widget->setEnabled(period);
-  std::int64_t first = 0, last = 0;
-  bool any = false;
-  for (std::size_t i = 0; i < summary_->Periods.size(); ++i) {
-    const ActivityPeriod &each = summary_->Periods[i];
-    const bool chosen = period ? i == choice->period
-                               : choice->kind == Kind::WholeLog || each.ContestIds.contains(choice->contestId);
-    if (!chosen)
-      continue;
-    first = any ? std::min(first, each.First) : each.First;
-    last = any ? std::max(last, each.Last) : each.Last;
-    any = true;
-  }
-  from_->setText(period ? Text(MinuteText(first)) : QString());
-  to_->setText(period ? Text(MinuteText(last + 1)) : QString());
-  header_->SetAutomaticDays(any ? MinuteText(first).substr(0, 10) : "", any ? MinuteText(last).substr(0, 10) : "");
+  const form::ChoiceSpan span = form::SpanOf(*summary_, *choice);
+  from_->setText(Text(span.from));
+  to_->setText(Text(span.to));
+  header_->SetAutomaticDays(span.firstDay, span.lastDay);
   if (!CheckPeriod())
     ShowHints();
   Outdate();

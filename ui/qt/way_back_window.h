@@ -8,6 +8,7 @@
 
 #include "conversion/to_edi/edi_run.h"
 #include "conversion/to_edi/log_summary.h"
+#include "ui/form/way_back_flow.h"
 #include "ui/form/way_back_form.h"
 
 #include <QWidget>
@@ -24,6 +25,9 @@ class QTableWidget;
 namespace velmora {
 
 class HeaderForm;
+
+/// A file dialog's filter as Qt writes it: "ADIF logs (*.adi *.adif)".
+QString NameFilter(const form::FileFilter &filter);
 
 class WayBackWindow : public QWidget {
   Q_OBJECT

@@ -1,0 +1,271 @@
+#include "ui/form/way_back_flow.h"
+
+#include "conversion/edi/edi_header.h"
+#include "conversion/platform/output_path.h"
+#include "conversion/text/byte_text.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace velmora::form {
+namespace {
+
+std::string Plural(std::size_t n, const char *one) {
+  return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
+}
+
+// "2026-06-06" as TDate writes it: "20260606".
+std::string Undashed(std::string day) {
+  std::erase(day, '-');
+  return day;
+}
+
+std::string FileName(const std::string &path) { return path.substr(FileNameStart(path)); }
+
+} // namespace
+
+std::string KeptFilled(const std::string &key) { return "filled/" + key; }
+
+std::string SummaryLine(const std::string &name, const AdifLogSummary &summary) {
+  std::size_t total = 0;
+  for (const BandSummary &band : summary.Bands)
+    total += static_cast<std::size_t>(band.Qsos);
+  return name + ": " + Plural(total, "QSO") + " from 50 MHz up, in " + Plural(summary.Periods.size(), "period") +
+         " of activity.";
+}
+
+std::string DroppedFilesNote(const std::string &name, std::size_t dropped) {
+  return "ADIF \u2192 EDI takes one ADIF log: " + name + " is read, " +
+         (dropped == 2 ? std::string("1 other file") : std::to_string(dropped - 1) + " other files") +
+         " left aside.";
+}
+
+ChoiceSpan SpanOf(const AdifLogSummary &summary, const ContestChoice &choice) {
+  using Kind = ContestChoice::Kind;
+  ChoiceSpan span;
+  span.period = choice.kind == Kind::Period || choice.kind == Kind::Year;
+  std::int64_t first = 0, last = 0;
+  bool any = false;
+  for (std::size_t i = 0; i < summary.Periods.size(); ++i) {
+    const ActivityPeriod &each = summary.Periods[i];
+    const bool chosen = span.period ? i == choice.period
+                                    : choice.kind == Kind::WholeLog || each.ContestIds.contains(choice.contestId);
+    if (!chosen)
+      continue;
+    first = any ? std::min(first, each.First) : each.First;
+    last = any ? std::max(last, each.Last) : each.Last;
+    any = true;
+  }
+  if (span.period) {
+    span.from = MinuteText(first);
+    span.to = MinuteText(last + 1);
+  }
+  if (any) {
+    span.firstDay = MinuteText(first).substr(0, 10);
+    span.lastDay = MinuteText(last).substr(0, 10);
+  }
+  return span;
+}
+
+std::vector<std::string> HeaderKeys() {
+  std::vector<std::string> keys;
+  for (const HeaderGroup &group : kHeaderGroups) {
+    for (const HeaderField &field : group.fields)
+      keys.emplace_back(field.key);
+  }
+  return keys;
+}
+
+std::optional<std::string> FieldProblem(const HeaderState &state, const std::string &key) {
+  ValueCheck check = ValueCheck::None;
+  for (const HeaderGroup &group : kHeaderGroups) {
+    for (const HeaderField &field : group.fields) {
+      if (key == field.key)
+        check = field.check;
+    }
+  }
+  const std::string value = state.value(key);
+  auto problem = ValueProblem(check, value);
+  if (key == "TDate.last" && !problem) {
+    const std::string first = state.value("TDate.first");
+    if (value.empty() != first.empty())
+      problem = kBothDays;
+    else if (!value.empty() && !ValueProblem(ValueCheck::Day, first) && value < first)
+      problem = kDaysInOrder;
+  }
+  if (problem)
+    return std::string(*problem);
+  return std::nullopt;
+}
+
+namespace {
+
+bool AsFilled(const HeaderState &state, const std::string &key) {
+  const auto found = state.filled.find(key);
+  return found != state.filled.end() && !found->second.empty() && found->second == state.value(key);
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> HeaderSettings(const HeaderState &state) {
+  std::vector<std::pair<std::string, std::string>> settings;
+  for (const std::string &key : HeaderKeys()) {
+    const std::string value = state.value(key);
+    if (key.find('.') == std::string::npos && !value.empty() && !AsFilled(state, key))
+      settings.emplace_back(key, value);
+  }
+  const std::string first = state.value("TDate.first"), last = state.value("TDate.last");
+  if (!first.empty() && !last.empty() && (first != state.automaticFirst || last != state.automaticLast))
+    settings.emplace_back("TDate", Undashed(first) + ";" + Undashed(last));
+  const std::string ground = state.value("SAntH.ground"), sea = state.value("SAntH.sea");
+  if (!ground.empty() || !sea.empty())
+    settings.emplace_back("SAntH", sea.empty() ? ground : ground + ";" + sea);
+  return settings;
+}
+
+std::vector<std::pair<std::string, std::string>> HeaderTemplateKeys(const HeaderState &state) {
+  std::vector<std::pair<std::string, std::string>> keys;
+  for (const char *key : {"PCall", "PWWLo"}) {
+    if (AsFilled(state, key))
+      keys.emplace_back(key, state.value(key));
+  }
+  return keys;
+}
+
+// SAntH's hint is the whole key's, shown at its second part.
+std::string HintOf(const std::string &key, const std::vector<std::pair<std::string, std::string>> &hints) {
+  if (key == "SAntH.ground")
+    return {};
+  const std::string edi = key == "SAntH.sea" ? "SAntH" : key;
+  std::string hint;
+  for (const auto &[hintKey, value] : hints) {
+    if (hintKey == edi)
+      hint = value;
+  }
+  return hint;
+}
+
+std::map<std::string, std::string> FilledFrom(const EdiHeader &header) {
+  std::map<std::string, std::string> values;
+  for (const std::string &key : HeaderKeys()) {
+    if (key.find('.') == std::string::npos)
+      values[key] = header[key];
+  }
+  const std::string height = header["SAntH"];
+  const std::size_t semicolon = height.find(';');
+  values["SAntH.ground"] = height.substr(0, semicolon);
+  values["SAntH.sea"] = semicolon == std::string::npos ? std::string() : height.substr(semicolon + 1);
+  return values;
+}
+
+std::optional<int> TypedMultiplier(const std::string &text) {
+  const std::string_view typed = Trim(text);
+  int value = 0;
+  const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), value);
+  if (typed.empty() || error != std::errc() || end != typed.data() + typed.size() || value < 1 ||
+      value > kMultiplierMost)
+    return std::nullopt;
+  return value;
+}
+
+std::size_t ScoringIndex(const std::string &stored) {
+  for (std::size_t i = 0; i < std::size(kScoringChoices); ++i) {
+    if (stored == kScoringChoices[i].stored)
+      return i;
+  }
+  return 0;
+}
+
+EdiRunOptions WayBackOptions(const WayBackInput &input) {
+  EdiRunOptions options;
+  options.SourceFile = input.source;
+  options.TemplateKeys = HeaderTemplateKeys(input.header);
+  options.Settings = HeaderSettings(input.header);
+  options.Remarks = input.remarks;
+  if (const ContestChoice *choice = input.choice) {
+    using Kind = ContestChoice::Kind;
+    if (choice->kind == Kind::Period || choice->kind == Kind::Year) {
+      options.From = TypedMoment(input.from);
+      options.To = TypedMoment(input.to);
+    } else if (choice->kind == Kind::ContestId) {
+      options.ContestId = choice->contestId;
+    }
+  }
+  options.Scoring = kScoringChoices[std::min(input.scoring, std::size(kScoringChoices) - 1)].rule;
+  options.BandMultiplier = input.multiplier;
+  options.Version = VELMORA_VERSION;
+  return options;
+}
+
+LogNotes SplitNotes(const EdiRunResult &result) {
+  LogNotes notes;
+  notes.own.resize(result.Logs.size());
+  for (const std::string &note : result.Notes) {
+    bool placed = false;
+    for (std::size_t i = 0; i < result.Logs.size() && !placed; ++i) {
+      const std::string prefix = FileName(result.Logs[i].Path) + ": ";
+      if (note.starts_with(prefix)) {
+        notes.own[i].push_back(note.substr(prefix.size()));
+        placed = true;
+      }
+    }
+    if (!placed)
+      notes.general.push_back(note);
+  }
+  return notes;
+}
+
+std::string FoldedNotes(const std::vector<std::string> &notes) {
+  constexpr std::size_t kShown = 3;
+  static constexpr std::string_view kCliWords = "(--scoring mgm scores them)";
+  std::string folded;
+  for (std::size_t i = 0; i < notes.size() && i < kShown; ++i) {
+    std::string note = notes[i];
+    if (const std::size_t at = note.find(kCliWords); at != std::string::npos)
+      note.replace(at, kCliWords.size(), "(mgm scoring scores them)");
+    folded += (i == 0 ? "" : "; ") + note;
+  }
+  if (notes.size() > kShown)
+    folded += "; and " + std::to_string(notes.size() - kShown) + " more";
+  return folded;
+}
+
+std::string WrittenStatus(const std::string &name, const EdiRunResult &result) {
+  std::string written;
+  for (const EdiLogWritten &log : result.Logs)
+    written += (written.empty() ? "" : ", ") + log.Band + " " + std::to_string(log.Qsos) + " QSOs";
+  return (result.Logs.size() == 1 ? std::string("1 EDI log") : std::to_string(result.Logs.size()) + " EDI logs") +
+         " written from " + name + ": " + written + ".";
+}
+
+std::string BestDxCall(const EdiLogWritten &log) { return log.BestDx.substr(0, log.BestDx.find(';')); }
+
+Refusal RefusalOf(const std::string &name, const EdiRunResult &result) {
+  Refusal refusal;
+  if (result.What == EdiRunResult::Outcome::MissingKey) {
+    const bool call = result.Message.find("(PCall)") != std::string::npos;
+    refusal.fieldKey = call ? "PCall" : "PWWLo";
+    refusal.fieldError = call ? "The ADIF log gives no own call: type it here."
+                              : "The ADIF log gives no 6-character own locator: type it here.";
+    refusal.status = std::string("Nothing written: ") + (call ? "the own call" : "the own locator") + " is missing.";
+    return refusal;
+  }
+  if (!result.Details.empty()) {
+    refusal.atContest = true;
+    refusal.status = "Nothing written: \"" + name +
+                     "\" holds QSOs of more than one contest. Choose one of its periods or a contest ID under Contest.";
+    for (const std::string &line : result.Details)
+      refusal.details += (refusal.details.empty() ? "" : "\n") + line;
+    return refusal;
+  }
+  refusal.status = "Nothing written: " + result.Message;
+  return refusal;
+}
+
+std::string NotAnEdiLog(const std::string &name) {
+  return "\"" + name + "\" is not an EDI log: it has no [REG1TEST] line.";
+}
+
+std::string FilledStatus(const std::string &name) { return "The header of " + name + " filled the form."; }
+
+} // namespace velmora::form

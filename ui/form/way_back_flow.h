@@ -1,0 +1,149 @@
+#ifndef VELMORA_UI_FORM_WAY_BACK_FLOW_H
+#define VELMORA_UI_FORM_WAY_BACK_FLOW_H
+
+// The way back's window as the toolkits share it: its own captions and
+// words, what its header fields give the run (settings, template keys, the
+// day pair's checks), the period a contest choice spans, the run's options,
+// and how its outcome is told (a row's notes, the status, a refusal at the
+// field that wants it). Each window maps this onto its controls.
+
+#include "conversion/to_edi/edi_run.h"
+#include "conversion/to_edi/log_summary.h"
+#include "ui/form/way_back_form.h"
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velmora {
+struct EdiHeader;
+}
+
+namespace velmora::form {
+
+inline constexpr char kWayBackTitle[] = "VELMORA: ADIF \u2192 EDI";
+inline constexpr char kLogGroup[] = "ADIF log";
+inline constexpr char kFileLabel[] = "&File";
+inline constexpr char kBrowseLog[] = "&Browse\u2026";
+inline constexpr char kSummaryGroup[] = "What the log holds from 50 MHz up";
+inline constexpr const char *kBandColumns[] = {"Band", "QSOs", "First (UTC)", "Last (UTC)", "Contest IDs"};
+inline constexpr char kContestLabel[] = "&Contest";
+inline constexpr char kFromLabel[] = "F&rom (UTC)";
+inline constexpr char kToLabel[] = "&To (UTC)";
+inline constexpr char kFromHint[] = "YYYY-MM-DD HH:MM, the contest's first minute";
+inline constexpr char kToHint[] = "YYYY-MM-DD HH:MM, the minute after its last QSO";
+inline constexpr char kMoreGroup[] = "Remarks and scoring";
+inline constexpr char kWriteMnemonic[] = "&Write EDI logs"; // kWriteEdiLogs, Alt+W
+inline constexpr char kLogsGroup[] = "EDI logs";
+inline constexpr const char *kLogColumns[] = {"File", "Band", "QSOs", "Points", "Large squares", "Best DX", "Notes"};
+inline constexpr char kOpenFolder[] = "Open folder";
+inline constexpr char kShowTheLog[] = "Show the log";
+inline constexpr char kMendTheField[] = "Nothing written: mend the field marked.";
+inline constexpr char kOutdated[] = "The header or the contest changed: write the EDI logs again.";
+inline constexpr char kForgotten[] = "Your details are no longer kept.";
+
+/// The file dialogs' filters: a name and its patterns ("*.adi;*.adif").
+struct FileFilter {
+  const char *name, *patterns;
+};
+inline constexpr FileFilter kAdifFilter{"ADIF logs", "*.adi;*.adif"};
+inline constexpr FileFilter kEdiFilter{"EDI logs", "*.edi"};
+inline constexpr FileFilter kAllFiles{"All files", "*"};
+
+/// Where the header form is kept: a group (a registry key) of the window's
+/// settings, a value each field, and these.
+inline constexpr char kKeptGroup[] = "WayBack";
+inline constexpr char kKeptRemarks[] = "remarks";
+inline constexpr char kKeptScoring[] = "scoring";
+inline constexpr char kKeptMultiplier[] = "multiplier";
+std::string KeptFilled(const std::string &key); ///< "filled/PCall"
+
+/// "contest.adi: 40 QSOs from 50 MHz up, in 2 periods of activity."
+std::string SummaryLine(const std::string &name, const AdifLogSummary &summary);
+/// Of several files dropped the first is read: what the window says of the rest.
+std::string DroppedFilesNote(const std::string &name, std::size_t dropped);
+
+/// A contest choice's span: From and To (the minute after its last QSO) as
+/// typed, and its first and last day, YYYY-MM-DD; From and To are empty
+/// where the choice is no period (a contest id, the whole log).
+struct ChoiceSpan {
+  bool period = false;
+  std::string from, to, firstDay, lastDay;
+};
+ChoiceSpan SpanOf(const AdifLogSummary &summary, const ContestChoice &choice);
+
+/// The header form as the user left it, read through value (a field's
+/// trimmed text by the description's key).
+struct HeaderState {
+  std::function<std::string(const std::string &key)> value;
+  std::map<std::string, std::string> filled; ///< the own call and locator an EDI log filled in
+  std::string automaticFirst, automaticLast; ///< the chosen contest's days
+};
+/// Every field's key, in the description's order.
+std::vector<std::string> HeaderKeys();
+/// What is wrong with a field, in the form's words; the last day is also
+/// checked against the first.
+std::optional<std::string> FieldProblem(const HeaderState &state, const std::string &key);
+/// KEY=VALUE of what the user typed: TDate only where it is not the
+/// contest's own days, SAntH from its two parts.
+std::vector<std::pair<std::string, std::string>> HeaderSettings(const HeaderState &state);
+/// The own call and locator as an EDI log filled them and not typed over:
+/// a template's, which the ADIF's replace.
+std::vector<std::pair<std::string, std::string>> HeaderTemplateKeys(const HeaderState &state);
+/// The field's grey hint among the planned log's keys; empty for none.
+std::string HintOf(const std::string &key, const std::vector<std::pair<std::string, std::string>> &hints);
+/// The fields' values from an earlier EDI log (its days are another
+/// contest's and are left out).
+std::map<std::string, std::string> FilledFrom(const EdiHeader &header);
+/// The band multiplier as typed: the number, or nothing (kMultiplierRule).
+std::optional<int> TypedMultiplier(const std::string &text);
+/// The scoring choice stored so; the first for none.
+std::size_t ScoringIndex(const std::string &stored);
+
+/// The run's options from the form.
+struct WayBackInput {
+  std::string source;
+  const ContestChoice *choice = nullptr;
+  std::string from, to; ///< as typed, for a period
+  HeaderState header;
+  std::vector<std::string> remarks;
+  std::size_t scoring = 0; ///< into kScoringChoices
+  int multiplier = 1;
+};
+EdiRunOptions WayBackOptions(const WayBackInput &input);
+
+/// The notes of a run: those naming a written log go with its row.
+struct LogNotes {
+  std::vector<std::string> general;
+  std::vector<std::vector<std::string>> own; ///< a list for each log
+};
+LogNotes SplitNotes(const EdiRunResult &result);
+/// The first notes of a row, the rest counted, in the window's words.
+std::string FoldedNotes(const std::vector<std::string> &notes);
+/// "2 EDI logs written from contest.adi: 144 MHz 26 QSOs, 432 MHz 14 QSOs."
+std::string WrittenStatus(const std::string &name, const EdiRunResult &result);
+/// A log's best DX for its row: the call, without the distance.
+std::string BestDxCall(const EdiLogWritten &log);
+
+/// What a refusal shows: the status, and where the fault lies: a field of
+/// the header (its error), the contest choice (with the periods found), or
+/// nowhere in particular.
+struct Refusal {
+  std::string status;
+  std::string fieldKey, fieldError; ///< a header field's key and its error
+  bool atContest = false;
+  std::string details; ///< the periods found, a line each
+};
+Refusal RefusalOf(const std::string &name, const EdiRunResult &result);
+
+/// What Fill from an EDI log says of a file.
+std::string NotAnEdiLog(const std::string &name);
+std::string FilledStatus(const std::string &name);
+
+} // namespace velmora::form
+
+#endif
