@@ -112,28 +112,27 @@ int ScreenDpi() {
   return dpi > 0 ? dpi : form::kLayoutDpi;
 }
 
-void TForm1::MakeFont() {
-  if (font_ != nullptr)
-    DeleteObject(font_);
+HFONT MakeWindowFont(int dpi, int &lineHeight) {
   // "MS Sans Serif" at 8 points, in the pixels of the window's screen.
-  font_ = CreateFontW(-MulDiv(form::kFontPoints, dpi_, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                      FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, Wide(form::kFontFamily).c_str());
+  HFONT font = CreateFontW(-MulDiv(form::kFontPoints, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                           DEFAULT_PITCH | FF_SWISS, Wide(form::kFontFamily).c_str());
   // The line the font really draws: a bitmap face has only some sizes, so
   // it may be lower than the DPI alone would make it.
   HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, font_);
+  HGDIOBJ old = SelectObject(screen, font);
   TEXTMETRICW metrics{};
   GetTextMetricsW(screen, &metrics);
   SelectObject(screen, old);
   ReleaseDC(nullptr, screen);
-  lineHeight_ = metrics.tmHeight > 0 ? static_cast<int>(metrics.tmHeight)
-                                     : MulDiv(form::kLayoutLineHeight, dpi_, form::kLayoutDpi);
+  lineHeight = metrics.tmHeight > 0 ? static_cast<int>(metrics.tmHeight)
+                                    : MulDiv(form::kLayoutLineHeight, dpi, form::kLayoutDpi);
+  return font;
 }
 
-void TForm1::KeepOnScreen() {
+void KeepWindowOnScreen(HWND window) {
   RECT place;
-  GetWindowRect(window_, &place);
+  GetWindowRect(window, &place);
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &monitor);
@@ -148,9 +147,17 @@ void TForm1::KeepOnScreen() {
   if (place.top + dy < area.top)
     dy = area.top - place.top;
   if (dx != 0 || dy != 0)
-    SetWindowPos(window_, nullptr, place.left + dx, place.top + dy, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, place.left + dx, place.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
+
+void TForm1::MakeFont() {
+  if (font_ != nullptr)
+    DeleteObject(font_);
+  font_ = MakeWindowFont(dpi_, lineHeight_);
+}
+
+void TForm1::KeepOnScreen() { KeepWindowOnScreen(window_); }
+
 void TForm1::CreateControls(HINSTANCE instance) {
   for (const std::size_t index : CreationOrder()) {
     const form::Control &control = form::kControls[index];
@@ -165,6 +172,11 @@ void TForm1::CreateControls(HINSTANCE instance) {
       SendMessageW(handle, BM_SETCHECK, BST_CHECKED, 0);
     controls_[index] = handle;
   }
+  // The way back's button, last in the Tab order.
+  const form::Control &way = form::kWayBackButton;
+  Button5 = CreateWindowExW(0, L"BUTTON", Wide(way.text).c_str(), StyleFor(way.kind), 0, 0, 0, 0, window_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + form::kControls.size())),
+                            instance, nullptr);
   SendMessageW(Control("Edit2"), EM_SETLIMITTEXT, form::kMaxCommentLength, 0);
   SendMessageW(Control("Edit3"), EM_SETLIMITTEXT, form::kMaxContestIdLength, 0);
   for (const auto &choice : form::kFormatChoices)
@@ -193,6 +205,10 @@ void TForm1::PlaceControls() {
     SetWindowPos(controls_[index], nullptr, Scaled(place.left), Scaled(place.top),
                  Scaled(place.width), height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  const form::Rect way = form::WindowPlace(form::kWayBackButton);
+  SendMessageW(Button5, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  SetWindowPos(Button5, nullptr, Scaled(way.left), Scaled(way.top), Scaled(way.width), Scaled(way.height),
+               SWP_NOZORDER | SWP_NOACTIVATE);
   // The closed drop-down as high as the text fields beside it: its field's
   // height, without the frame, follows the font unless set (twice: the frame
   // may change with it).
@@ -215,7 +231,7 @@ void TForm1::OnDpiChanged(int dpi, const RECT &suggested) {
   MakeFont();
   // The window's new size follows its text line, which the suggestion (the
   // old size scaled by the DPI) may not match for a bitmap face.
-  RECT frame{0, 0, Scaled(form::kClientWidth), Scaled(form::kClientHeight)};
+  RECT frame{0, 0, Scaled(form::kClientWidth), Scaled(form::kClientHeight + form::kWayBackRowHeight)};
   AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
   SetWindowPos(window_, nullptr, suggested.left, suggested.top, frame.right - frame.left,
                frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -252,6 +268,8 @@ void TForm1::FitCaptions() {
 }
 
 HWND TForm1::Control(const char *name) const {
+  if (std::string_view(name) == form::kWayBackButton.name)
+    return Button5;
   const std::size_t index = IndexOf(name);
   return index < controls_.size() ? controls_[index] : nullptr;
 }

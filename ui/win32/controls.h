@@ -27,6 +27,10 @@ std::size_t IndexOf(const char *name);
 void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure);
 /// The primary screen's DPI, or the layout's when it gives none.
 int ScreenDpi();
+/// The windows' font at a DPI; lineHeight gets the line it draws.
+HFONT MakeWindowFont(int dpi, int &lineHeight);
+/// Moves a window wholly into its screen's work area, where it fits.
+void KeepWindowOnScreen(HWND window);
 
 } // namespace velmora::win32
 

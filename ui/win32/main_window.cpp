@@ -27,7 +27,7 @@ TForm1::TForm1(HINSTANCE instance, int dpi)
   // The font first: the window and every control scale by its text line.
   MakeFont();
 
-  RECT frame{0, 0, Scaled(form::kClientWidth), Scaled(form::kClientHeight)};
+  RECT frame{0, 0, Scaled(form::kClientWidth), Scaled(form::kClientHeight + form::kWayBackRowHeight)};
   AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
   CreateWindowExW(0, kWindowClass, Wide(form::kWindowCaption).c_str(), kWindowStyle,
                   form::kWindowLeft, form::kWindowTop, frame.right - frame.left,
@@ -109,6 +109,11 @@ LRESULT CALLBACK TForm1::Edit1Proc(HWND edit, UINT message, WPARAM wParam, LPARA
 }
 
 void TForm1::OnCommand(int id, int code) {
+  if (id == kFirstControlId + static_cast<int>(form::kControls.size())) {
+    if (code == BN_CLICKED)
+      Guarded(&TForm1::Button5Click);
+    return;
+  }
   // IDOK and IDCANCEL (Enter and Escape through the dialog manager) start nothing.
   if (id < kFirstControlId || id >= kFirstControlId + static_cast<int>(form::kControls.size()))
     return;
@@ -140,21 +145,25 @@ void TForm1::OnDropFiles(HDROP drop) {
   std::wstring path(length + 1, L'\0');
   if (length > 0 && DragQueryFileW(drop, 0, path.data(), length + 1) == length) {
     path.resize(length);
-    SetWindowTextW(Control("Edit1"), path.c_str());
+    // An ADIF log is for the way back; anything else is the source.
+    if (form::IsAdifLog(Utf8(path)))
+      OpenWayBack(path);
+    else
+      SetWindowTextW(Control("Edit1"), path.c_str());
   }
   DragFinish(drop);
 }
 
 void TForm1::HandleQueued(MSG &message) {
+  if (wayBack_ && wayBack_->HandleQueued(message))
+    return;
   if (message.message == WM_KEYDOWN &&
       (message.hwnd == window_ || IsChild(window_, message.hwnd))) {
     if (message.wParam == VK_RETURN) {
       // Only a focused push button is pressed by Enter; no button is the default.
       HWND focus = GetFocus();
       const auto id = GetDlgCtrlID(focus);
-      if (focus != nullptr && GetParent(focus) == window_ && id >= kFirstControlId &&
-          form::kControls[static_cast<std::size_t>(id - kFirstControlId)].kind ==
-              form::ControlKind::Button)
+      if (focus != nullptr && GetParent(focus) == window_ && IsButton(id))
         OnCommand(id, BN_CLICKED);
       return;
     }
@@ -165,6 +174,25 @@ void TForm1::HandleQueued(MSG &message) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+}
+
+bool TForm1::IsButton(int id) const {
+  const std::size_t index = static_cast<std::size_t>(id - kFirstControlId);
+  return id >= kFirstControlId &&
+         (index == form::kControls.size() ||
+          (index < form::kControls.size() && form::kControls[index].kind == form::ControlKind::Button));
+}
+
+void TForm1::OpenWayBack(const std::wstring &log) {
+  if (!wayBack_ || !wayBack_->IsOpen()) {
+    wayBack_.reset();
+    wayBack_ = std::make_unique<TWayBack>(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE)),
+                                          window_, dpi_);
+  }
+  if (!log.empty())
+    wayBack_->OpenLog(log);
+  ShowWindow(wayBack_->Handle(), SW_SHOWNORMAL);
+  SetForegroundWindow(wayBack_->Handle());
 }
 
 int TForm1::RunMessageLoop() {

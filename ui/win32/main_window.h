@@ -4,6 +4,7 @@
 #include "conversion/run/conversion_run.h"
 #include "ui/form/form.h"
 #include "ui/win32/text.h"
+#include "ui/win32/way_back_window.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace velmora::win32 {
@@ -50,6 +52,11 @@ public:
   void SetFileDialog(FileDialog dialog) { fileDialog_ = std::move(dialog); }
   void SetQuestionAsker(QuestionAsker asker) { askYesNo_ = std::move(asker); }
 
+  /// Opens the way back's window (ADIF to EDI), with a log when one is named.
+  void OpenWayBack(const std::wstring &log = {});
+  /// The way back's window once opened; nullptr before.
+  TWayBack *WayBack() const { return wayBack_.get(); }
+
   /// Handles one message taken from the queue, as the event loop does: Enter
   /// presses only a focused button, Escape does nothing, Tab moves the focus.
   void HandleQueued(MSG &message);
@@ -81,6 +88,8 @@ private:
   void Button2Click();
   void Button3Click();
   void Button4Click();
+  void Button5Click() { OpenWayBack(); }
+  bool IsButton(int id) const;
   std::wstring Text(const char *name) const;
   std::size_t FormatChoice() const override;
   void FormatChosen(); // Edit3 takes input only for ADIF 3
@@ -104,6 +113,8 @@ private:
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
   std::array<HWND, form::kControls.size()> controls_{};
+  HWND Button5 = nullptr;      // the way back's, below the designed rows
+  std::unique_ptr<TWayBack> wayBack_;
   HWND ProgressBar1 = nullptr; // exists only during a run
   form::ProgressSteps progressSteps_;
   HWND lastFocus_ = nullptr; // the control that had the focus when the window went inactive

@@ -1,4 +1,4 @@
-// The choices the window keeps for its next start, in the user's registry.
+// The choices the windows keep for their next start, in the user's registry.
 
 #include "ui/win32/settings.h"
 
@@ -13,19 +13,27 @@
 #include <cwchar>
 
 namespace velmora::win32 {
+namespace {
 
-// The format and the contest id as the last start left them, from the
-// registry; empty when there are none.
-std::wstring StoredSetting(const char *name) {
-  const std::wstring value = Wide(name);
+std::wstring KeyOf(const char *group) {
+  std::wstring key = form::kRegistryKey;
+  if (group != nullptr)
+    key += L"\\" + Wide(group);
+  return key;
+}
+
+} // namespace
+
+std::wstring StoredSetting(const char *name, const char *group) {
+  const std::wstring key = KeyOf(group), value = Wide(name);
   DWORD size = 0;
-  if (RegGetValueW(HKEY_CURRENT_USER, form::kRegistryKey, value.c_str(), RRF_RT_REG_SZ, nullptr,
-                   nullptr, &size) != ERROR_SUCCESS ||
+  if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), value.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &size) !=
+          ERROR_SUCCESS ||
       size < sizeof(wchar_t))
     return {};
   std::wstring text(size / sizeof(wchar_t), L'\0');
-  if (RegGetValueW(HKEY_CURRENT_USER, form::kRegistryKey, value.c_str(), RRF_RT_REG_SZ, nullptr,
-                   text.data(), &size) != ERROR_SUCCESS)
+  if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), value.c_str(), RRF_RT_REG_SZ, nullptr, text.data(), &size) !=
+      ERROR_SUCCESS)
     return {};
   text.resize(wcsnlen(text.c_str(), text.size()));
   return text;
@@ -33,9 +41,11 @@ std::wstring StoredSetting(const char *name) {
 
 // A setting that cannot be written is not worth a box: the next start
 // begins as the first.
-void StoreSetting(const char *name, const std::wstring &text) {
-  RegSetKeyValueW(HKEY_CURRENT_USER, form::kRegistryKey, Wide(name).c_str(), REG_SZ, text.c_str(),
+void StoreSetting(const char *name, const std::wstring &text, const char *group) {
+  RegSetKeyValueW(HKEY_CURRENT_USER, KeyOf(group).c_str(), Wide(name).c_str(), REG_SZ, text.c_str(),
                   static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
 }
+
+void ForgetSettings(const char *group) { RegDeleteTreeW(HKEY_CURRENT_USER, KeyOf(group).c_str()); }
 
 } // namespace velmora::win32

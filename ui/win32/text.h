@@ -6,6 +6,11 @@
 #include <string>
 #include <string_view>
 
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
 namespace velmora::win32 {
 
 /// Text for Windows: the form's and the core's bytes read as the core's text
@@ -13,6 +18,8 @@ namespace velmora::win32 {
 std::wstring Wide(std::string_view text);
 /// A control's text for the core: UTF-8.
 std::string Utf8(std::wstring_view text);
+/// A window's or a control's text.
+std::wstring WindowText(HWND window);
 
 } // namespace velmora::win32
 

@@ -4,6 +4,7 @@
 #include "ui/qt/way_back_window.h"
 
 #include "tests/support/test_support.h"
+#include "tests/support/way_back_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,31 +24,13 @@
 #include <map>
 
 using velmora::WayBackWindow;
+using velmora::test::Contest;
 using velmora::test::ReadFile;
+using velmora::test::Record;
 using velmora::test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-// An ADIF record of the own station QY2XYZ in JO62QM.
-std::string Record(const std::string &call, const std::string &date, const std::string &time,
-                   const std::string &band, const std::string &more = {}) {
-  const auto field = [](const std::string &name, const std::string &value) {
-    return "<" + name + ":" + std::to_string(value.size()) + ">" + value + " ";
-  };
-  return field("CALL", call) + field("QSO_DATE", date) + field("TIME_ON", time) + field("BAND", band) +
-         field("MODE", "SSB") + field("RST_SENT", "59") + field("RST_RCVD", "59") + field("STX", "1") +
-         field("SRX", "5") + field("GRIDSQUARE", "JO73AA") + field("STATION_CALLSIGN", "QY2XYZ") +
-         field("MY_GRIDSQUARE", "JO62QM") + more + "<EOR>\n";
-}
-// A contest on 2 m and 70 cm on a day.
-std::string Contest(const std::string &date) {
-  std::string log = "Made for a test\n<ADIF_VER:5>3.1.4 <EOH>\n";
-  for (int i = 0; i < 12; ++i)
-    log += Record("QX" + std::to_string(i) + "ABC", date, "14" + std::to_string(10 + i),
-                  i % 3 ? "2m" : "70cm", "<CONTEST_ID:11>IARU-R1-VHF ");
-  return log;
-}
 
 // velmora-cli --to-edi over a copy of the log in a folder of its own: its EDI logs by name.
 std::map<std::string, std::string> CliLogs(const fs::path &log, const QStringList &options) {
@@ -203,9 +186,7 @@ private slots:
   // A logbook of two years is refused until one contest is chosen.
   void refusesALogbookUntilAPeriodIsChosen() {
     TempDir dir;
-    std::string book = Contest("20240907");
-    book += Contest("20260606").substr(Contest("20260606").find("<EOH>") + 6);
-    const fs::path log = dir.Write("logbook.adi", book);
+    const fs::path log = dir.Write("logbook.adi", velmora::test::TwoYears());
     WayBackWindow window;
     window.OpenLog(QString::fromStdString(log.string()));
     QVERIFY(Find<QComboBox>(window, "contest")->findText(QStringLiteral("All QSOs of the log")) < 0);

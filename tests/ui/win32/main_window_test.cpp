@@ -38,6 +38,19 @@ struct SeenBox {
   bool progressShown;
 };
 
+// The designed controls and the way back's button.
+std::vector<form::Control> AllControls() {
+  std::vector<form::Control> all(form::kControls.begin(), form::kControls.end());
+  all.push_back(form::kWayBackButton);
+  return all;
+}
+// Tab's order: the designed one, then the way back's button.
+std::vector<const char *> TabOrder() {
+  std::vector<const char *> order(form::kTabOrder.begin(), form::kTabOrder.end());
+  order.push_back(form::kWayBackButton.name);
+  return order;
+}
+
 HWND ProgressBar(HWND window) { return FindWindowExW(window, nullptr, PROGRESS_CLASSW, nullptr); }
 
 // The window with its boxes recorded instead of shown.
@@ -83,7 +96,7 @@ public:
     return text;
   }
   std::string FocusName() {
-    for (const auto &control : form::kControls) {
+    for (const auto &control : AllControls()) {
       if (Control(control.name) == GetFocus())
         return control.name;
     }
@@ -120,7 +133,7 @@ TEST_F(Win32WindowTest, ControlsFollowTheFormAtEveryDpi) {
     RECT client;
     GetClientRect(window.Handle(), &client);
     EXPECT_EQ(client.right, scaled(479));
-    EXPECT_EQ(client.bottom, scaled(240));
+    EXPECT_EQ(client.bottom, scaled(240 + 34)) << "the way back's row below the designed ones";
     // The designed place where the whole window fits on the screen; else
     // wholly on the screen.
     RECT frame;
@@ -145,7 +158,7 @@ TEST_F(Win32WindowTest, ControlsFollowTheFormAtEveryDpi) {
     EXPECT_FALSE(style & WS_THICKFRAME) << "fixed size";
     EXPECT_FALSE(IsWindowVisible(window.Handle())) << "created hidden";
 
-    for (const auto &control : form::kControls) {
+    for (const auto &control : AllControls()) {
       SCOPED_TRACE(control.name);
       HWND handle = window.Control(control.name);
       ASSERT_NE(handle, nullptr);
@@ -354,10 +367,10 @@ TEST_F(Win32WindowTest, TabOrderWrapsBothWays) {
       window.Key(GetFocus(), VK_DOWN);
       SetFocus(window.Control("Edit1"));
     }
-    std::vector<const char *> order(form::kTabOrder.begin(), form::kTabOrder.end());
-    if (!adif3)
-      order.pop_back();
+    std::vector<const char *> order = TabOrder();
     ASSERT_STREQ(form::kTabOrder.back(), "Edit3");
+    if (!adif3)
+      order.erase(order.end() - 2);
     std::vector<std::string> seen, expected;
     for (std::size_t i = 1; i <= order.size(); ++i) {
       window.Key(GetFocus(), VK_TAB);
@@ -849,11 +862,12 @@ TEST_F(Win32WindowTest, FocusComesBackAfterEveryBox) {
 
     // Tab and Shift+Tab move on from there, Space switches a check box,
     // typed text lands in the field.
-    const auto at = std::find_if(form::kTabOrder.begin(), form::kTabOrder.end(),
+    const std::vector<const char *> order = TabOrder();
+    const auto at = std::find_if(order.begin(), order.end(),
                                  [&](const char *name) { return window.FocusName() == name; });
-    const std::size_t from = static_cast<std::size_t>(at - form::kTabOrder.begin());
+    const std::size_t from = static_cast<std::size_t>(at - order.begin());
     window.Key(GetFocus(), VK_TAB);
-    EXPECT_EQ(window.FocusName(), form::kTabOrder[(from + 1) % form::kTabOrder.size()]);
+    EXPECT_EQ(window.FocusName(), order[(from + 1) % order.size()]);
     window.Key(GetFocus(), VK_TAB, true);
     EXPECT_EQ(window.FocusName(), c.button);
     while (window.FocusName() != "CheckBox7")
@@ -863,6 +877,8 @@ TEST_F(Win32WindowTest, FocusComesBackAfterEveryBox) {
     EXPECT_NE(SendMessageW(window.Control("CheckBox7"), BM_GETCHECK, 0, 0), before);
     window.Key(GetFocus(), VK_TAB);
     ASSERT_EQ(window.FocusName(), "ComboBox1");
+    window.Key(GetFocus(), VK_TAB);
+    ASSERT_EQ(window.FocusName(), "Button5");
     window.Key(GetFocus(), VK_TAB);
     ASSERT_EQ(window.FocusName(), "Edit1");
     window.SetText("Edit1", L"");

@@ -1,0 +1,277 @@
+// The way back's window, its second half: the run's options from the form,
+// Write and what it shows (a row per EDI log, a refusal in place), the
+// header filled from an EDI log or forgotten, and a written log shown.
+
+#include "ui/win32/way_back_window.h"
+
+#include "conversion/conversion_error.h"
+#include "conversion/edi/edi_header.h"
+#include "conversion/edi/edi_log.h"
+#include "conversion/platform/output_path.h"
+#include "ui/win32/settings.h"
+#include "ui/win32/text.h"
+
+#include <commctrl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace velmora::win32 {
+namespace {
+
+std::string FileName(const std::string &path) { return path.substr(FileNameStart(path)); }
+
+constexpr wchar_t kViewerClass[] = L"TLogText";
+
+LRESULT CALLBACK ViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SIZE) {
+    MoveWindow(GetWindow(window, GW_CHILD), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A log's text as the edit control shows it: CR LF line ends.
+std::wstring ShownText(const std::string &bytes) {
+  std::wstring text;
+  for (const wchar_t c : Wide(bytes)) {
+    if (c == L'\n' && (text.empty() || text.back() != L'\r'))
+      text += L'\r';
+    text += c;
+  }
+  return text;
+}
+
+} // namespace
+
+EdiRunOptions TWayBack::Options() const {
+  form::WayBackInput input;
+  input.source = Utf8(source_);
+  input.choice = Chosen();
+  input.from = Utf8(WindowText(Control("from")));
+  input.to = Utf8(WindowText(Control("to")));
+  input.header = State();
+  input.remarks = Remarks();
+  const LRESULT scoring = SendMessageW(Control("scoring"), CB_GETCURSEL, 0, 0);
+  input.scoring = scoring < 0 ? 0 : static_cast<std::size_t>(scoring);
+  input.multiplier = form::TypedMultiplier(Utf8(WindowText(Control("multiplier")))).value_or(1);
+  return form::WayBackOptions(input);
+}
+
+void TWayBack::Write() {
+  if (!summary_)
+    return;
+  HWND invalid = CheckPeriod();
+  if (HWND header = FirstInvalid(); invalid == nullptr)
+    invalid = header;
+  if (invalid != nullptr) {
+    SetFocus(invalid);
+    ScrollIntoView(invalid);
+    SetStatus(form::kMendTheField);
+    return;
+  }
+  SendMessageW(Control("logs"), LVM_DELETEALLITEMS, 0, 0);
+  written_.clear();
+  SetWindowTextW(Control("notes"), L"");
+  EdiRunResult result;
+  try {
+    result = RunEdiConversion(Options());
+  } catch (const std::exception &error) {
+    SetStatus(ApplicationErrorText(error));
+    return;
+  }
+  if (result.What == EdiRunResult::Outcome::Written)
+    ShowLogs(result);
+  else
+    ShowRefusal(result);
+}
+
+void TWayBack::ShowRefusal(const EdiRunResult &result) {
+  const form::Refusal refusal = form::RefusalOf(FileName(Utf8(source_)), result);
+  SetStatus(refusal.status);
+  if (!refusal.fieldKey.empty()) {
+    // The window's words, at the field that wants them.
+    ShowFieldError(fields_.at(refusal.fieldKey).error, refusal.fieldError);
+    SetFocus(fields_.at(refusal.fieldKey).input);
+    ScrollIntoView(fields_.at(refusal.fieldKey).input);
+  } else if (refusal.atContest) {
+    SetWindowTextW(Control("notes"), ShownText(refusal.details).c_str());
+    SetFocus(Control("contest"));
+    ScrollIntoView(Control("contest"));
+  }
+}
+
+void TWayBack::ShowLogs(const EdiRunResult &result) {
+  const form::LogNotes notes = form::SplitNotes(result);
+  std::string general;
+  for (const std::string &note : notes.general)
+    general += (general.empty() ? "" : "\n") + note;
+  SetWindowTextW(Control("notes"), ShownText(general).c_str());
+  HWND logs = Control("logs");
+  for (std::size_t i = 0; i < result.Logs.size(); ++i) {
+    const EdiLogWritten &log = result.Logs[i];
+    const std::string cells[] = {FileName(log.Path),         log.Band,
+                                 std::to_string(log.Qsos),   std::to_string(log.Points),
+                                 std::to_string(log.Squares.size()), form::BestDxCall(log),
+                                 form::FoldedNotes(notes.own[i])};
+    const int row = static_cast<int>(i);
+    for (int column = 0; column < static_cast<int>(std::size(cells)); ++column) {
+      std::wstring text = Wide(cells[column]);
+      LVITEMW item{};
+      item.mask = LVIF_TEXT;
+      item.iItem = row;
+      item.iSubItem = column;
+      item.pszText = text.data();
+      SendMessageW(logs, column == 0 ? LVM_INSERTITEMW : LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    }
+    written_.push_back(log.Path);
+  }
+  if (!written_.empty()) {
+    LVITEMW selected{};
+    selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    selected.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(logs, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&selected));
+  }
+  SetStatus(form::WrittenStatus(FileName(Utf8(source_)), result));
+}
+
+// A change of the header or the contest after a run: its rows are not what
+// the form now says.
+void TWayBack::Outdate() {
+  if (written_.empty())
+    return;
+  SendMessageW(Control("logs"), LVM_DELETEALLITEMS, 0, 0);
+  written_.clear();
+  SetWindowTextW(Control("notes"), L"");
+  SetStatus(form::kOutdated);
+}
+
+void TWayBack::FillFromEdiLog() {
+  std::wstring file;
+  if (!ChooseFile(form::kFillFromEdiLog, form::kEdiFilter, file))
+    return;
+  const std::string path = Utf8(file);
+  if (!BeginsAsEdiLog(path)) {
+    SetStatus(form::NotAnEdiLog(FileName(path)));
+    return;
+  }
+  const EdiHeader header = ReadEdiHeaderTemplate(path);
+  restoring_ = true;
+  for (const auto &[key, value] : form::FilledFrom(header)) {
+    SetField(key, value);
+    if (key == "PCall" || key == "PWWLo")
+      filled_[key] = value;
+  }
+  std::string remarks;
+  for (const std::string &remark : header.Remarks)
+    remarks += (remarks.empty() ? "" : "\n") + remark;
+  SetWindowTextW(Control("remarks"), ShownText(remarks).c_str());
+  restoring_ = false;
+  for (const std::string &key : order_)
+    Check(key);
+  Store();
+  Outdate();
+  SetStatus(form::FilledStatus(FileName(path)));
+}
+
+void TWayBack::ForgetDetails() {
+  if (!askYesNo_(Wide(form::kForgetDetails), Wide(form::kForgetQuestion)))
+    return;
+  restoring_ = true;
+  for (const std::string &key : order_)
+    SetWindowTextW(fields_.at(key).input, L"");
+  filled_.clear();
+  SetWindowTextW(Control("remarks"), L"");
+  SendMessageW(Control("scoring"), CB_SETCURSEL, 0, 0);
+  SetWindowTextW(Control("multiplier"), L"1");
+  SetField("TDate.first", automaticFirst_);
+  SetField("TDate.last", automaticLast_);
+  restoring_ = false;
+  for (const std::string &key : order_)
+    Check(key);
+  ForgetSettings(form::kKeptGroup);
+  Outdate();
+  SetStatus(form::kForgotten);
+}
+
+int TWayBack::SelectedLog() const {
+  const LRESULT row = SendMessageW(Control("logs"), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+  if (written_.empty())
+    return -1;
+  return row >= 0 && static_cast<std::size_t>(row) < written_.size() ? static_cast<int>(row) : 0;
+}
+
+void TWayBack::OpenLogFolder() {
+  const int row = SelectedLog();
+  if (row < 0)
+    return;
+  const std::string &path = written_[static_cast<std::size_t>(row)];
+  // The folder without its last separator ("C:\" keeps it).
+  const std::size_t name = FileNameStart(path);
+  std::string folder = name == 0 ? std::string(".") : path.substr(0, name);
+  if (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/') && folder[folder.size() - 2] != ':')
+    folder.pop_back();
+  openFolder_(Wide(folder));
+}
+
+// A log's text in a window of its own; Escape closes it.
+void TWayBack::ShowLogText() {
+  const int row = SelectedLog();
+  if (row < 0)
+    return;
+  const std::string &path = written_[static_cast<std::size_t>(row)];
+  std::ifstream file(std::filesystem::path(Wide(path)), std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::wstring text = file ? ShownText(bytes) : Wide("Cannot read \"" + path + "\".");
+  WNDCLASSEXW viewer{};
+  viewer.cbSize = sizeof viewer;
+  if (!GetClassInfoExW(instance_, kViewerClass, &viewer)) {
+    viewer.lpfnWndProc = ViewerProc;
+    viewer.hInstance = instance_;
+    viewer.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+    viewer.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+    viewer.lpszClassName = kViewerClass;
+    RegisterClassExW(&viewer);
+  }
+  if (IsWindow(viewer_))
+    DestroyWindow(viewer_);
+  RECT owner;
+  GetWindowRect(window_, &owner);
+  viewer_ = CreateWindowExW(0, kViewerClass, Wide(FileName(path)).c_str(), WS_OVERLAPPEDWINDOW, owner.left + Scaled(24),
+                            owner.top + Scaled(24), Scaled(560), Scaled(480), window_, nullptr, instance_, nullptr);
+  HWND edit = CreateWindowExW(0, L"EDIT", text.c_str(),
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
+                                  ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
+                              0, 0, 0, 0, viewer_, nullptr, instance_, nullptr);
+  SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), FALSE);
+  RECT client;
+  GetClientRect(viewer_, &client);
+  MoveWindow(edit, 0, 0, client.right, client.bottom, FALSE);
+  ShowWindow(viewer_, SW_SHOWNORMAL);
+  SetFocus(edit);
+}
+
+bool TWayBack::ChooseFile(const char *title, const form::FileFilter &filter, std::wstring &file) {
+  std::wstring filters;
+  for (const form::FileFilter *each : {&filter, &form::kAllFiles})
+    filters += Wide(std::string(each->name) + " (" + each->patterns + ")") + L'\0' + Wide(each->patterns) + L'\0';
+  filters += L'\0';
+  const std::wstring caption = Wide(title);
+  std::wstring chosen(32768, L'\0');
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = window_;
+  dialog.lpstrFilter = filters.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = chosen.data();
+  dialog.nMaxFile = static_cast<DWORD>(chosen.size());
+  dialog.lpstrTitle = caption.c_str();
+  dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+  if (!fileDialog_(dialog))
+    return false;
+  file = chosen.c_str();
+  return !file.empty();
+}
+
+} // namespace velmora::win32

@@ -1,0 +1,446 @@
+// The way back's window: its class and messages, the keyboard, the log read
+// and summed up, the contest chosen with From and To.
+
+#include "ui/win32/way_back_window.h"
+
+#include "conversion/conversion_error.h"
+#include "conversion/platform/output_path.h"
+#include "conversion/to_edi/contest_choice.h"
+#include "conversion/to_edi/selection_read.h"
+#include "ui/form/form.h"
+#include "ui/win32/controls.h"
+#include "ui/win32/system_boxes.h"
+#include "ui/win32/text.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <windowsx.h>
+
+#include <algorithm>
+
+namespace velmora::win32 {
+namespace {
+
+constexpr wchar_t kWayBackClass[] = L"TWayBack";
+constexpr DWORD kWayBackStyle = WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL;
+constexpr COLORREF kErrorColour = RGB(0xA8, 0x00, 0x1C); // 7:1 on the button face
+
+std::string FileName(const std::wstring &path) {
+  const std::string utf8 = Utf8(path);
+  return utf8.substr(FileNameStart(utf8));
+}
+
+bool IsClass(HWND control, const wchar_t *name) {
+  wchar_t found[32] = {};
+  GetClassNameW(control, found, 32);
+  return _wcsicmp(found, name) == 0;
+}
+
+void RegisterWayBackClass(HINSTANCE instance, WNDPROC procedure) {
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExW(instance, kWayBackClass, &existing))
+    return;
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  windowClass.lpszClassName = kWayBackClass;
+  WNDCLASSEXW main{};
+  main.cbSize = sizeof main;
+  if (GetClassInfoExW(instance, kWindowClass, &main)) { // the program's icon
+    windowClass.hIcon = main.hIcon;
+    windowClass.hIconSm = main.hIconSm;
+  }
+  RegisterClassExW(&windowClass);
+}
+
+} // namespace
+
+TWayBack::TWayBack(HINSTANCE instance, HWND owner, int dpi)
+    : instance_(instance), dpi_(dpi > 0 ? dpi : ScreenDpi()),
+      showBox_([this](const std::wstring &caption, UINT icon, const std::wstring &text) {
+        ShowMessageBox(window_, caption, icon, text);
+      }),
+      askYesNo_([this](const std::wstring &caption, const std::wstring &text) {
+        return AskMessageBox(window_, caption, text);
+      }),
+      fileDialog_(ShowOpenDialog), openFolder_([](const std::wstring &folder) {
+        ShellExecuteW(nullptr, L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+      }) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES |
+                                                     ICC_UPDOWN_CLASS | ICC_BAR_CLASSES | ICC_TAB_CLASSES};
+  InitCommonControlsEx(&controls);
+  RegisterWayBackClass(instance, WindowProc);
+  RECT beside{CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
+  if (owner != nullptr)
+    GetWindowRect(owner, &beside);
+  CreateWindowExW(WS_EX_CONTROLPARENT, kWayBackClass, Wide(form::kWayBackTitle).c_str(), kWayBackStyle,
+                  beside.left, beside.top, 100, 100, nullptr, nullptr, instance, this);
+  CreateControls();
+  FitWindow(nullptr);
+  Restore();
+  DragAcceptFiles(window_, TRUE);
+  EnableWindow(Control("write"), FALSE);
+  SetFocus(Control("path"));
+}
+
+TWayBack::~TWayBack() {
+  if (IsWindow(viewer_))
+    DestroyWindow(viewer_);
+  if (IsWindow(window_))
+    DestroyWindow(window_);
+  if (font_ != nullptr)
+    DeleteObject(font_);
+}
+
+LRESULT CALLBACK TWayBack::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto *self = static_cast<TWayBack *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto *self = reinterpret_cast<TWayBack *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  return self ? self->HandleMessage(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT TWayBack::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+  case WM_COMMAND:
+    if (lParam != 0)
+      OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+    return 0;
+  case WM_CTLCOLORSTATIC: { // labels on the button face; errors in red
+    const HDC context = reinterpret_cast<HDC>(wParam);
+    SetBkColor(context, GetSysColor(COLOR_BTNFACE));
+    const HWND control = reinterpret_cast<HWND>(lParam);
+    for (const auto &[key, field] : fields_) {
+      if (field.error == control)
+        SetTextColor(context, kErrorColour);
+    }
+    for (const char *name : {"logError", "fromError", "toError", "multiplierError"}) {
+      if (Control(name) == control)
+        SetTextColor(context, kErrorColour);
+    }
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+  }
+  case WM_ACTIVATE: // the focus back where it was after a box
+    if (LOWORD(wParam) == WA_INACTIVE) {
+      HWND focus = GetFocus();
+      if (focus != nullptr && IsChild(window_, focus))
+        lastFocus_ = focus;
+    } else if (HIWORD(wParam) == 0) {
+      SetFocus(lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : Control("path"));
+    }
+    return 0;
+  case WM_VSCROLL:
+  case WM_HSCROLL:
+    Scroll(message == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wParam));
+    return 0;
+  case WM_MOUSEWHEEL:
+    Scroll(SB_VERT, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN);
+    return 0;
+  case WM_SIZE:
+    if (!placed_.empty())
+      Scroll(SB_VERT, -1);
+    return 0;
+  case WM_DPICHANGED:
+    OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT *>(lParam));
+    return 0;
+  case WM_DROPFILES:
+    OnDrop(reinterpret_cast<HDROP>(wParam));
+    return 0;
+  case WM_DESTROY:
+    if (IsWindow(viewer_))
+      DestroyWindow(viewer_);
+    return 0;
+  case WM_NCDESTROY:
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    return DefWindowProcW(window_, message, wParam, lParam);
+  default:
+    return DefWindowProcW(window_, message, wParam, lParam);
+  }
+}
+
+bool TWayBack::HandleQueued(MSG &message) {
+  if (IsWindow(viewer_) && (message.hwnd == viewer_ || IsChild(viewer_, message.hwnd))) {
+    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+      DestroyWindow(viewer_);
+      SetFocus(Control("showLog"));
+    } else if (!IsDialogMessageW(viewer_, &message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    return true;
+  }
+  if (!IsOpen() || (message.hwnd != window_ && !IsChild(window_, message.hwnd)))
+    return false;
+  if (message.message == WM_KEYDOWN && HandleKey(message))
+    return true;
+  if (!IsDialogMessageW(window_, &message)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  if (IsOpen() && (message.message == WM_KEYDOWN || message.message == WM_SYSCHAR))
+    ScrollIntoView(GetFocus());
+  return true;
+}
+
+// Enter and Escape as the form means them, and Tab out of the remarks
+// (a multi-line field would keep it).
+bool TWayBack::HandleKey(const MSG &message) {
+  HWND focus = GetFocus();
+  const bool listOpen = IsClass(focus, WC_COMBOBOXW) && SendMessageW(focus, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  switch (message.wParam) {
+  case VK_ESCAPE:
+    if (listOpen)
+      return false;
+    DestroyWindow(window_);
+    return true;
+  case VK_RETURN: {
+    if (listOpen || focus == Control("remarks"))
+      return false;
+    if (focus == Control("path")) {
+      Guarded([this] { OpenLog(WindowText(Control("path"))); });
+      return true;
+    }
+    const LONG_PTR style = GetWindowLongPtrW(focus, GWL_STYLE);
+    if (IsClass(focus, L"BUTTON") && (style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON && focus != Control("write")) {
+      SendMessageW(focus, BM_CLICK, 0, 0);
+      return true;
+    }
+    Guarded([this] { Write(); });
+    return true;
+  }
+  case VK_TAB:
+    if (focus != Control("remarks"))
+      return false;
+    SetFocus(GetNextDlgTabItem(window_, focus, GetKeyState(VK_SHIFT) < 0));
+    ScrollIntoView(GetFocus());
+    return true;
+  default:
+    return false;
+  }
+}
+
+void TWayBack::OnCommand(HWND control, int code) {
+  if (code == BN_CLICKED) {
+    if (control == Control("browse"))
+      Guarded([this] { Browse(); });
+    else if (control == Control("fill"))
+      Guarded([this] { FillFromEdiLog(); });
+    else if (control == Control("forget"))
+      Guarded([this] { ForgetDetails(); });
+    else if (control == Control("write"))
+      Guarded([this] { Write(); });
+    else if (control == Control("openFolder"))
+      Guarded([this] { OpenLogFolder(); });
+    else if (control == Control("showLog"))
+      Guarded([this] { ShowLogText(); });
+    return;
+  }
+  if (code == CBN_SELCHANGE && control == Control("contest")) {
+    // A heading is no choice: the one below it (or above, at the end) is.
+    HWND contest = Control("contest");
+    const LRESULT at = SendMessageW(contest, CB_GETCURSEL, 0, 0);
+    const LRESULT count = SendMessageW(contest, CB_GETCOUNT, 0, 0);
+    if (at >= 0 && SendMessageW(contest, CB_GETITEMDATA, at, 0) < 0)
+      SendMessageW(contest, CB_SETCURSEL, at + 1 < count ? at + 1 : at - 1, 0);
+    ContestChosen();
+    return;
+  }
+  if (code == CBN_SELCHANGE && control == Control("scoring")) {
+    Store();
+    Outdate();
+    return;
+  }
+  if (code != EN_CHANGE || restoring_)
+    return;
+  if (control == Control("from") || control == Control("to")) {
+    if (CheckPeriod() == nullptr)
+      ShowHints();
+    Outdate();
+    return;
+  }
+  if (control == Control("remarks") || control == Control("multiplier")) {
+    ShowFieldError(Control("multiplierError"),
+                   form::TypedMultiplier(Utf8(WindowText(Control("multiplier")))) ? "" : form::kMultiplierRule);
+    Store();
+    Outdate();
+    return;
+  }
+  for (const auto &[key, field] : fields_) {
+    if (field.input == control) {
+      HeaderEdited(key);
+      return;
+    }
+  }
+}
+
+void TWayBack::OnDrop(HDROP drop) {
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+  std::wstring path(length + 1, L'\0');
+  const bool named = length > 0 && DragQueryFileW(drop, 0, path.data(), length + 1) == length;
+  DragFinish(drop);
+  if (!named)
+    return;
+  path.resize(length);
+  Guarded([this, &path] { OpenLog(path); });
+  if (count > 1)
+    SetStatus(form::DroppedFilesNote(FileName(path), count));
+}
+
+void TWayBack::Guarded(const std::function<void()> &command) {
+  try {
+    command();
+  } catch (const std::exception &error) {
+    showBox_(Wide(form::kApplicationTitle), MB_ICONERROR, Wide(ApplicationErrorText(error)));
+  }
+}
+
+void TWayBack::Browse() {
+  std::wstring file;
+  if (ChooseFile(form::kLogGroup, form::kAdifFilter, file))
+    OpenLog(file);
+}
+
+void TWayBack::OpenLog(const std::wstring &path) {
+  restoring_ = true;
+  SetWindowTextW(Control("path"), path.c_str());
+  restoring_ = false;
+  summary_.reset();
+  source_ = path;
+  written_.clear();
+  SendMessageW(Control("logs"), LVM_DELETEALLITEMS, 0, 0);
+  SetWindowTextW(Control("notes"), L"");
+  SetStatus("");
+  std::string problem;
+  try {
+    const SelectionRead read = ReadSelection(Utf8(path), {});
+    AdifLogSummary summary = SummarizeAdifLog(read);
+    const NotAdifKind kind = summary.Adif ? NotAdifKind::Other : WhatIsNotAdif(Utf8(path));
+    problem = form::LogProblem(FileName(path), summary, kind);
+    if (problem.empty())
+      summary_ = std::move(summary);
+  } catch (const std::exception &error) {
+    problem = ApplicationErrorText(error);
+  }
+  ShowFieldError(Control("logError"), problem);
+  EnableWindow(Control("write"), summary_ ? TRUE : FALSE);
+  ShowSummary();
+}
+
+void TWayBack::ShowSummary() {
+  HWND bands = Control("bands"), contest = Control("contest");
+  SendMessageW(bands, LVM_DELETEALLITEMS, 0, 0);
+  SendMessageW(contest, CB_RESETCONTENT, 0, 0);
+  choices_.clear();
+  SetWindowTextW(Control("logName"), summary_ ? Wide(form::SummaryLine(FileName(source_), *summary_)).c_str() : L"");
+  for (const char *name : {"bands", "contest", "from", "to"})
+    EnableWindow(Control(name), summary_ ? TRUE : FALSE);
+  if (!summary_)
+    return;
+  int row = 0;
+  for (const BandSummary &band : summary_->Bands) {
+    std::string ids;
+    for (const auto &id : band.ContestIds)
+      ids += (ids.empty() ? "" : ", ") + id;
+    const std::string cells[] = {band.Band, std::to_string(band.Qsos), MinuteText(band.First),
+                                 MinuteText(band.Last), ids};
+    for (int column = 0; column < 5; ++column) {
+      std::wstring text = Wide(cells[column]);
+      LVITEMW item{};
+      item.mask = LVIF_TEXT;
+      item.iItem = row;
+      item.iSubItem = column;
+      item.pszText = text.data();
+      SendMessageW(bands, column == 0 ? LVM_INSERTITEMW : LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    }
+    ++row;
+  }
+  // The choices under their headings; a heading (data -1) is no choice.
+  std::string group;
+  LRESULT first = -1;
+  for (const form::ContestChoice &choice : form::ContestChoices(*summary_)) {
+    if (!choice.group.empty() && choice.group != group) {
+      group = choice.group;
+      const LRESULT at = SendMessageW(contest, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(group).c_str()));
+      SendMessageW(contest, CB_SETITEMDATA, at, -1);
+    }
+    const std::wstring label = L"    " + Wide(choice.label);
+    const LRESULT at = SendMessageW(contest, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
+    SendMessageW(contest, CB_SETITEMDATA, at, static_cast<LPARAM>(choices_.size()));
+    if (first < 0 && choice.kind == form::ContestChoice::Kind::Period)
+      first = at;
+    choices_.push_back(choice);
+  }
+  SendMessageW(contest, CB_SETCURSEL, first, 0);
+  ContestChosen();
+}
+
+const form::ContestChoice *TWayBack::Chosen() const {
+  HWND contest = Control("contest");
+  const LRESULT at = SendMessageW(contest, CB_GETCURSEL, 0, 0);
+  const LRESULT index = at < 0 ? -1 : SendMessageW(contest, CB_GETITEMDATA, at, 0);
+  return index >= 0 && static_cast<std::size_t>(index) < choices_.size()
+             ? &choices_[static_cast<std::size_t>(index)]
+             : nullptr;
+}
+
+// A period fills From and To; a contest id or the whole log has none.
+void TWayBack::ContestChosen() {
+  const form::ContestChoice *choice = Chosen();
+  if (choice == nullptr || !summary_)
+    return;
+  const form::ChoiceSpan span = form::SpanOf(*summary_, *choice);
+  restoring_ = true;
+  SetWindowTextW(Control("from"), Wide(span.from).c_str());
+  SetWindowTextW(Control("to"), Wide(span.to).c_str());
+  restoring_ = false;
+  EnableWindow(Control("from"), span.period ? TRUE : FALSE);
+  EnableWindow(Control("to"), span.period ? TRUE : FALSE);
+  SetAutomaticDays(span.firstDay, span.lastDay);
+  if (CheckPeriod() == nullptr)
+    ShowHints();
+  Outdate();
+}
+
+HWND TWayBack::CheckPeriod() {
+  if (!IsWindowEnabled(Control("from"))) {
+    ShowFieldError(Control("fromError"), "");
+    ShowFieldError(Control("toError"), "");
+    return nullptr;
+  }
+  const auto typed = [this](const char *name) { return form::TypedMoment(Utf8(WindowText(Control(name)))); };
+  const form::PeriodProblems problems = form::CheckPeriod(typed("from"), typed("to"));
+  ShowFieldError(Control("fromError"), problems.from ? problems.from : "");
+  ShowFieldError(Control("toError"), problems.to ? problems.to : "");
+  return problems.from ? Control("from") : problems.to ? Control("to") : nullptr;
+}
+
+// What the file will hold for the contest chosen, greyed in the empty fields.
+void TWayBack::ShowHints() {
+  EdiRunOptions options = Options();
+  options.Settings.clear();
+  options.TemplateKeys.clear();
+  std::vector<std::pair<std::string, std::string>> hints;
+  try {
+    hints = PlannedHints(options);
+  } catch (const std::exception &) {
+    // the log went away: Write says so
+  }
+  for (const auto &[key, field] : fields_)
+    SendMessageW(field.input, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(Wide(form::HintOf(key, hints)).c_str()));
+}
+
+void TWayBack::SetStatus(const std::string &text) { SetWindowTextW(Control("status"), Wide(text).c_str()); }
+
+void TWayBack::ShowFieldError(HWND error, const std::string &text) {
+  SetWindowTextW(error, Wide(text).c_str());
+  ShowWindow(error, text.empty() ? SW_HIDE : SW_SHOWNA);
+}
+
+} // namespace velmora::win32
