@@ -62,6 +62,8 @@ for file in "${programs[@]}" README.txt LICENSE.txt velmora.ico uninstall.exe; d
   [ -f "$installed/$file" ] || fail "not installed: $file"
 done
 [ -f "$menu/VELMORA.lnk" ] || fail "no Start menu entry"
+tr -d '\0' <"$menu/VELMORA.lnk" | grep -q "EDI to ADIF for a logbook, and ADIF to the EDI logs" ||
+  fail "the Start menu entry does not describe both directions"
 registry=$("$wine64" reg query "$key" | tr -d '\r')
 for value in "DisplayName    REG_SZ    VELMORA" "DisplayVersion    REG_SZ    $version" \
   "Publisher    REG_SZ    The VELMORA developers" 'DisplayIcon    REG_SZ    C:\Program Files\VELMORA\velmora.ico'; do

@@ -81,7 +81,7 @@ run_arch() {
   cmake --build "$dir"
   ctest --test-dir "$dir" --output-on-failure
   # The window's captions again where "MS Sans Serif" is missing.
-  WINEPREFIX=$bare_null ctest --test-dir "$dir" --output-on-failure -R win32_window_test
+  WINEPREFIX=$bare_null ctest --test-dir "$dir" --output-on-failure -R 'win32_(window|way_back)_test'
   compare_outputs "$arch" "$dir/app/cli/velmora-cli.exe" -c "Tnx fer QSO"
   SOURCE_DATE_EPOCH=1781222400 compare_outputs "$arch" "$dir/app/cli/velmora-cli.exe" \
     --format adif3 --contest-id TEST -c "Grüße, tnx"
@@ -98,14 +98,27 @@ run_arch() {
       "$PWD/examples/cup.edi" "$PWD/fuzz/corpus/run/noband" "$PWD/examples/cup-expected.adi" \
       "$PWD/$dir/artefacts" "$name"
     WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    prefix=$(new_prefix "$template" "way-back-$arch-$name")
+    WINEPREFIX=$prefix VELMORA_E2E_WM=$wm xvfb-run -a -s "-screen 0 1024x768x24" \
+      bash tests/ui/win32/way_back_e2e.sh "$(wine_loader "$arch")" "$PWD/$dir/app/win32/velmora.exe" \
+      "$PWD/build/app/cli/velmora-cli" "$PWD/$dir/artefacts" "$name"
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
   done
-  # The window at 96, 120, 144 and 192 DPI: text and controls grow alike.
+  # The window at 96, 120, 144 and 192 DPI: text and controls grow alike; the
+  # way back's at 96 and 192.
   local dpi
   for dpi in 96 120 144 192; do
     prefix=$(new_prefix fonts "shot-$arch-$dpi")
     WINEPREFIX=$prefix xvfb-run -a -s "-screen 0 1280x1024x24" \
       bash tests/ui/win32/screenshot.sh "$(wine_loader "$arch")" "$PWD/$dir/app/win32/velmora.exe" \
       "$dpi" "$PWD/$dir/artefacts/window-$dpi-dpi.png"
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  done
+  for dpi in 96 192; do
+    prefix=$(new_prefix fonts "way-back-shot-$arch-$dpi")
+    WINEPREFIX=$prefix xvfb-run -a -s "-screen 0 1280x1024x24" \
+      bash tests/ui/win32/screenshot.sh "$(wine_loader "$arch")" "$PWD/$dir/app/win32/velmora.exe" \
+      "$dpi" "$PWD/$dir/artefacts/way-back-$dpi-dpi.png" "$PWD/examples/contest.adi"
     WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
   done
 }

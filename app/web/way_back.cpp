@@ -10,6 +10,7 @@
 #include "conversion/to_edi/selection_read.h"
 
 #include "app/web/lines.h"
+#include "ui/form/way_back_flow.h"
 #include "ui/form/way_back_form.h"
 
 #include <emscripten.h>
@@ -144,9 +145,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_back_hints(const char *sourceFile, 
 extern "C" EMSCRIPTEN_KEEPALIVE void velmora_edi_header(const char *sourceFile) {
   try {
     if (!velmora::BeginsAsEdiLog(sourceFile)) { // a picked file: no folder to ask
-      Answer("back-header", "{\"error\":" + Json("\"" + std::string(sourceFile) +
-                                                 "\" is not an EDI log: it has no [REG1TEST] line.") +
-                                "}");
+      Answer("back-header", "{\"error\":" + Json(velmora::form::NotAnEdiLog(sourceFile)) + "}");
       return;
     }
     const velmora::EdiHeader header = velmora::ReadEdiHeaderTemplate(sourceFile);

@@ -8,6 +8,8 @@ SetCompressor /SOLID lzma
 
 !define NAME "VELMORA"
 !define PUBLISHER "The VELMORA developers"
+; The Start menu entry's tooltip: both directions.
+!define DESCRIPTION "Contest logs both ways: EDI to ADIF for a logbook, and ADIF to the EDI logs a contest wants"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\VELMORA"
 
 Name "${NAME} ${VERSION}"
@@ -53,9 +55,11 @@ Section "Install"
 
   CreateDirectory "$SMPROGRAMS\${NAME}"
 !ifdef WITH_WINDOW
-  CreateShortcut "$SMPROGRAMS\${NAME}\${NAME}.lnk" "$INSTDIR\velmora.exe" "" "$INSTDIR\velmora.exe" 0
+  CreateShortcut "$SMPROGRAMS\${NAME}\${NAME}.lnk" "$INSTDIR\velmora.exe" "" "$INSTDIR\velmora.exe" 0 \
+    SW_SHOWNORMAL "" "${DESCRIPTION}"
 !else
-  CreateShortcut "$SMPROGRAMS\${NAME}\${NAME}.lnk" "$INSTDIR\README.txt" "" "$INSTDIR\velmora.ico" 0
+  CreateShortcut "$SMPROGRAMS\${NAME}\${NAME}.lnk" "$INSTDIR\README.txt" "" "$INSTDIR\velmora.ico" 0 \
+    SW_SHOWNORMAL "" "${DESCRIPTION}"
 !endif
   CreateShortcut "$SMPROGRAMS\${NAME}\Uninstall ${NAME}.lnk" "$INSTDIR\uninstall.exe"
 

@@ -245,8 +245,7 @@ Refusal RefusalOf(const std::string &name, const EdiRunResult &result) {
   if (result.What == EdiRunResult::Outcome::MissingKey) {
     const bool call = result.Message.find("(PCall)") != std::string::npos;
     refusal.fieldKey = call ? "PCall" : "PWWLo";
-    refusal.fieldError = call ? "The ADIF log gives no own call: type it here."
-                              : "The ADIF log gives no 6-character own locator: type it here.";
+    refusal.fieldError = call ? kNoOwnCall : kNoOwnLocator;
     refusal.status = std::string("Nothing written: ") + (call ? "the own call" : "the own locator") + " is missing.";
     return refusal;
   }

@@ -45,6 +45,8 @@ inline constexpr char kShowTheLog[] = "Show the log";
 inline constexpr char kMendTheField[] = "Nothing written: mend the field marked.";
 inline constexpr char kOutdated[] = "The header or the contest changed: write the EDI logs again.";
 inline constexpr char kForgotten[] = "Your details are no longer kept.";
+inline constexpr char kNoOwnCall[] = "The ADIF log gives no own call: type it here.";
+inline constexpr char kNoOwnLocator[] = "The ADIF log gives no 6-character own locator: type it here.";
 
 /// The file dialogs' filters: a name and its patterns ("*.adi;*.adif").
 struct FileFilter {

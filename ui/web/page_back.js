@@ -76,7 +76,7 @@ async function startBack() {
   const invalid = checkPeriod() || invalidBackField();
   if (invalid) {
     invalid.focus();
-    backStatus.textContent = "Nothing written: mend the field marked.";
+    backStatus.textContent = texts.back.mendTheField;
     return;
   }
   back.running = true;
@@ -101,16 +101,14 @@ async function startBack() {
     const call = answer.message.includes("(PCall)");
     const key = call ? "PCall" : "PWWLo";
     const { input, error } = backFields.get(key);
-    showBackError(error, input, call ? "The ADIF log gives no own call: type it here."
-                                     : "The ADIF log gives no 6-character own locator: type it here.");
+    showBackError(error, input, call ? texts.back.noOwnCall : texts.back.noOwnLocator);
     input.focus();
-    backStatus.textContent = `Nothing written: ${call ? "the own call" : "the own locator"} is missing.`;
+    backStatus.textContent = call ? texts.back.missingCall : texts.back.missingLocator;
     return;
   }
   if (answer.outcome !== "written") {
     backStatus.textContent = answer.details.length
-      ? `Nothing written: "${file.name}" holds QSOs of more than one contest. Choose one of its periods ` +
-        "or a contest ID under Contest."
+      ? texts.back.severalContests.replace("%1", file.name)
       : `Nothing written: ${answer.message}`;
     const leftOut = $("back-left-out");
     for (const line of answer.details)

@@ -302,5 +302,5 @@ async function fillFromFile(file) {
     return;
   }
   fillFromEdiLog(answer);
-  backStatus.textContent = `The header of ${file.name} filled the form.`;
+  backStatus.textContent = texts.back.filled.replace("%1", file.name);
 }

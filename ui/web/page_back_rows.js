@@ -22,7 +22,7 @@ function outdateBack() {
   if (back.running || backOutputs.logs.length === 0)
     return;
   clearBackResults();
-  backStatus.textContent = "The header or the contest changed: write the EDI logs again.";
+  backStatus.textContent = texts.back.outdated;
 }
 
 const notesShown = 3; // a row's notes beyond these are folded, as are the log's

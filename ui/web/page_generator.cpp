@@ -3,6 +3,7 @@
 // with the core compiled to WebAssembly, and the icon, all inlined.
 // Usage: velmora-web-page TEMPLATE WORKER_JS CORE_JS ZIP_JS ICON_PNG OUTPUT PAGE_JS...
 #include "ui/form/form.h"
+#include "ui/form/way_back_flow.h"
 #include "ui/form/way_back_form.h"
 
 #include <fstream>
@@ -197,6 +198,27 @@ void PlaceControls(std::string &page) {
   }
 }
 
+// What the windows say of a run, the page too; "%1" stands for the log's name.
+std::string WayBackStatus() {
+  namespace form = velmora::form;
+  velmora::EdiRunResult missing;
+  missing.What = velmora::EdiRunResult::Outcome::MissingKey;
+  missing.Message = "(PCall)";
+  const form::Refusal call = form::RefusalOf("%1", missing);
+  missing.Message = "(PWWLo)";
+  const form::Refusal locator = form::RefusalOf("%1", missing);
+  velmora::EdiRunResult several;
+  several.What = velmora::EdiRunResult::Outcome::Refused;
+  several.Details = {"a period"};
+  std::ostringstream js;
+  js << "mendTheField: " << Js(form::kMendTheField) << ", outdated: " << Js(form::kOutdated)
+     << ", noOwnCall: " << Js(call.fieldError) << ", missingCall: " << Js(call.status)
+     << ", noOwnLocator: " << Js(locator.fieldError) << ", missingLocator: " << Js(locator.status)
+     << ", severalContests: " << Js(form::RefusalOf("%1", several).status)
+     << ", filled: " << Js(form::FilledStatus("%1"));
+  return js.str();
+}
+
 // The way back's form: its fields in their groups, the checks as patterns
 // the page's script compiles, the choices and the texts.
 std::string WayBackTexts() {
@@ -240,7 +262,7 @@ std::string WayBackTexts() {
      << ", longerThanAContest: " << Js(form::kLongerThanAContest)
      << ", longestContest: " << velmora::kLongestContestMinutes
      << ", forgetCaption: " << Js(form::kForgetDetails) << ", forgetQuestion: "
-     << Js(form::kForgetQuestion) << "}";
+     << Js(form::kForgetQuestion) << ", " << WayBackStatus() << "}";
   return js.str();
 }
 
@@ -321,6 +343,10 @@ int main(int argc, char **argv) {
     Replace(page, "@BACK_FILL@", Html(velmora::form::kFillFromEdiLog));
     Replace(page, "@BACK_FORGET@", Html(velmora::form::kForgetDetails));
     Replace(page, "@BACK_WRITE@", Html(velmora::form::kWriteEdiLogs));
+    std::string bandColumns;
+    for (const char *column : velmora::form::kBandColumns)
+      bandColumns += "<th scope=\"col\">" + Html(column) + "</th>";
+    Replace(page, "@BACK_BAND_COLUMNS@", bandColumns);
     Replace(page, "@TEXTS@", Texts());
     // The scripts last, the larger one at the end: nothing is looked for in them.
     Replace(page, "@PAGE@", pageScripts);

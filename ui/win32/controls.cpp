@@ -207,6 +207,7 @@ void TForm1::PlaceControls() {
   }
   const form::Rect way = form::WindowPlace(form::kWayBackButton);
   SendMessageW(Button5, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  SetWindowTextW(Button5, Drawable(font_, Wide(form::kWayBackButton.text)).c_str());
   SetWindowPos(Button5, nullptr, Scaled(way.left), Scaled(way.top), Scaled(way.width), Scaled(way.height),
                SWP_NOZORDER | SWP_NOACTIVATE);
   // The closed drop-down as high as the text fields beside it: its field's

@@ -18,6 +18,9 @@ namespace velmora::win32 {
 std::wstring Wide(std::string_view text);
 /// A control's text for the core: UTF-8.
 std::string Utf8(std::wstring_view text);
+/// Text as a font can draw it: an arrow or an ellipsis the font lacks
+/// (a bitmap face holds one code page) in the letters that say the same.
+std::wstring Drawable(HFONT font, const std::wstring &text);
 /// A window's or a control's text.
 std::wstring WindowText(HWND window);
 

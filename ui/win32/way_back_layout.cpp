@@ -18,7 +18,7 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kGroupLeft = 8, kGroupWidth = kWidth - 2 * kGroupLeft;
 constexpr int kInner = 16, kInnerWidth = kWidth - 2 * kInner;
-constexpr int kFieldLeft = 190, kFieldWidth = 200;
+constexpr int kFieldLeft = 218, kFieldWidth = 180;
 constexpr int kErrorLeft = kFieldLeft + kFieldWidth + 8, kErrorWidth = kWidth - kInner - kErrorLeft;
 constexpr int kRow = 28, kEdit = 21, kButton = 23, kLine = 13;
 constexpr int kBandColumns[] = {90, 60, 120, 120, 200};
@@ -51,6 +51,8 @@ HWND TWayBack::Add(const wchar_t *windowClass, const std::string &text, DWORD st
   HWND handle = CreateWindowExW(extended, windowClass, Wide(text).c_str(), style, 0, 0, 0, 0, window_, nullptr,
                                 instance_, nullptr);
   placed_.push_back({handle, left, top, width, height});
+  if (!text.empty())
+    captions_[handle] = Wide(text);
   if (name != nullptr)
     named_[name] = handle;
   return handle;
@@ -191,6 +193,10 @@ void TWayBack::FitWindow(const RECT *suggested) {
   font_ = MakeWindowFont(dpi_, lineHeight_);
   for (const Placed &each : placed_)
     SendMessageW(each.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  restoring_ = true;
+  for (const auto &[handle, caption] : captions_)
+    SetWindowTextW(handle, Drawable(font_, caption).c_str());
+  restoring_ = false;
   SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scaled(400));
   for (std::size_t i = 0; i < std::size(kBandColumns); ++i)

@@ -99,6 +99,8 @@ void TWayBack::ShowRefusal(const EdiRunResult &result) {
     SetWindowTextW(Control("notes"), ShownText(refusal.details).c_str());
     SetFocus(Control("contest"));
     ScrollIntoView(Control("contest"));
+  } else {
+    ScrollIntoView(Control("status"));
   }
 }
 
@@ -107,7 +109,7 @@ void TWayBack::ShowLogs(const EdiRunResult &result) {
   std::string general;
   for (const std::string &note : notes.general)
     general += (general.empty() ? "" : "\n") + note;
-  SetWindowTextW(Control("notes"), ShownText(general).c_str());
+  SetWindowTextW(Control("notes"), Drawable(font_, ShownText(general)).c_str());
   HWND logs = Control("logs");
   for (std::size_t i = 0; i < result.Logs.size(); ++i) {
     const EdiLogWritten &log = result.Logs[i];
@@ -134,6 +136,7 @@ void TWayBack::ShowLogs(const EdiRunResult &result) {
     SendMessageW(logs, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&selected));
   }
   SetStatus(form::WrittenStatus(FileName(Utf8(source_)), result));
+  ScrollIntoView(logs); // what was written, in sight
 }
 
 // A change of the header or the contest after a run: its rows are not what

@@ -81,6 +81,14 @@ TWayBack::TWayBack(HINSTANCE instance, HWND owner, int dpi)
                   beside.left, beside.top, 100, 100, nullptr, nullptr, instance, this);
   CreateControls();
   FitWindow(nullptr);
+  // The title in the caption's own face: its arrow where that face has one.
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    HFONT caption = CreateFontIndirectW(&metrics.lfCaptionFont);
+    SetWindowTextW(window_, Drawable(caption, Wide(form::kWayBackTitle)).c_str());
+    DeleteObject(caption);
+  }
   Restore();
   DragAcceptFiles(window_, TRUE);
   EnableWindow(Control("write"), FALSE);
@@ -338,7 +346,7 @@ void TWayBack::ShowSummary() {
   SendMessageW(bands, LVM_DELETEALLITEMS, 0, 0);
   SendMessageW(contest, CB_RESETCONTENT, 0, 0);
   choices_.clear();
-  SetWindowTextW(Control("logName"), summary_ ? Wide(form::SummaryLine(FileName(source_), *summary_)).c_str() : L"");
+  SetWindowTextW(Control("logName"), summary_ ? Drawn(form::SummaryLine(FileName(source_), *summary_)).c_str() : L"");
   for (const char *name : {"bands", "contest", "from", "to"})
     EnableWindow(Control(name), summary_ ? TRUE : FALSE);
   if (!summary_)
@@ -436,10 +444,12 @@ void TWayBack::ShowHints() {
     SendMessageW(field.input, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(Wide(form::HintOf(key, hints)).c_str()));
 }
 
-void TWayBack::SetStatus(const std::string &text) { SetWindowTextW(Control("status"), Wide(text).c_str()); }
+void TWayBack::SetStatus(const std::string &text) { SetWindowTextW(Control("status"), Drawn(text).c_str()); }
+
+std::wstring TWayBack::Drawn(const std::string &text) const { return Drawable(font_, Wide(text)); }
 
 void TWayBack::ShowFieldError(HWND error, const std::string &text) {
-  SetWindowTextW(error, Wide(text).c_str());
+  SetWindowTextW(error, Drawn(text).c_str());
   ShowWindow(error, text.empty() ? SW_HIDE : SW_SHOWNA);
 }
 

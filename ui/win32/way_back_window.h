@@ -108,6 +108,8 @@ private:
   HWND CheckPeriod();
   void ShowHints();
   void SetStatus(const std::string &text);
+  // Text as the window's font draws it.
+  std::wstring Drawn(const std::string &text) const;
   void ShowFieldError(HWND error, const std::string &text);
   // way_back_header.cpp: the header fields and what is kept of them.
   form::HeaderState State() const;
@@ -139,6 +141,7 @@ private:
   HFONT font_ = nullptr;
   std::vector<Placed> placed_;
   std::map<std::string, HWND> named_;
+  std::map<HWND, std::wstring> captions_; // as the description gives them
   std::map<std::string, Field> fields_; // by the description's key
   std::vector<std::string> order_;      // the description's
   HWND lastFocus_ = nullptr;

@@ -178,7 +178,9 @@ TEST_F(Win32WindowTest, ControlsFollowTheFormAtEveryDpi) {
         EXPECT_EQ(place.right - place.left, scaled(expected.width));
       }
       if (control.kind != form::ControlKind::DropDown) {
-        EXPECT_EQ(window.Text(control.name), Wide(control.text));
+        // The arrow where the face has one.
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0));
+        EXPECT_EQ(window.Text(control.name), Drawable(font, Wide(control.text)));
       }
       wchar_t className[32];
       GetClassNameW(handle, className, 32);

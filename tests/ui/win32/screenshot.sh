@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # A picture of the real velmora.exe at a screen resolution, under Wine on an X
 # server (Xvfb): the prefix's LogPixels is set first, so the window scales as
-# on a Windows machine at that DPI.
-# Usage: screenshot.sh LOADER VELMORA_EXE DPI PNG, with WINEPREFIX set to a
-# prefix of its own.
+# on a Windows machine at that DPI. With an ADIF log, the picture is of the
+# way back's window with that log (velmora.exe FILE.adi).
+# Usage: screenshot.sh LOADER VELMORA_EXE DPI PNG [LOG], with WINEPREFIX set to
+# a prefix of its own.
 set -euo pipefail
-loader=$1 exe=$2 dpi=$3 png=$4
+loader=$1 exe=$2 dpi=$3 png=$4 log=${5:-}
 "$loader" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
 wineserver -w
-"$loader" "$exe" &
+if [ -n "$log" ]; then
+  "$loader" "$exe" "Z:${log//\//\\}" &
+  title='^VELMORA: ADIF (->|.+) EDI$'
+else
+  "$loader" "$exe" &
+  title='^VELMORA \(ADIF\)$'
+fi
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-timeout 60 xdotool search --sync --onlyvisible --name '^VELMORA \(ADIF\)$' >/dev/null || {
+timeout 60 xdotool search --sync --onlyvisible --name "$title" >/dev/null || {
   echo "no window at $dpi DPI"
   exit 1
 }

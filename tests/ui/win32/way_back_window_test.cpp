@@ -300,10 +300,17 @@ TEST_F(Win32WayBackTest, RefusesBadFilesInPlace) {
        "\"cup.edi\" is an EDI log: use EDI \u2192 ADIF, or Fill from an EDI log\u2026"},
   };
   Window window;
+  // The arrow as the face draws it: a bitmap face has none, and "->" says the same.
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(window.Control("logError"), WM_GETFONT, 0, 0));
+  const std::string arrow = Utf8(Drawable(font, L"\u2192"));
+  EXPECT_TRUE(arrow == "\u2192" || arrow == "->") << arrow;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     window.OpenLog(Wide(dir.Write(c.name, c.text)));
-    EXPECT_EQ(Utf8(window.Text("logError")), c.said);
+    std::string said = c.said;
+    if (const std::size_t at = said.find("\u2192"); at != std::string::npos)
+      said.replace(at, 3, arrow);
+    EXPECT_EQ(Utf8(window.Text("logError")), said);
     EXPECT_FALSE(IsWindowEnabled(window.Control("write")));
   }
   window.OpenLog(Wide(dir / "missing.adi"));
@@ -354,7 +361,7 @@ TEST_F(Win32WayBackTest, ScalesAndStaysOnTheScreen) {
     RECT place, frame;
     GetWindowRect(window.Control("field-PCall"), &place);
     EXPECT_EQ(place.bottom - place.top, scaled(21));
-    EXPECT_EQ(place.right - place.left, scaled(200));
+    EXPECT_EQ(place.right - place.left, scaled(180));
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window.Control("field-PCall"), WM_GETFONT, 0, 0)), sizeof font,
                &font);
@@ -391,7 +398,8 @@ TEST_F(Win32WayBackTest, TheMainWindowOpensIt) {
   SendMessageW(main.Control("Button5"), BM_CLICK, 0, 0);
   ASSERT_NE(main.WayBack(), nullptr);
   EXPECT_TRUE(IsWindowVisible(main.WayBack()->Handle()));
-  EXPECT_EQ(WindowText(main.WayBack()->Handle()), Wide(form::kWayBackTitle));
+  const std::wstring title = WindowText(main.WayBack()->Handle());
+  EXPECT_TRUE(title == Wide(form::kWayBackTitle) || title == L"VELMORA: ADIF -> EDI") << Utf8(title);
   const fs::path log = dir.Write("contest.adi", Contest("20260606"));
   const std::wstring path = log.wstring();
   HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t));
