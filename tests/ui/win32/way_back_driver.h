@@ -80,12 +80,14 @@ inline std::map<std::string, std::string> Written(const fs::path &folder) {
 // The window with its boxes and dialogs answered here.
 class WayBack : public TWayBack {
 public:
-  explicit WayBack(int dpi = 96) : TWayBack(GetModuleHandleW(nullptr), nullptr, dpi) {
+  // realQuestions: the system's own question box, as the program asks.
+  explicit WayBack(int dpi = 96, bool realQuestions = false) : TWayBack(GetModuleHandleW(nullptr), nullptr, dpi) {
     SetBoxShower([this](const std::wstring &, UINT, const std::wstring &text) { boxes.push_back(text); });
-    SetQuestionAsker([this](const std::wstring &, const std::wstring &question) {
-      questions.push_back(question);
-      return answer;
-    });
+    if (!realQuestions)
+      SetQuestionAsker([this](const std::wstring &, const std::wstring &question) {
+        questions.push_back(question);
+        return answer;
+      });
     SetFileDialog([this](OPENFILENAMEW &dialog) {
       filters.push_back(std::wstring(dialog.lpstrFilter, 40));
       if (chosen.empty())

@@ -4,6 +4,8 @@
 
 #include <shlobj.h>
 
+#include <cwchar>
+
 namespace velmora::win32 {
 namespace {
 
@@ -77,6 +79,44 @@ TEST_F(Win32WayBackTest, ScalesAndStaysOnTheScreen) {
   GetWindowRect(moved.Control("field-PCall"), &place);
   EXPECT_EQ(place.bottom - place.top, MulDiv(21, moved.LineHeight(), 13));
   EXPECT_GT(moved.LineHeight(), 13);
+}
+
+// The system's question box, answered with a key from inside its own loop.
+WPARAM answerKey = 0;
+std::wstring asked;
+BOOL CALLBACK AnswerQuestion(HWND box, LPARAM) {
+  wchar_t className[16] = {}, text[512] = {};
+  GetClassNameW(box, className, 16);
+  if (wcscmp(className, L"#32770") != 0 || !IsWindowVisible(box))
+    return TRUE;
+  GetDlgItemTextW(box, 0xFFFF, text, 512);
+  asked = text;
+  PostMessageW(GetFocus() ? GetFocus() : box, WM_KEYDOWN, answerKey, 1);
+  return FALSE;
+}
+void CALLBACK Answer(HWND, UINT, UINT_PTR, DWORD) {
+  if (asked.empty())
+    EnumThreadWindows(GetCurrentThreadId(), AnswerQuestion, 0);
+}
+
+// Forget asks in the system's box: Escape says No, Enter Yes; the focus
+// comes back to the button either way.
+TEST_F(Win32WayBackTest, ForgetAsksAndTheFocusComesBack) {
+  WayBack window(96, true);
+  window.Show();
+  window.Type("field-RName", "Jane Example");
+  for (const WPARAM key : {VK_ESCAPE, VK_RETURN}) {
+    SCOPED_TRACE(key);
+    SetFocus(window.Control("forget"));
+    asked.clear();
+    answerKey = key;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, Answer);
+    window.Key(VK_RETURN);
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(Utf8(asked), form::kForgetQuestion);
+    EXPECT_EQ(GetFocus(), window.Control("forget"));
+    EXPECT_EQ(window.Text("field-RName"), key == VK_ESCAPE ? L"Jane Example" : L"");
+  }
 }
 
 // The main window's way in: its button, and a dropped ADIF log.
