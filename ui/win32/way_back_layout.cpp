@@ -75,6 +75,7 @@ void TWayBack::CreateControls() {
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
                              instance_, nullptr);
+  named_["tooltip"] = tooltip_;
   int top = AddLogPart(8);
   top = AddContestPart(top);
   top = AddHeaderPart(top);

@@ -51,7 +51,7 @@ public:
   /// "contest", "from", "to", "fromError", "toError", "fill", "forget",
   /// "field-KEY", "error-KEY", "sectionWarning", "remarks", "scoring",
   /// "multiplier", "multiplierError", "write", "status", "notes", "logs",
-  /// "openFolder", "showLog"; nullptr for any other name.
+  /// "openFolder", "showLog", "tooltip"; nullptr for any other name.
   HWND Control(const std::string &name) const;
   /// The window that shows a log's text, while it is open.
   HWND LogViewer() const { return IsWindow(viewer_) ? viewer_ : nullptr; }

@@ -123,6 +123,16 @@ public:
     return cue;
   }
   // Shown within the window, whether or not the window itself is.
+  std::wstring Tooltip(const std::string &name) const {
+    wchar_t text[256] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(Control(name));
+    tool.lpszText = text;
+    SendMessageW(Control("tooltip"), TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+    return text;
+  }
   bool Shown(const std::string &name) const { return (GetWindowLongW(Control(name), GWL_STYLE) & WS_VISIBLE) != 0; }
   int Rows(const std::string &name) const {
     return static_cast<int>(SendMessageW(Control(name), LVM_GETITEMCOUNT, 0, 0));

@@ -17,6 +17,10 @@ TEST_F(Win32WayBackTest, WritesWhatTheCliWrites) {
   // What the log gives, greyed in the empty fields.
   EXPECT_EQ(window.Cue("PWWLo"), L"JO62QM");
   EXPECT_EQ(window.Cue("TName"), L"IARU-R1-VHF");
+  // What a field is for, in its tooltip.
+  EXPECT_EQ(window.Tooltip("field-PCall"), L"EDI key PCall");
+  EXPECT_EQ(window.Tooltip("field-TDate.first"), L"YYYY-MM-DD; EDI key TDate");
+  EXPECT_EQ(Utf8(window.Tooltip("from")), form::kFromHint);
   EXPECT_TRUE(window.Shown("sectionWarning"));
   window.Type("field-PSect", "SINGLE");
   EXPECT_FALSE(window.Shown("sectionWarning"));
@@ -131,6 +135,26 @@ TEST_F(Win32WayBackTest, RefusesALogbookUntilAPeriodIsChosen) {
   EXPECT_EQ(Utf8(window.Text("toError")), form::kAfterFrom);
   window.Type("from", "2024-09-31 14:00");
   EXPECT_EQ(Utf8(window.Text("fromError")), form::kNoMoment);
+}
+
+// No own call anywhere: said at its field, and typed there it is --set's.
+TEST_F(Win32WayBackTest, AMissingOwnCallIsAskedForAtItsField) {
+  std::string log = Contest("20260606");
+  for (std::size_t at; (at = log.find("<STATION_CALLSIGN:6>QY2XYZ ")) != std::string::npos;)
+    log.erase(at, 27);
+  const fs::path path = dir.Write("nocall.adi", log);
+  WayBack window;
+  window.Show();
+  window.OpenLog(path.wstring());
+  window.Click("write");
+  EXPECT_EQ(Utf8(window.Text("error-PCall")), form::kNoOwnCall);
+  EXPECT_EQ(GetFocus(), window.Control("field-PCall"));
+  EXPECT_EQ(window.Text("status"), L"Nothing written: the own call is missing.");
+  EXPECT_TRUE(Written(dir.path()).empty());
+  window.Type("field-PCall", "QY2XYZ");
+  EXPECT_FALSE(window.Shown("error-PCall"));
+  window.Click("write");
+  EXPECT_EQ(Written(dir.path()), CliLogs(path, With(kContestPeriod, {"--set", "PCall=QY2XYZ"})));
 }
 
 TEST_F(Win32WayBackTest, RefusesBadFilesInPlace) {
