@@ -269,9 +269,10 @@ void TWayBack::OnCommand(HWND control, int code) {
     Outdate();
     return;
   }
-  if (control == Control("remarks") || control == Control("multiplier")) {
+  if (control == Control("multiplier"))
     ShowFieldError(Control("multiplierError"),
-                   form::TypedMultiplier(Utf8(WindowText(Control("multiplier")))) ? "" : form::kMultiplierRule);
+                   form::TypedMultiplier(Utf8(WindowText(control))) ? "" : form::kMultiplierRule);
+  if (control == Control("remarks") || control == Control("multiplier")) {
     Store();
     Outdate();
     return;

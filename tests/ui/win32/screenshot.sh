@@ -22,6 +22,7 @@ timeout 60 xdotool search --sync --onlyvisible --name "$title" >/dev/null || {
   echo "no window at $dpi DPI"
   exit 1
 }
+xdotool mousemove 0 0 # no tooltip in the picture
 sleep 1
 import -window root "$png"
 echo "window at $dpi DPI: $png"
