@@ -68,7 +68,7 @@ HeaderForm::HeaderForm(QWidget *parent) : QWidget(parent) {
         cell->addWidget(sectionWarning_);
       }
       rows->addRow(label, cell);
-      fields_[key] = {input, error, static_cast<int>(field.check)};
+      fields_[key] = {input, error};
       order_.push_back(key);
       connect(input, &QLineEdit::textEdited, this, [this, key] {
         Check(key);

@@ -69,7 +69,6 @@ private:
   struct Entry {
     QLineEdit *input;
     QLabel *error;
-    int check; // ValueCheck
   };
   bool Check(const std::string &key);
   std::string Value(const std::string &key) const;

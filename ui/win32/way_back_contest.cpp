@@ -34,6 +34,7 @@ void TWayBack::OpenLog(const std::wstring &path) {
   summary_.reset();
   source_ = path;
   written_.clear();
+  rowNotes_.clear();
   SendMessageW(Control("logs"), LVM_DELETEALLITEMS, 0, 0);
   SetWindowTextW(Control("notes"), L"");
   SetStatus("");

@@ -41,7 +41,7 @@ template <std::size_t N> void AddColumns(HWND list, const char *const (&captions
     column.pszText = const_cast<wchar_t *>(caption.c_str());
     SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
   }
-  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
+  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
 }
 
 } // namespace

@@ -73,6 +73,7 @@ void TWayBack::Write() {
   }
   SendMessageW(Control("logs"), LVM_DELETEALLITEMS, 0, 0);
   written_.clear();
+  rowNotes_.clear();
   SetWindowTextW(Control("notes"), L"");
   EdiRunResult result;
   try {
@@ -128,6 +129,10 @@ void TWayBack::ShowLogs(const EdiRunResult &result) {
       SendMessageW(logs, column == 0 ? LVM_INSERTITEMW : LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
     }
     written_.push_back(log.Path);
+    std::string all;
+    for (const std::string &note : notes.own[i])
+      all += (all.empty() ? "" : "\n") + note;
+    rowNotes_.push_back(Wide(all));
   }
   if (!written_.empty()) {
     LVITEMW selected{};
@@ -146,6 +151,7 @@ void TWayBack::Outdate() {
     return;
   SendMessageW(Control("logs"), LVM_DELETEALLITEMS, 0, 0);
   written_.clear();
+  rowNotes_.clear();
   SetWindowTextW(Control("notes"), L"");
   SetStatus(form::kOutdated);
 }

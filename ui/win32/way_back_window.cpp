@@ -117,6 +117,9 @@ LRESULT TWayBack::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (lParam != 0)
       OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
     return 0;
+  case WM_NOTIFY:
+    OnNotify(*reinterpret_cast<NMHDR *>(lParam));
+    return 0;
   case WM_CTLCOLORSTATIC: { // labels on the button face; errors in red
     const HDC context = reinterpret_cast<HDC>(wParam);
     SetBkColor(context, GetSysColor(COLOR_BTNFACE));
@@ -282,6 +285,20 @@ void TWayBack::OnCommand(HWND control, int code) {
       HeaderEdited(key);
       return;
     }
+  }
+}
+
+// A row's notes, all of them, in its tooltip.
+void TWayBack::OnNotify(NMHDR &notice) {
+  if (notice.hwndFrom != Control("logs") || notice.code != LVN_GETINFOTIPW)
+    return;
+  auto &tip = reinterpret_cast<NMLVGETINFOTIPW &>(notice);
+  const auto row = static_cast<std::size_t>(tip.iItem);
+  if (row < rowNotes_.size() && tip.cchTextMax > 0) {
+    const std::wstring &notes = rowNotes_[row];
+    const std::size_t length = std::min<std::size_t>(notes.size(), static_cast<std::size_t>(tip.cchTextMax) - 1);
+    notes.copy(tip.pszText, length);
+    tip.pszText[length] = L'\0';
   }
 }
 

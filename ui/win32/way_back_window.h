@@ -99,6 +99,7 @@ private:
   void OnDpiChanged(int dpi, const RECT &suggested);
   // way_back_window.cpp: the log, its summary and the contest.
   void OnCommand(HWND control, int code);
+  void OnNotify(NMHDR &notice);
   void OnDrop(HDROP drop);
   void Guarded(const std::function<void()> &command);
   void Browse();
@@ -151,6 +152,7 @@ private:
   std::vector<form::ContestChoice> choices_; // what the contest list's items stand for
   std::wstring source_;                      // the log the summary is of
   std::vector<std::string> written_;         // the paths of the rows' logs
+  std::vector<std::wstring> rowNotes_;       // each row's notes, all of them
   std::map<std::string, std::string> filled_;
   std::string automaticFirst_, automaticLast_;
   bool restoring_ = false;

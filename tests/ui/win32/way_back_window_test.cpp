@@ -58,6 +58,16 @@ TEST_F(Win32WayBackTest, ShowsAWrittenLogAndItsFolder) {
   window.OpenLog(log.wstring());
   window.Click("write");
   ASSERT_EQ(window.Rows("logs"), 2);
+  // A row's notes, all of them, in its tooltip.
+  wchar_t tip[512] = {};
+  NMLVGETINFOTIPW ask{};
+  ask.hdr.hwndFrom = window.Control("logs");
+  ask.hdr.code = LVN_GETINFOTIPW;
+  ask.pszText = tip;
+  ask.cchTextMax = 512;
+  ask.iItem = 0;
+  SendMessageW(window.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&ask));
+  EXPECT_NE(std::wstring(tip).find(L"of no known DXCC entity"), std::wstring::npos) << Utf8(tip);
   window.Click("openFolder");
   ASSERT_EQ(window.folders.size(), 1u);
   EXPECT_TRUE(fs::equivalent(window.folders[0], dir.path())) << Utf8(window.folders[0]);
