@@ -30,8 +30,25 @@ TEST_F(Win32WayBackTest, TheKeyboardIsEnough) {
   window.Key(VK_TAB, true);
   window.Key(VK_TAB, true);
   EXPECT_EQ(GetFocus(), window.Control("field-SAntH.sea"));
-  while (GetFocus() != window.Control("field-PSect"))
+  // Shift+Tab: the same order backwards; every field it reaches is in sight.
+  std::vector<std::string> back{"SAntH.sea"};
+  RECT client;
+  GetClientRect(window.Handle(), &client);
+  while (GetFocus() != window.Control("field-TName")) {
     window.Key(VK_TAB, true);
+    for (const std::string &key : form::HeaderKeys()) {
+      if (GetFocus() != window.Control("field-" + key))
+        continue;
+      back.insert(back.begin(), key);
+      RECT place;
+      GetWindowRect(GetFocus(), &place);
+      MapWindowPoints(nullptr, window.Handle(), reinterpret_cast<POINT *>(&place), 2);
+      EXPECT_TRUE(place.top >= 0 && place.bottom <= client.bottom) << key;
+    }
+  }
+  EXPECT_EQ(back, form::HeaderKeys());
+  while (GetFocus() != window.Control("field-PSect"))
+    window.Key(VK_TAB);
   for (const wchar_t c : std::wstring(L"MULTI"))
     SendMessageW(GetFocus(), WM_CHAR, c, 1);
   window.Key(VK_RETURN);

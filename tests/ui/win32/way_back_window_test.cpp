@@ -82,6 +82,23 @@ TEST_F(Win32WayBackTest, ShowsAWrittenLogAndItsFolder) {
   EXPECT_TRUE(window.IsOpen()) << "Escape closed the log's window only";
 }
 
+// A folder where a log should go: nothing is written, the window says why
+// and stays usable.
+TEST_F(Win32WayBackTest, AFailedWriteLeavesNoLogBehind) {
+  const fs::path log = dir.Write("contest.adi", Contest("20260606"));
+  fs::create_directory(dir.path() / "QY2XYZ_432MHz_20260606.edi");
+  WayBack window;
+  window.OpenLog(log.wstring());
+  window.Click("write");
+  EXPECT_NE(window.Text("status").find(L"QY2XYZ_432MHz_20260606.edi"), std::wstring::npos)
+      << Utf8(window.Text("status"));
+  EXPECT_FALSE(fs::exists(dir.path() / "QY2XYZ_144MHz_20260606.edi")) << "all the logs or none";
+  EXPECT_EQ(window.Rows("logs"), 0);
+  fs::remove(dir.path() / "QY2XYZ_432MHz_20260606.edi");
+  window.Click("write");
+  EXPECT_EQ(Written(dir.path()), CliLogs(log, kContestPeriod));
+}
+
 // "Fill from an EDI log" is --header; what the form holds is there at the next start.
 TEST_F(Win32WayBackTest, FillsAsHeaderDoesAndKeepsTheHeader) {
   const fs::path log = dir.Write("contest.adi", Contest("20260606"));
