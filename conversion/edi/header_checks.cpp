@@ -2,18 +2,9 @@
 
 #include "conversion/edi/edi_header.h"
 #include "conversion/text/byte_text.h"
+#include "conversion/text/std_regex.h"
 
 #include <charconv>
-// GCC 12 warns of its own <regex> (a std::function it moves, at -O1 with the
-// sanitizers): a false alarm inside the library, kept out of our build.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <regex>
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace velmora {
 namespace {

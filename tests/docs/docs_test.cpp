@@ -1,21 +1,13 @@
 // The README and the pages under docs/: every link between them leads to a
 // file that is there, and every #anchor to one of its headings.
+#include "conversion/text/std_regex.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-// GCC 12 warns of its own <regex> with the sanitizers: a false alarm inside
-// the library.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <regex>
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 #include <set>
 #include <sstream>
 #include <string>

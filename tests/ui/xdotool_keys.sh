@@ -17,6 +17,16 @@ box() {
   return 1
 }
 
+# With VELMORA_E2E_WM set, starts that window manager on the display; its
+# process goes to wm_pid, for the caller to end.
+start_window_manager() {
+  if [ -n "${VELMORA_E2E_WM:-}" ]; then
+    "$VELMORA_E2E_WM" >/dev/null 2>&1 &
+    wm_pid=$!
+    sleep 1
+  fi
+}
+
 # Writes a log of a million QSO lines to FILE: a run long enough for keys
 # pressed while it converts.
 long_log() {

@@ -85,10 +85,10 @@ std::array<std::size_t, form::kControls.size()> CreationOrder() {
 
 } // namespace
 
-void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
+void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure, const wchar_t *name) {
   WNDCLASSEXW existing{};
   existing.cbSize = sizeof existing;
-  if (GetClassInfoExW(instance, kWindowClass, &existing))
+  if (GetClassInfoExW(instance, name, &existing))
     return;
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -96,7 +96,7 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
   windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  windowClass.lpszClassName = kWindowClass;
+  windowClass.lpszClassName = name;
   windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_VELMORA),
                                                     IMAGE_ICON, GetSystemMetrics(SM_CXICON),
                                                     GetSystemMetrics(SM_CYICON), 0));
@@ -105,6 +105,19 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
       GetSystemMetrics(SM_CYSMICON), 0));
   RegisterClassExW(&windowClass);
 }
+void AddListRow(HWND list, int row, const std::string *cells, std::size_t count) {
+  for (std::size_t column = 0; column < count; ++column) {
+    std::wstring text = Wide(cells[column]);
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.iSubItem = static_cast<int>(column);
+    item.pszText = text.data();
+    SendMessageW(list, column == 0 ? LVM_INSERTITEMW : LVM_SETITEMTEXTW, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&item));
+  }
+}
+
 int ScreenDpi() {
   HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSY);

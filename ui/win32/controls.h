@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <string>
 
 namespace velmora::win32 {
 
@@ -24,7 +25,11 @@ inline constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | 
 
 /// The form's index of the control of that name; past the end for none.
 std::size_t IndexOf(const char *name);
-void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure);
+/// Registers a top-level window class of the program (its icon, the button
+/// face), once; the main window's unless named.
+void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure, const wchar_t *name = kWindowClass);
+/// Fills row of a report-view list with its cells, inserting it.
+void AddListRow(HWND list, int row, const std::string *cells, std::size_t count);
 /// The primary screen's DPI, or the layout's when it gives none.
 int ScreenDpi();
 /// The windows' font at a DPI; lineHeight gets the line it draws.

@@ -7,6 +7,7 @@
 #include "conversion/platform/output_path.h"
 #include "conversion/to_edi/contest_choice.h"
 #include "conversion/to_edi/selection_read.h"
+#include "ui/win32/controls.h"
 #include "ui/win32/text.h"
 
 #include <commctrl.h>
@@ -71,15 +72,7 @@ void TWayBack::ShowSummary() {
       ids += (ids.empty() ? "" : ", ") + id;
     const std::string cells[] = {band.Band, std::to_string(band.Qsos), MinuteText(band.First),
                                  MinuteText(band.Last), ids};
-    for (int column = 0; column < 5; ++column) {
-      std::wstring text = Wide(cells[column]);
-      LVITEMW item{};
-      item.mask = LVIF_TEXT;
-      item.iItem = row;
-      item.iSubItem = column;
-      item.pszText = text.data();
-      SendMessageW(bands, column == 0 ? LVM_INSERTITEMW : LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    }
+    AddListRow(bands, row, cells, std::size(cells));
     ++row;
   }
   // The choices under their headings; a heading (data -1) is no choice.

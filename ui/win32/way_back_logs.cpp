@@ -8,6 +8,7 @@
 #include "conversion/edi/edi_header.h"
 #include "conversion/edi/edi_log.h"
 #include "conversion/platform/output_path.h"
+#include "ui/win32/controls.h"
 #include "ui/win32/settings.h"
 #include "ui/win32/text.h"
 
@@ -118,16 +119,7 @@ void TWayBack::ShowLogs(const EdiRunResult &result) {
                                  std::to_string(log.Qsos),   std::to_string(log.Points),
                                  std::to_string(log.Squares.size()), form::BestDxCall(log),
                                  form::FoldedNotes(notes.own[i])};
-    const int row = static_cast<int>(i);
-    for (int column = 0; column < static_cast<int>(std::size(cells)); ++column) {
-      std::wstring text = Wide(cells[column]);
-      LVITEMW item{};
-      item.mask = LVIF_TEXT;
-      item.iItem = row;
-      item.iSubItem = column;
-      item.pszText = text.data();
-      SendMessageW(logs, column == 0 ? LVM_INSERTITEMW : LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    }
+    AddListRow(logs, static_cast<int>(i), cells, std::size(cells));
     written_.push_back(log.Path);
     std::string all;
     for (const std::string &note : notes.own[i])

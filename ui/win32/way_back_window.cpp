@@ -33,27 +33,6 @@ bool IsClass(HWND control, const wchar_t *name) {
   return _wcsicmp(found, name) == 0;
 }
 
-void RegisterWayBackClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXW existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExW(instance, kWayBackClass, &existing))
-    return;
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
-  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  windowClass.lpszClassName = kWayBackClass;
-  WNDCLASSEXW main{};
-  main.cbSize = sizeof main;
-  if (GetClassInfoExW(instance, kWindowClass, &main)) { // the program's icon
-    windowClass.hIcon = main.hIcon;
-    windowClass.hIconSm = main.hIconSm;
-  }
-  RegisterClassExW(&windowClass);
-}
-
 } // namespace
 
 TWayBack::TWayBack(HINSTANCE instance, HWND owner, int dpi)
@@ -70,7 +49,7 @@ TWayBack::TWayBack(HINSTANCE instance, HWND owner, int dpi)
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES |
                                                      ICC_UPDOWN_CLASS | ICC_BAR_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
-  RegisterWayBackClass(instance, WindowProc);
+  RegisterWindowClass(instance, WindowProc, kWayBackClass);
   RECT beside{CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
   if (owner != nullptr)
     GetWindowRect(owner, &beside);

@@ -46,11 +46,7 @@ fail() {
 }
 shot() { import -window root "$artefacts/$name-$1.png"; }
 
-if [ -n "${VELMORA_E2E_WM:-}" ]; then
-  "$VELMORA_E2E_WM" >/dev/null 2>&1 &
-  wm_pid=$!
-  sleep 1
-fi
+start_window_manager
 
 "$loader" "$exe" &
 pid=$!

@@ -10,6 +10,10 @@ loader=$1 exe=$2 dpi=$3 png=$4 log=${5:-}
 "$loader" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
 wineserver -w
 if [ -n "$log" ]; then
+  # A copy in a folder of its own: whatever the program does, the log stays as it was.
+  work=$(mktemp -d /tmp/velmora-shot-XXXXXX)
+  cp "$log" "$work/"
+  log=$work/$(basename "$log")
   "$loader" "$exe" "Z:${log//\//\\}" &
   title='^VELMORA: ADIF (->|.+) EDI$'
 else
@@ -17,7 +21,7 @@ else
   title='^VELMORA \(ADIF\)$'
 fi
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+trap 'kill "$pid" 2>/dev/null || true; [ -z "${work:-}" ] || rm -rf "$work"' EXIT
 timeout 60 xdotool search --sync --onlyvisible --name "$title" >/dev/null || {
   echo "no window at $dpi DPI"
   exit 1

@@ -55,11 +55,7 @@ same_logs() {
   [ "$(ls "$1"/*.edi | wc -l)" = 2 ]
 }
 way_back='^VELMORA: ADIF (->|.+) EDI$'
-if [ -n "${VELMORA_E2E_WM:-}" ]; then
-  "$VELMORA_E2E_WM" >/dev/null 2>&1 &
-  wm_pid=$!
-  sleep 1
-fi
+start_window_manager
 
 "$loader" "$exe" &
 pid=$!
