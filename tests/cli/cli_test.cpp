@@ -502,6 +502,13 @@ TEST(CliTest, WritesEdiLogsFromAdif) {
       {{"--to-edi", "--from", "2026-06-07", "--to", "2026-06-06T10:00", "good.adi"}, 64,
        "velmora-cli: --to: 2026-06-06T10:00 is not after --from 2026-06-07\n"
        "Run velmora-cli --help for more information.\n"},
+      {{"--to-edi", "--from", "2026-06-07T10:00", "--to", "2026-06-07T10:00", "good.adi"}, 64,
+       "velmora-cli: --to: 2026-06-07T10:00 is not after --from 2026-06-07T10:00\n"
+       "Run velmora-cli --help for more information.\n"},
+      {{"--latest", "cup.edi"}, 64,
+       "velmora-cli: --header, --set, --remark, --from, --to, --latest, --scoring, "
+       "--band-multiplier and --with-eme are for --to-edi\nRun velmora-cli --help for more "
+       "information.\n"},
       {{"--to-edi", "--latest", "--from", "2026-06-07", "good.adi"}, 64,
        "velmora-cli: --latest chooses the period itself: not with --from or --to\n"
        "Run velmora-cli --help for more information.\n"},

@@ -29,6 +29,24 @@ TEST(HeaderChecksTest, ValuesAsContestersTypeThem) {
   EXPECT_EQ(ValueProblem(ValueCheck::Locator, "JO6"), "A 6-character locator, such as JO62QM.");
 }
 
+TEST(HeaderChecksTest, EveryMonthEndsOnItsLastDay) {
+  const struct {
+    int year, month, last;
+  } cases[] = {
+      {2026, 1, 31}, {2026, 2, 28}, {2026, 3, 31},  {2026, 4, 30},  {2026, 5, 31},  {2026, 6, 30},
+      {2026, 7, 31}, {2026, 8, 31}, {2026, 9, 30},  {2026, 10, 31}, {2026, 11, 30}, {2026, 12, 31},
+      {2024, 2, 29}, {2000, 2, 29}, {1900, 2, 28}, {2100, 2, 28},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month));
+    EXPECT_TRUE(IsCalendarDay(c.year, c.month, c.last));
+    EXPECT_FALSE(IsCalendarDay(c.year, c.month, c.last + 1));
+  }
+  EXPECT_FALSE(IsCalendarDay(2026, 1, 0));
+  EXPECT_FALSE(IsCalendarDay(2026, 13, 1));
+  EXPECT_FALSE(IsCalendarDay(2026, 0, 1));
+}
+
 TEST(HeaderChecksTest, SettingsOfKeys) {
   const struct {
     const char *key, *value;
@@ -38,6 +56,7 @@ TEST(HeaderChecksTest, SettingsOfKeys) {
       {"PCall", "QY2XYZ/P", true},        {"RCall", "Q", false},
       {"TDate", "20260606;20260607", true}, {"TDate", "20260607;20260606", false},
       {"TDate", "20261399;20261400", false}, {"TDate", "20260606", false},
+      {"TDate", "20260606;20260606", true}, // a one-day contest
       {"SAntH", "12;480", true},          {"SAntH", "12", true},
       {"SAntH", "high;480", false},       {"PSect", "anything at all", true},
   };

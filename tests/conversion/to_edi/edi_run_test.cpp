@@ -308,6 +308,8 @@ TEST(EdiRunTest, RefusesWhatItCannotWriteWell) {
       {"empty", " \r\n", EdiRunResult::Outcome::Refused, "is empty: it holds no ADIF log."},
       {"ADX", "<?xml version=\"1.0\"?>\n<ADX><HEADER></HEADER><RECORDS></RECORDS></ADX>\n",
        EdiRunResult::Outcome::Refused, "is ADX (XML): export it as ADI."},
+      {"ADX without its XML declaration", "<ADX>\n<HEADER></HEADER><RECORDS></RECORDS></ADX>\n",
+       EdiRunResult::Outcome::Refused, "is ADX (XML): export it as ADI."},
       {"an EDI log", "[REG1TEST;1]\r\nPCall=QY2XYZ\r\n[QSORecords;0]\r\n",
        EdiRunResult::Outcome::Refused, "is an EDI log: velmora-cli without --to-edi converts it"},
       {"only satellite and EME QSOs",

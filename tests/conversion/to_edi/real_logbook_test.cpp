@@ -43,6 +43,10 @@ TEST(RealLogbookTest, LinesAndClaimsFromWhatRecordsGive) {
        "1400;M0VUB;1;;;;;;JO73AA;72;;N;N;", "M0VUB;JO73AA;72", ""},
       {"a slashed zero in Latin-1", {{"CALL", "m\xF8vub"}}, "1400;M0VUB;1;;;;;;JO73AA;72;;N;N;",
        "M0VUB;JO73AA;72", ""},
+      {"a lower-case slashed zero in UTF-8", {{"CALL", "m\xC3\xB8vub"}}, "1400;M0VUB;1;;;;;;JO73AA;72;;N;N;",
+       "M0VUB;JO73AA;72", ""},
+      {"a capital slashed zero in Latin-1", {{"CALL", "M\xD8VUB"}}, "1400;M0VUB;1;;;;;;JO73AA;72;;N;N;",
+       "M0VUB;JO73AA;72", ""},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,6 +101,37 @@ TEST(RealLogbookTest, TheOwnStationIsWhereTheQsosWereMade) {
   EXPECT_FALSE(HasNote(set, "PSect is empty"));
 }
 
+// The own locator is a real 6-character one, wherever it comes from.
+TEST(RealLogbookTest, TheOwnLocatorIsARealSixCharacterOne) {
+  const struct {
+    const char *name, *myGrid, *templateLocator;
+    EdiRunResult::Outcome outcome;
+    std::string message, locator;
+  } cases[] = {
+      {"a large square only", "JO62", nullptr, EdiRunResult::Outcome::MissingKey,
+       "the own locator (PWWLo) JO62 is no 6-character locator", ""},
+      {"the logbook's placeholder", "JJ00AA", nullptr, EdiRunResult::Outcome::MissingKey,
+       "gives no own locator (PWWLo)", ""},
+      {"a template's placeholder", "", "JJ00AA", EdiRunResult::Outcome::MissingKey,
+       "the own locator (PWWLo) JJ00AA is no 6-character locator", ""},
+      {"the placeholder leaves the template's", "JJ00AA", "JO62QM", EdiRunResult::Outcome::Written, "",
+       "JO62QM"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    EdiRunOptions options = Options(dir.Write(
+        "log.adi", Adif({Record({{"CALL", "QX1AAA"}, {"TIME_ON", "1400"}, {"MY_GRIDSQUARE", c.myGrid}})})));
+    if (c.templateLocator != nullptr)
+      options.HeaderFile =
+          dir.Write("t.edi", std::string("[REG1TEST;1]\r\nPWWLo=") + c.templateLocator + "\r\n[QSORecords;0]\r\n");
+    const EdiRunResult result = RunEdiConversion(options);
+    EXPECT_EQ(result.What, c.outcome);
+    EXPECT_NE(result.Message.find(c.message), std::string::npos) << result.Message;
+    EXPECT_EQ(result.Logs.empty() ? "" : result.Logs[0].OwnLocator, c.locator);
+  }
+}
+
 // A template in windows-1251 or windows-1250 keeps its names.
 TEST(RealLogbookTest, ATemplateIsReadInItsCodePage) {
   const struct {
@@ -111,11 +146,15 @@ TEST(RealLogbookTest, ATemplateIsReadInItsCodePage) {
     TempDir dir;
     EdiRunOptions options =
         Options(dir.Write("log.adi", Adif({Record({{"CALL", "QX1AAA"}, {"TIME_ON", "1400"}})})));
-    options.HeaderFile = dir.Write("t.edi", std::string("[REG1TEST;1]\r\nTName=") + c.bytes +
-                                                "\r\nRName=" + c.bytes + "\r\n[QSORecords;0]\r\n");
-    const std::string edi = ReadFile(Written(options).Logs[0].Path);
+    options.HeaderFile = dir.Write("t.edi", std::string("[REG1TEST;1]\r\nTName=") + c.bytes + "\r\nRName=" +
+                                                c.bytes + "\r\n[Remarks]\r\n" + c.bytes + "\r\n[QSORecords;0]\r\n");
+    const EdiRunResult result = Written(options);
+    const std::string edi = ReadFile(result.Logs[0].Path);
     EXPECT_EQ(HeaderValue(edi, "TName"), c.ascii);
     EXPECT_EQ(HeaderValue(edi, "RName"), c.ascii);
+    EXPECT_NE(edi.find(std::string("\r\n[Remarks]\r\n") + c.ascii + "\r\n"), std::string::npos) << edi;
+    EXPECT_TRUE(HasNote(result, "text beyond ASCII written as printable ASCII"))
+        << ::testing::PrintToString(result.Notes);
   }
 }
 

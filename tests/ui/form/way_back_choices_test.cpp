@@ -1,0 +1,211 @@
+// What the way back's form tells of a log before a contest is chosen: its
+// problems, its periods and the choices made of them, From and To, and what
+// a choice and the form give the run.
+#include "ui/form/way_back_flow.h"
+#include "ui/form/way_back_form.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velmora::form {
+namespace {
+
+std::int64_t At(const char *moment) { return ParseUtcMoment(moment).value(); }
+
+ActivityPeriod Period(const char *first, const char *last, std::map<std::string, std::int64_t> qsos,
+                      std::set<std::string> ids = {}) {
+  return {At(first), At(last), std::move(qsos), std::move(ids)};
+}
+
+TEST(WayBackChoices, ALogsProblemSaysWhyNothingMakesALine) {
+  AdifLogSummary none;
+  none.Adif = true;
+  AdifLogSummary leftOut = none;
+  leftOut.OnVhf = 88;
+  leftOut.LeftOut = {"85 satellite QSOs", "3 EME QSOs (--with-eme keeps them)"};
+  AdifLogSummary good = leftOut;
+  good.Bands.push_back({"144 MHz", 5, 0, 0, {}});
+  const struct {
+    const char *name;
+    AdifLogSummary summary;
+    NotAdifKind kind;
+    std::string problem;
+  } cases[] = {
+      {"nothing from 50 MHz up", none, NotAdifKind::Other, "\"a.adi\" holds no QSO on 50 MHz and up."},
+      {"all left out, each reason in the form's words", leftOut, NotAdifKind::Other,
+       "\"a.adi\" holds no QSO from 50 MHz up that makes a line: its QSOs are 85 satellite QSOs, 3 EME QSOs, "
+       "which no contest log takes."},
+      {"a log with a line", good, NotAdifKind::Other, ""},
+      {"ADX", {}, NotAdifKind::Adx, "\"a.adi\" is ADX (XML): export it from your logbook as ADI."},
+      {"empty", {}, NotAdifKind::Empty, "\"a.adi\" is empty: it holds no ADIF log."},
+      {"EDI", {}, NotAdifKind::EdiLog,
+       "\"a.adi\" is an EDI log: use EDI \u2192 ADIF, or Fill from an EDI log\u2026"},
+      {"anything else", {}, NotAdifKind::Other, "\"a.adi\" is not an ADIF log: it holds no ADIF field."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LogProblem("a.adi", c.summary, c.kind), c.problem);
+  }
+}
+
+TEST(WayBackChoices, APeriodsLabelHasItsDaysItsCountAndItsBandsLowestFirst) {
+  const struct {
+    const char *name;
+    ActivityPeriod period;
+    std::string label;
+  } cases[] = {
+      {"within a day", Period("2026-06-06 14:00", "2026-06-06 14:39", {{"2m", 26}, {"70cm", 14}}, {"IARU-R1-VHF"}),
+       "2026-06-06 14:00 to 14:39, 40 QSOs: 144 MHz 26, 432 MHz 14 (IARU-R1-VHF)"},
+      {"over midnight, both days", Period("2026-06-06 14:00", "2026-06-07 13:59", {{"2m", 3}, {"6m", 5}}),
+       "2026-06-06 14:00 to 2026-06-07 13:59, 8 QSOs: 50 MHz 5, 144 MHz 3"},
+      {"one QSO, contest ids in order", Period("2026-06-06 14:00", "2026-06-06 14:00", {{"23cm", 1}}, {"B", "A"}),
+       "2026-06-06 14:00 to 14:00, 1 QSO: 1,3 GHz 1 (A, B)"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PeriodLabel(c.period), c.label);
+  }
+}
+
+TEST(WayBackChoices, TheWholeLogIsAChoiceUpToAContestsLongestSpan) {
+  const struct {
+    const char *last;
+    bool whole;
+  } cases[] = {{"2026-06-09 14:00", true}, {"2026-06-09 14:01", false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.last);
+    AdifLogSummary summary;
+    summary.Periods = {Period("2026-06-06 14:00", "2026-06-06 15:00", {{"2m", 2}}),
+                       Period(c.last, c.last, {{"2m", 1}})};
+    const auto choices = ContestChoices(summary);
+    EXPECT_EQ(choices.back().kind == ContestChoice::Kind::WholeLog, c.whole);
+  }
+}
+
+TEST(WayBackChoices, OlderYearsEachChooseTheirFirstPeriodAndCountPeriodsAndQsos) {
+  AdifLogSummary summary;
+  summary.Periods = {Period("2018-09-01 14:00", "2018-09-01 15:00", {{"2m", 4}}),
+                     Period("2019-06-01 14:00", "2019-06-01 15:00", {{"2m", 5}}),
+                     Period("2019-09-07 14:00", "2019-09-07 15:00", {{"2m", 2}, {"70cm", 1}})};
+  for (int day = 1; day <= 10; ++day) {
+    const std::string at = "2025-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + " 18:00";
+    summary.Periods.push_back(Period(at.c_str(), at.c_str(), {{"2m", 1}}, {"NAC"}));
+  }
+  const auto choices = ContestChoices(summary);
+  ASSERT_EQ(choices.size(), 10u + 2 + 1);
+  EXPECT_EQ(choices[0].period, 12u) << "the most recent period first";
+  EXPECT_EQ(choices[9].period, 3u);
+  EXPECT_EQ(choices[10].kind, ContestChoice::Kind::Year);
+  EXPECT_EQ(choices[10].label, "2019: 2 periods, 8 QSOs");
+  EXPECT_EQ(choices[10].period, 1u) << "the year's first period";
+  EXPECT_EQ(choices[11].label, "2018: 1 period, 4 QSOs");
+  EXPECT_EQ(choices[12].label, "Contest ID NAC");
+}
+
+TEST(WayBackChoices, FromAndToAreMomentsInOrderWithinAContestsSpan) {
+  const std::int64_t from = At("2026-06-06 14:00");
+  EXPECT_EQ(TypedMoment(" 2026-06-06 14:00 "), from) << "spaces around are no fault";
+  EXPECT_EQ(TypedMoment("2026-06-06 14:00x"), std::nullopt);
+  EXPECT_EQ(TypedMoment("2026-06-31 14:00"), std::nullopt);
+  const struct {
+    std::optional<std::int64_t> from, to;
+    const char *fromProblem, *toProblem;
+  } cases[] = {
+      {from, from + 1, nullptr, nullptr},
+      {from, from, nullptr, kAfterFrom},
+      {from, from - 1, nullptr, kAfterFrom},
+      {from, from + 72 * 60, nullptr, nullptr},
+      {from, from + 72 * 60 + 1, nullptr, kLongerThanAContest},
+      {std::nullopt, from, kNoMoment, nullptr},
+      {from, std::nullopt, nullptr, kNoMoment},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.to ? *c.to - from : -1);
+    const PeriodProblems problems = CheckPeriod(c.from, c.to);
+    EXPECT_EQ(problems.from, c.fromProblem);
+    EXPECT_EQ(problems.to, c.toProblem);
+  }
+}
+
+TEST(WayBackChoices, AContestIdSpansAllItsPeriods) {
+  AdifLogSummary summary;
+  summary.Periods = {Period("2026-06-06 14:00", "2026-06-06 20:00", {{"2m", 1}}, {"A"}),
+                     Period("2026-06-10 18:00", "2026-06-10 19:00", {{"2m", 1}}, {"B"}),
+                     Period("2026-06-13 08:00", "2026-06-14 09:00", {{"2m", 1}}, {"A"})};
+  const ChoiceSpan id = SpanOf(summary, {ContestChoice::Kind::ContestId, "", 0, "A", {}});
+  EXPECT_EQ(id.firstDay, "2026-06-06");
+  EXPECT_EQ(id.lastDay, "2026-06-14");
+  const ChoiceSpan whole = SpanOf(summary, {ContestChoice::Kind::WholeLog, "", 0, {}, {}});
+  EXPECT_EQ(whole.firstDay + " " + whole.lastDay, "2026-06-06 2026-06-14");
+  EXPECT_FALSE(whole.period);
+  const ChoiceSpan over = SpanOf(summary, {ContestChoice::Kind::Period, "", 2, {}, {}});
+  EXPECT_EQ(over.from + " " + over.to, "2026-06-13 08:00 2026-06-14 09:01");
+  EXPECT_EQ(over.firstDay + " " + over.lastDay, "2026-06-13 2026-06-14");
+}
+
+TEST(WayBackChoices, TheRunTakesTheChoiceTheScoringAndTheMultiplier) {
+  const ContestChoice period{ContestChoice::Kind::Period, "", 0, {}, {}};
+  const ContestChoice id{ContestChoice::Kind::ContestId, "", 0, "IARU-R1-VHF", {}};
+  WayBackInput input;
+  input.source = "a.adi";
+  input.header.value = [](const std::string &) { return std::string(); };
+  input.from = "2026-06-06 14:00";
+  input.to = " 2026-06-07 14:00";
+  input.choice = &period;
+  input.scoring = 2;
+  input.multiplier = 3;
+  const EdiRunOptions byPeriod = WayBackOptions(input);
+  EXPECT_EQ(byPeriod.SourceFile, "a.adi");
+  EXPECT_EQ(byPeriod.From, At("2026-06-06 14:00"));
+  EXPECT_EQ(byPeriod.To, At("2026-06-07 14:00"));
+  EXPECT_EQ(byPeriod.ContestId, "");
+  EXPECT_EQ(byPeriod.Scoring, ScoringRule::Squares);
+  EXPECT_EQ(byPeriod.BandMultiplier, 3);
+  input.choice = &id;
+  const EdiRunOptions byId = WayBackOptions(input);
+  EXPECT_EQ(byId.ContestId, "IARU-R1-VHF");
+  EXPECT_FALSE(byId.From || byId.To) << "From and To are a period's only";
+}
+
+TEST(WayBackChoices, ARefusalIsShownWhereItsFaultLies) {
+  EdiRunResult missing;
+  missing.What = EdiRunResult::Outcome::MissingKey;
+  missing.Message = "no own locator (PWWLo) ...";
+  const Refusal locator = RefusalOf("a.adi", missing);
+  EXPECT_EQ(locator.fieldKey + " " + locator.fieldError, std::string("PWWLo ") + kNoOwnLocator);
+  missing.Message = "no own call (PCall) ...";
+  EXPECT_EQ(RefusalOf("a.adi", missing).fieldKey, "PCall");
+
+  EdiRunResult several;
+  several.What = EdiRunResult::Outcome::Refused;
+  several.Details = {"period one", "period two", "2019: 3 periods, 40 QSOs"};
+  const Refusal logbook = RefusalOf("a.adi", several);
+  EXPECT_TRUE(logbook.atContest);
+  EXPECT_EQ(logbook.details, "period one\nperiod two\n2019: 3 periods, 40 QSOs");
+
+  EdiRunResult other;
+  other.What = EdiRunResult::Outcome::Refused;
+  other.Message = "\"a.adi\" holds no QSO on 50 MHz and up.";
+  const Refusal plain = RefusalOf("a.adi", other);
+  EXPECT_EQ(plain.status, "Nothing written: \"a.adi\" holds no QSO on 50 MHz and up.");
+  EXPECT_FALSE(plain.atContest);
+  EXPECT_EQ(plain.fieldKey, "");
+}
+
+TEST(WayBackChoices, ARowsBestDxIsTheCall) {
+  EdiLogWritten log;
+  log.BestDx = "QY9ABC;JN45XX;812";
+  EXPECT_EQ(BestDxCall(log), "QY9ABC");
+  log.BestDx = "";
+  EXPECT_EQ(BestDxCall(log), "");
+}
+
+TEST(WayBackChoices, DroppedFilesCountTheOthers) {
+  EXPECT_EQ(DroppedFilesNote("a.adi", 2), "ADIF \u2192 EDI takes one ADIF log: a.adi is read, 1 other file left aside.");
+  EXPECT_EQ(DroppedFilesNote("a.adi", 4), "ADIF \u2192 EDI takes one ADIF log: a.adi is read, 3 other files left aside.");
+}
+
+} // namespace
+} // namespace velmora::form
