@@ -3,6 +3,7 @@
 #include "ui/qt/main_window.h"
 #include "ui/qt/way_back_window.h"
 
+#include "tests/conversion/to_edi/edi_fixture.h"
 #include "tests/support/test_support.h"
 #include "tests/support/way_back_fixture.h"
 
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -130,10 +132,14 @@ private slots:
     QCOMPARE(Field(window, "PWWLo")->placeholderText(), QStringLiteral("JO62QM"));
     QCOMPARE(Field(window, "TName")->placeholderText(), QStringLiteral("IARU-R1-VHF"));
     Shot(window, "qt-way-back-loaded");
+    auto *sectionWarning = Find<QLabel>(window, "sectionWarning");
+    QVERIFY(sectionWarning->isVisibleTo(&window));
     QTest::keyClicks(Field(window, "PSect"), QStringLiteral("SINGLE"));
+    QVERIFY(!sectionWarning->isVisibleTo(&window));
     QTest::keyClicks(Field(window, "RHBBS"), QStringLiteral("qy2xyz@example.org"));
     QTest::keyClicks(Field(window, "SPowe"), QStringLiteral("0,5"));
     Find<QComboBox>(window, "scoring")->setCurrentIndex(1);
+    QCOMPARE(Status(window), QString()); // nothing written yet to be outdated
     QTest::mouseClick(Find<QPushButton>(window, "write"), Qt::LeftButton);
     QVERIFY2(Status(window).startsWith(QStringLiteral("2 EDI logs written from contest.adi")),
              qPrintable(Status(window)));
@@ -143,9 +149,14 @@ private slots:
                                         "SPowe=0,5", "--scoring", "mgm"});
     QCOMPARE(expected.size(), std::size_t{2});
     QVERIFY(Written(dir.path()) == expected);
+    auto *logs = Find<QTableWidget>(window, "logs");
+    const std::string codxc = velmora::test::edi::HeaderValue(expected.at(logs->item(0, 0)->text().toStdString()), "CODXC");
+    QCOMPARE(logs->item(0, 5)->text().toStdString(), codxc.substr(0, codxc.find(';')));
     Shot(window, "qt-way-back-written");
     // A field that is not right is said at it, and nothing is written.
     QTest::keyClicks(Field(window, "PWWLo"), QStringLiteral("JO6"));
+    QCOMPARE(Status(window), QString::fromUtf8(velmora::form::kOutdated));
+    QCOMPARE(logs->rowCount(), 0);
     QVERIFY(window.findChild<QLabel *>(QStringLiteral("error-PWWLo"))->isVisibleTo(&window));
     QTest::mouseClick(Find<QPushButton>(window, "write"), Qt::LeftButton);
     QCOMPARE(Status(window), QStringLiteral("Nothing written: mend the field marked."));
@@ -179,8 +190,10 @@ private slots:
     QCOMPARE(Find<QComboBox>(again, "scoring")->currentIndex(), 2);
     AnswerFileDialog({}, [&] { QTest::mouseClick(Find<QPushButton>(again, "forget"), Qt::LeftButton); });
     QCOMPARE(Field(again, "RName")->text(), QString());
+    QCOMPARE(Find<QComboBox>(again, "scoring")->currentIndex(), 0);
     WayBackWindow third;
     QCOMPARE(Field(third, "RName")->text(), QString());
+    QCOMPARE(Find<QComboBox>(third, "scoring")->currentIndex(), 0);
   }
 
   // A logbook of two years is refused until one contest is chosen.
@@ -198,6 +211,52 @@ private slots:
     QTest::mouseClick(Find<QPushButton>(window, "write"), Qt::LeftButton);
     QVERIFY(Written(dir.path()) ==
             CliLogs(log, {"--from", "2024-09-07T14:10", "--to", "2024-09-07T14:22"}));
+  }
+
+  // The days: the last checked again as the first is mended, a typed one
+  // kept when the contest changes.
+  void theDaysAreTheUsers() {
+    TempDir dir;
+    const fs::path log = dir.Write("logbook.adi", velmora::test::TwoYears());
+    WayBackWindow window;
+    window.OpenLog(QString::fromStdString(log.string()));
+    QLineEdit *first = Field(window, "TDate.first"), *last = Field(window, "TDate.last");
+    QCOMPARE(first->text() + last->text(), QStringLiteral("2026-06-062026-06-06"));
+    auto *lastError = Find<QLabel>(window, "error-TDate.last");
+    first->selectAll();
+    QTest::keyClicks(first, QStringLiteral("2026-06-08"));
+    QCOMPARE(lastError->text(), QString::fromUtf8(velmora::form::kDaysInOrder));
+    first->selectAll();
+    QTest::keyClicks(first, QStringLiteral("2026-06-05"));
+    QVERIFY(!lastError->isVisibleTo(&window));
+    Choose(window, QStringLiteral("2024-09-07"));
+    QCOMPARE(first->text(), QStringLiteral("2026-06-05"));
+    QCOMPARE(last->text(), QStringLiteral("2026-06-06"));
+  }
+
+  // Of several files dropped the first is read, and the rest said; one is just read.
+  void aDropReadsTheFirstFile() {
+    TempDir dir;
+    const QUrl log = QUrl::fromLocalFile(QString::fromStdString(dir.Write("contest.adi", Contest("20260606"))));
+    const QUrl other = QUrl::fromLocalFile(QString::fromStdString(dir.Write("other.adi", Contest("20260607"))));
+    const struct {
+      QList<QUrl> urls;
+      QString status;
+    } cases[] = {
+        {{log}, QString()},
+        {{log, other}, QString::fromUtf8("ADIF \u2192 EDI takes one ADIF log: contest.adi is read, 1 other file left aside.")},
+    };
+    for (const auto &c : cases) {
+      WayBackWindow window;
+      QMimeData data;
+      data.setUrls(c.urls);
+      QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&window, &enter);
+      QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&window, &drop);
+      QCOMPARE(Find<QLineEdit>(window, "logPath")->text(), log.toLocalFile());
+      QCOMPARE(Status(window), c.status);
+    }
   }
 
   // What is wrong with a file is said in place.
