@@ -46,6 +46,14 @@ std::wstring ShownText(const std::string &bytes) {
 
 } // namespace
 
+std::string LogFolder(const std::string &path) {
+  const std::size_t name = FileNameStart(path);
+  std::string folder = name == 0 ? std::string(".") : path.substr(0, name);
+  if (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/') && folder[folder.size() - 2] != ':')
+    folder.pop_back();
+  return folder;
+}
+
 EdiRunOptions TWayBack::Options() const {
   form::WayBackInput input;
   input.source = Utf8(source_);
@@ -207,13 +215,7 @@ void TWayBack::OpenLogFolder() {
   const int row = SelectedLog();
   if (row < 0)
     return;
-  const std::string &path = written_[static_cast<std::size_t>(row)];
-  // The folder without its last separator ("C:\" keeps it).
-  const std::size_t name = FileNameStart(path);
-  std::string folder = name == 0 ? std::string(".") : path.substr(0, name);
-  if (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/') && folder[folder.size() - 2] != ':')
-    folder.pop_back();
-  openFolder_(Wide(folder));
+  openFolder_(Wide(LogFolder(written_[static_cast<std::size_t>(row)])));
 }
 
 // A log's text in a window of its own; Escape closes it.

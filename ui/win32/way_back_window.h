@@ -27,6 +27,10 @@
 
 namespace velmora::win32 {
 
+/// The folder a written log is in, as the file manager opens it: without
+/// its last separator, but a drive's root keeps it ("C:\\").
+std::string LogFolder(const std::string &path);
+
 class TWayBack {
 public:
   /// A modal box: the system's message box unless a test puts something else here.

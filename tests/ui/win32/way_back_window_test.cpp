@@ -82,6 +82,52 @@ TEST_F(Win32WayBackTest, ShowsAWrittenLogAndItsFolder) {
   EXPECT_TRUE(window.IsOpen()) << "Escape closed the log's window only";
 }
 
+TEST(Win32WayBackFolderTest, OpenFolderOpensTheLogsFolder) {
+  const struct {
+    const char *path, *folder;
+  } cases[] = {
+      {"C:\\QY2XYZ_144MHz_20260606.edi", "C:\\"},
+      {"C:\\logs\\QY2XYZ_144MHz_20260606.edi", "C:\\logs"},
+      {"\\\\club\\logs\\a.edi", "\\\\club\\logs"},
+      {"Z:/tmp/a.edi", "Z:/tmp"},
+      {"a.edi", "."},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(LogFolder(c.path), c.folder) << c.path;
+}
+
+// The band multiplier: one that is no number stops Write at it; a good one scores.
+TEST_F(Win32WayBackTest, TheMultiplierIsCheckedAndScores) {
+  const fs::path log = dir.Write("contest.adi", Contest("20260606"));
+  WayBack window;
+  window.Show();
+  window.OpenLog(log.wstring());
+  window.Type("multiplier", "0");
+  window.Click("write");
+  EXPECT_EQ(Utf8(window.Text("status")), form::kMendTheField);
+  EXPECT_EQ(GetFocus(), window.Control("multiplier"));
+  EXPECT_EQ(Utf8(window.Text("multiplierError")), form::kMultiplierRule);
+  EXPECT_TRUE(Written(dir.path()).empty());
+  window.Type("multiplier", "3");
+  window.Click("write");
+  EXPECT_EQ(Written(dir.path()), CliLogs(log, With(kContestPeriod, {"--band-multiplier", "3"})));
+}
+
+// Forget clears what was typed, the days too, back to the contest's own.
+TEST_F(Win32WayBackTest, ForgetBringsBackTheContestsOwnDays) {
+  const fs::path log = dir.Write("midnight.adi", "<ADIF_VER:5>3.1.4 <EOH>\n" +
+                                                     Record("QX1ABC", "20260606", "2350", "2m") +
+                                                     Record("QX2ABC", "20260607", "0010", "2m"));
+  WayBack window;
+  window.OpenLog(log.wstring());
+  EXPECT_EQ(window.Text("field-TDate.last"), L"2026-06-07");
+  window.Type("field-TDate.first", "2026-06-05");
+  window.Type("field-TDate.last", "2026-06-08");
+  window.Click("forget");
+  EXPECT_EQ(window.Text("field-TDate.first"), L"2026-06-06");
+  EXPECT_EQ(window.Text("field-TDate.last"), L"2026-06-07");
+}
+
 // A folder where a log should go: nothing is written, the window says why
 // and stays usable.
 TEST_F(Win32WayBackTest, AFailedWriteLeavesNoLogBehind) {
