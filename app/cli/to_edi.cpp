@@ -1,6 +1,8 @@
 #include "to_edi.h"
 
+#include "cli_words.h"
 #include "conversion/conversion_error.h"
+#include "conversion/platform/output_path.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +23,8 @@ std::string Named(const std::string &file, const std::string &message) {
   return "velmora-cli: " + (names ? std::string() : file + ": ") + message;
 }
 
+std::string LogName(const EdiLogWritten &log) { return log.Path.substr(FileNameStart(log.Path)); }
+
 } // namespace
 
 int ConvertToEdi(EdiRunOptions options, const std::vector<std::string> &files) {
@@ -30,22 +34,24 @@ int ConvertToEdi(EdiRunOptions options, const std::vector<std::string> &files) {
     const std::string prefix = "velmora-cli: " + file + ": ";
     try {
       const EdiRunResult result = RunEdiConversion(options);
-      for (const auto &note : result.Notes)
-        Say(stderr, prefix + note);
+      for (const auto &note : result.Notes) {
+        const std::string log = note.Log < result.Logs.size() ? LogName(result.Logs[note.Log]) + ": " : "";
+        Say(stderr, prefix + log + CliNote(note));
+      }
       switch (result.What) {
       case EdiRunResult::Outcome::Written:
         for (const auto &log : result.Logs)
           Say(stdout, "Number of QSOs: " + std::to_string(log.Qsos) + "\nOutput file: " + log.Path);
         break;
       case EdiRunResult::Outcome::Refused:
-        Say(stderr, Named(file, result.Message));
+        Say(stderr, Named(file, CliRefusal(result)));
         for (const auto &line : result.Details)
           Say(stderr, prefix + "  " + line);
         status = std::max(status, 1);
         break;
       case EdiRunResult::Outcome::MissingKey:
       case EdiRunResult::Outcome::BadUsage:
-        Say(stderr, Named(file, result.Message));
+        Say(stderr, Named(file, CliRefusal(result)));
         status = std::max(status, 64);
         break;
       }

@@ -205,22 +205,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_to_edi(const char *sourceFile, cons
             : result.What == Outcome::Refused ? "\"refused\""
             : result.What == Outcome::MissingKey ? "\"missing-key\""
                                                  : "\"bad-usage\"";
-    json += ",\"message\":" + Json(result.Message) + ",\"details\":" + JsonList(result.Details);
-    // A note that names a log goes with it.
-    std::vector<std::string> general;
-    std::vector<std::vector<std::string>> own(result.Logs.size());
-    for (const auto &note : result.Notes) {
-      bool placed = false;
-      for (std::size_t i = 0; i < result.Logs.size() && !placed; ++i) {
-        const std::string prefix = result.Logs[i].Path + ": ";
-        if (note.starts_with(prefix)) {
-          own[i].push_back(note.substr(prefix.size()));
-          placed = true;
-        }
-      }
-      if (!placed)
-        general.push_back(note);
-    }
+    json += ",\"message\":" + Json(velmora::form::RefusalWords(result)) + ",\"key\":" + Json(result.Key) +
+            ",\"details\":" + JsonList(result.Details);
+    const velmora::form::LogNotes notes = velmora::form::SplitNotes(result);
+    const auto &general = notes.general;
+    const auto &own = notes.own;
     json += ",\"notes\":" + JsonList(general) + ",\"logs\":[";
     for (std::size_t i = 0; i < result.Logs.size(); ++i) {
       const auto &log = result.Logs[i];

@@ -10,9 +10,10 @@ namespace velmora {
 namespace {
 
 
-bool Refuse(EdiRunResult &result, std::string message) {
+bool Refuse(EdiRunResult &result, std::string message, Advice advice = Advice::None) {
   result.What = EdiRunResult::Outcome::Refused;
   result.Message = std::move(message);
+  result.Hint = advice;
   return false;
 }
 
@@ -47,33 +48,30 @@ std::vector<std::string> PeriodLines(const std::vector<ActivityPeriod> &periods)
 }
 
 // Why a file that holds no ADIF field is none.
-std::string NotAdif(const std::string &path) {
+bool RefuseNotAdif(const std::string &path, EdiRunResult &result) {
   const std::string quoted = "\"" + path + "\"";
   switch (WhatIsNotAdif(path)) {
   case NotAdifKind::Empty:
-    return quoted + " is empty: it holds no ADIF log.";
+    return Refuse(result, quoted + " is empty: it holds no ADIF log.");
   case NotAdifKind::Adx:
-    return quoted + " is ADX (XML): export it as ADI.";
+    return Refuse(result, quoted + " is ADX (XML): export it as ADI.");
   case NotAdifKind::EdiLog:
-    return quoted + " is an EDI log: velmora-cli without --to-edi converts it to ADIF.";
+    return Refuse(result, quoted + " is an EDI log", Advice::ConvertToAdif);
   case NotAdifKind::Other:
     break;
   }
-  return quoted + " is not an ADIF log: it holds no ADIF field.";
+  return Refuse(result, quoted + " is not an ADIF log: it holds no ADIF field.");
 }
 
 // Why nothing from 50 MHz up makes a line.
-std::string NothingLeft(const std::string &source, const QsoSelection &selection,
-                        const EdiRunOptions &options) {
-  std::string message = source + " holds no QSO from 50 MHz up";
+bool RefuseNothingLeft(const std::string &source, const QsoSelection &selection, const EdiRunOptions &options,
+                       EdiRunResult &result) {
+  const std::string message = source + " holds no QSO from 50 MHz up";
   const bool chosen = options.From || options.To || !options.ContestId.empty();
-  const std::vector<std::string> reasons = selection.LeftOutReasons();
-  if (reasons.empty())
-    return message + (chosen ? " in the period or contest chosen." : " that makes a line.");
-  message += chosen ? " that makes a line in the period or contest chosen: " : " that makes a line: ";
-  for (std::size_t i = 0; i < reasons.size(); ++i)
-    message += (i == 0 ? "" : ", ") + reasons[i];
-  return message + ".";
+  result.Reasons = selection.LeftOutReasons();
+  if (result.Reasons.empty())
+    return Refuse(result, message + (chosen ? " in the period or contest chosen." : " that makes a line."));
+  return Refuse(result, message + (chosen ? " that makes a line in the period or contest chosen" : " that makes a line"));
 }
 
 // A contest id the log does not hold: the ones it does.
@@ -140,7 +138,7 @@ bool ChooseContest(const SelectionRead &read, const EdiRunOptions &options, EdiR
   const std::string source = "\"" + options.SourceFile + "\"";
   const QsoSelection &selection = read.Selection;
   if (!read.SawField)
-    return Refuse(result, NotAdif(options.SourceFile));
+    return RefuseNotAdif(options.SourceFile, result);
   if (selection.OnVhf() == 0)
     return Refuse(result, source + " holds no QSO on 50 MHz and up.");
   if (selection.Qsos().empty()) {
@@ -148,15 +146,15 @@ bool ChooseContest(const SelectionRead &read, const EdiRunOptions &options, EdiR
     UpperCaseInPlace(id);
     if (!id.empty() && !selection.ContestIdsSeen().contains(id))
       return Refuse(result, UnknownContestId(source, selection, id));
-    return Refuse(result, NothingLeft(source, selection, options));
+    return RefuseNothingLeft(source, selection, options, result);
   }
   // A whole logbook must not become one contest.
   const auto periods = selection.Periods();
   if (!options.From && !options.To && periods.back().Last - periods.front().First > kLongestContestMinutes) {
-    Refuse(result, source + " holds QSOs from " + MinuteText(periods.front().First) + " to " +
-                       MinuteText(periods.back().Last) +
-                       " UTC, more than one contest: choose one with --from and --to, --latest "
-                       "or --contest-id. The periods, the most recent first:");
+    Refuse(result,
+           source + " holds QSOs from " + MinuteText(periods.front().First) + " to " +
+               MinuteText(periods.back().Last) + " UTC, more than one contest",
+           Advice::ChooseContest);
     result.Details = PeriodLines(periods);
     return false;
   }

@@ -5,8 +5,10 @@
 // from an ADIF log to a contest's EDI logs, and its outcome, logs and notes.
 
 #include "conversion/scoring/scoring.h"
+#include "conversion/to_edi/edi_note.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -52,11 +54,22 @@ struct EdiRunResult {
     BadUsage,    ///< nothing written: -o with several logs
   };
   Outcome What = Outcome::Written;
-  std::string Message;                  ///< for Refused and MissingKey
+  /// Why nothing was written, in the core's words; where Reasons are given,
+  /// the words before them.
+  std::string Message;
+  Advice Hint = Advice::None;           ///< what to do about it
+  std::string Key;                      ///< MissingKey: the key wanted ("PCall", "PWWLo")
+  std::vector<EdiNote> Reasons;         ///< Refused for want of QSOs: why they make no line
   std::vector<std::string> Details;     ///< Refused: the periods found, a line each
   std::vector<EdiLogWritten> Logs;
-  std::vector<std::string> Notes;       ///< each naming its log where it concerns one
+  std::vector<EdiNote> Notes;           ///< in the order said; each on a log names it
 };
+
+/// Words for a note or a reason, as a front end gives them.
+using NoteWords = std::function<std::string(const EdiNote &note)>;
+/// A refusal's message with its reasons after it, each worded by words:
+/// "... that makes a line: 2 satellite QSOs, 1 EME QSO."
+std::string WithReasons(const EdiRunResult &result, const NoteWords &words);
 
 } // namespace velmora
 

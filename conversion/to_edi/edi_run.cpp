@@ -24,6 +24,15 @@ void WriteEdiLogs(const std::vector<PlannedLog> &logs, const std::string &versio
     result.Logs.push_back(log.Figures);
 }
 
+std::string WithReasons(const EdiRunResult &result, const NoteWords &words) {
+  if (result.Reasons.empty())
+    return result.Message;
+  std::string text = result.Message + ": ";
+  for (std::size_t i = 0; i < result.Reasons.size(); ++i)
+    text += (i == 0 ? "" : ", ") + words(result.Reasons[i]);
+  return text + ".";
+}
+
 EdiRunResult RunEdiConversion(EdiRunOptions options) {
   EdiRunResult result;
   HeaderBase base;

@@ -1,7 +1,5 @@
 #include "conversion/to_edi/log_notes.h"
 
-#include "conversion/platform/output_path.h"
-
 #include <algorithm>
 #include <map>
 
@@ -17,7 +15,7 @@ std::string Plural(std::int64_t n, const char *one, const char *many) {
 } // namespace
 
 void AddReaderNotes(const std::vector<AdifNote> &notes, const std::vector<std::int64_t> &records,
-                    std::vector<std::string> &out) {
+                    std::vector<EdiNote> &out) {
   // By text, in the order each was first noted.
   std::vector<std::string> texts;
   std::map<std::string, std::pair<std::size_t, std::int64_t>> alike; // named, more
@@ -28,7 +26,7 @@ void AddReaderNotes(const std::vector<AdifNote> &notes, const std::vector<std::i
       continue;
     }
     if (note.Record <= 0) {
-      out.push_back(note.Line());
+      out.push_back({note.Line()});
       continue;
     }
     auto [entry, first] = alike.try_emplace(note.Text, 0, 0);
@@ -36,33 +34,32 @@ void AddReaderNotes(const std::vector<AdifNote> &notes, const std::vector<std::i
       texts.push_back(note.Text);
     if (entry->second.first < kNamed) {
       ++entry->second.first;
-      out.push_back(note.Line());
+      out.push_back({note.Line()});
     } else {
       ++entry->second.second;
     }
   }
   for (const std::string &text : texts) {
     if (const std::int64_t more = alike[text].second; more > 0)
-      out.push_back("and " + Plural(more, "more record", "more records") + " alike (" + text + ")");
+      out.push_back({"and " + Plural(more, "more record", "more records") + " alike (" + text + ")"});
   }
   if (elsewhere > 0)
-    out.push_back(Plural(elsewhere, "note", "notes") + " on records that make no line, not named");
+    out.push_back({Plural(elsewhere, "note", "notes") + " on records that make no line, not named"});
 }
 
-void AddLogNotes(const std::string &path, const LogLines &log, std::vector<std::string> &out) {
+void AddLogNotes(std::size_t index, const LogLines &log, std::vector<EdiNote> &out) {
   const LogScore &score = log.Score;
-  const std::string file = path.substr(FileNameStart(path)) + ": ";
-  const auto say = [&](std::int64_t n, const std::string &text) {
+  const auto say = [&](std::int64_t n, std::string text, Advice advice = Advice::None) {
     if (n > 0)
-      out.push_back(file + text);
+      out.push_back({std::move(text), advice, {}, false, index});
   };
   say(log.Repeats, Plural(log.Repeats, "repeated record", "repeated records") +
                        " (same call, band, mode and minute) dropped");
   for (const auto &named : log.Named)
-    out.push_back(file + named);
+    say(1, named);
   say(score.FourCharacterLocators,
-      Plural(score.FourCharacterLocators, "QSO", "QSOs") +
-          " with a 4-character locator score 0: a contact needs 6 (--scoring mgm scores them)");
+      Plural(score.FourCharacterLocators, "QSO", "QSOs") + " with a 4-character locator score 0: a contact needs 6",
+      Advice::ScoreMgm);
   const std::int64_t none = score.NoLocators - log.Placeholders;
   say(none, Plural(none, "QSO", "QSOs") + " without a locator score 0");
   say(log.Placeholders, Plural(log.Placeholders, "QSO", "QSOs") +

@@ -7,7 +7,9 @@
 
 #include "conversion/adif/adif_reader.h"
 #include "conversion/to_edi/edi_lines.h"
+#include "conversion/to_edi/edi_note.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,10 +20,10 @@ namespace velmora {
 /// records given (sorted): of alike ones the first ten named, then "and N
 /// more alike"; those on other records counted in one note.
 void AddReaderNotes(const std::vector<AdifNote> &notes, const std::vector<std::int64_t> &records,
-                    std::vector<std::string> &out);
+                    std::vector<EdiNote> &out);
 
-/// The notes on one log, each beginning with its file's name.
-void AddLogNotes(const std::string &path, const LogLines &log, std::vector<std::string> &out);
+/// The notes on one log, the log'th of the run.
+void AddLogNotes(std::size_t log, const LogLines &lines, std::vector<EdiNote> &out);
 
 } // namespace velmora
 

@@ -22,25 +22,27 @@ struct Group {
 
 using Groups = std::map<std::tuple<int, std::string, std::string>, Group>;
 
-bool Refuse(EdiRunResult &result, EdiRunResult::Outcome what, std::string message) {
+bool Refuse(EdiRunResult &result, EdiRunResult::Outcome what, std::string message, Advice advice = Advice::None,
+            std::string key = {}) {
   result.What = what;
   result.Message = std::move(message);
+  result.Hint = advice;
+  result.Key = std::move(key);
   return false;
 }
 
 // Notes said once for the whole run, however many logs they concern.
 struct Notes {
-  std::vector<std::string> lines;
-  std::set<std::string> said;
-  void Once(std::string text) {
-    if (said.insert(text).second)
-      lines.push_back(std::move(text));
+  std::vector<EdiNote> lines;
+  void Once(EdiNote note) {
+    if (std::find(lines.begin(), lines.end(), note) == lines.end())
+      lines.push_back(std::move(note));
   }
 };
 
 // One log per band, own call and own locator (those a setting gives are the
 // same for every QSO); a rover's several are noted.
-Groups GroupQsos(const SelectedQsos &qsos, const HeaderBase &base, std::vector<std::string> &notes) {
+Groups GroupQsos(const SelectedQsos &qsos, const HeaderBase &base, std::vector<EdiNote> &notes) {
   Groups groups;
   for (std::size_t i = 0; i < qsos.size(); ++i) {
     const std::string call = base.CallSet ? std::string() : qsos[i].StationCall;
@@ -58,8 +60,8 @@ Groups GroupQsos(const SelectedQsos &qsos, const HeaderBase &base, std::vector<s
     ++logsPerBand[group.band];
   for (const auto &[band, count] : logsPerBand) {
     if (count > 1)
-      notes.push_back(std::string(EdiBandFor(band)) + ": the own call or locator changes (a rover): " +
-                      std::to_string(count) + " logs, one for each");
+      notes.push_back({std::string(EdiBandFor(band)) + ": the own call or locator changes (a rover): " +
+                       std::to_string(count) + " logs, one for each"});
   }
   return groups;
 }
@@ -73,10 +75,11 @@ void OwnStation(EdiHeader &header, const char *key, const char *field, bool set,
     if (adif.empty() || adif == value)
       continue;
     if (set)
-      notes.Once("--set " + std::string(key) + "=" + value + " holds over the ADIF log's " + field + " " + adif);
+      notes.Once({std::string(key) + "=" + value + " holds over the ADIF log's " + field + " " + adif,
+                  Advice::None, key, true});
     else if (!value.empty())
-      notes.Once("the template's " + std::string(key) + "=" + value + " replaced by the ADIF log's " +
-                 field + " " + adif);
+      notes.Once({"the template's " + std::string(key) + "=" + value + " replaced by the ADIF log's " + field +
+                  " " + adif});
   }
   if (!set && !fromAdif.empty() && !fromAdif.begin()->empty())
     value = *fromAdif.begin();
@@ -130,17 +133,15 @@ bool FillStation(EdiHeader &header, const HeaderBase &base, const Group &group,
   }
   using Outcome = EdiRunResult::Outcome;
   if (header["PCall"].empty())
-    return Refuse(result, Outcome::MissingKey,
-                  "\"" + source + "\" gives no own call (PCall): give STATION_CALLSIGN in "
-                                  "the log, --header FILE or --set PCall=CALL");
+    return Refuse(result, Outcome::MissingKey, "\"" + source + "\" gives no own call (PCall)", Advice::GiveKey,
+                  "PCall");
   if (header["PWWLo"].empty())
-    return Refuse(result, Outcome::MissingKey,
-                  "\"" + source + "\" gives no own locator (PWWLo): give MY_GRIDSQUARE "
-                                  "in the log, --header FILE or --set PWWLo=JO62QM");
+    return Refuse(result, Outcome::MissingKey, "\"" + source + "\" gives no own locator (PWWLo)", Advice::GiveKey,
+                  "PWWLo");
   if (header["PWWLo"].size() != 6 || !IsLocator(header["PWWLo"]) || IsPlaceholderLocator(header["PWWLo"]))
     return Refuse(result, Outcome::MissingKey,
-                  "the own locator (PWWLo) " + header["PWWLo"] +
-                      " is no 6-character locator: give one with --set PWWLo=JO62QM");
+                  "the own locator (PWWLo) " + header["PWWLo"] + " is no 6-character locator", Advice::MendKey,
+                  "PWWLo");
   FillOperators(header, selection.Qsos(), group, transliterated);
   return true;
 }
@@ -180,10 +181,9 @@ void Claim(EdiHeader &header, const LogLines &log, int bandMultiplier) {
 // Keys robots ask for and a log may lack: said, not refused, as some
 // contests do not ask for them.
 void NoteRobotKeys(const EdiHeader &header, Notes &notes) {
-  for (const auto &[key, example] : {std::pair{"PSect", "SINGLE"}, std::pair{"TName", "IARU-VHF"}}) {
+  for (const char *key : {"PSect", "TName"}) {
     if (header[key].empty())
-      notes.Once(std::string(key) + " is empty: contest robots refuse a log without it; give it "
-                                    "with --set " + key + "=" + example);
+      notes.Once({std::string(key) + " is empty: contest robots refuse a log without it", Advice::GiveKey, key});
   }
 }
 
@@ -223,10 +223,9 @@ bool ReadHeaderBase(const EdiRunOptions &options, HeaderBase &base, EdiRunResult
     header = ReadEdiHeaderTemplate(options.HeaderFile);
     if (header.KeysRead == 0 && !BeginsAsEdiLog(options.HeaderFile))
       return Refuse(result, EdiRunResult::Outcome::BadUsage,
-                    "--header: \"" + options.HeaderFile + "\" is no EDI log: it holds no header key");
+                    "\"" + options.HeaderFile + "\" is no EDI log: it holds no header key", Advice::TemplateFile);
     if (!header["TDate"].empty()) {
-      result.Notes.push_back("the template's TDate (" + header["TDate"] +
-                             ") dropped: each log takes its contest's days");
+      result.Notes.push_back({"the template's TDate (" + header["TDate"] + ") dropped: each log takes its contest's days"});
       header["TDate"].clear();
     }
   }
@@ -248,19 +247,19 @@ bool ReadHeaderBase(const EdiRunOptions &options, HeaderBase &base, EdiRunResult
 bool PlanEdiLogs(const SelectionRead &read, const HeaderBase &base, const EdiRunOptions &options,
                  std::vector<PlannedLog> &logs, EdiRunResult &result) {
   const SelectedQsos &qsos = read.Selection.Qsos();
-  std::vector<std::string> rovers;
+  std::vector<EdiNote> rovers;
   const Groups groups = GroupQsos(qsos, base, rovers);
   // The notes come in this order: the reader's, the selection's, the
   // rovers', the run's, then each log's; the reader's name only the records
   // that make a line, known once every log is planned. A refusal keeps the
   // first three.
   Notes notes;
-  std::vector<std::string> logNotes;
+  std::vector<EdiNote> logNotes;
   std::vector<std::int64_t> records;
   bool transliterated = false;
   const auto finish = [&](bool planned) {
     std::sort(records.begin(), records.end());
-    std::vector<std::string> &out = result.Notes;
+    std::vector<EdiNote> &out = result.Notes;
     AddReaderNotes(read.ReaderNotes, records, out);
     const auto selectionNotes = read.Selection.Notes();
     out.insert(out.end(), selectionNotes.begin(), selectionNotes.end());
@@ -270,13 +269,12 @@ bool PlanEdiLogs(const SelectionRead &read, const HeaderBase &base, const EdiRun
     out.insert(out.end(), notes.lines.begin(), notes.lines.end());
     out.insert(out.end(), logNotes.begin(), logNotes.end());
     if (transliterated || base.Header.Transliterated)
-      out.push_back("text beyond ASCII written as printable ASCII");
+      out.push_back({"text beyond ASCII written as printable ASCII"});
     return true;
   };
   if (!options.Output.empty() && groups.size() > 1)
     return finish(Refuse(result, EdiRunResult::Outcome::BadUsage,
-                         "--output: the selection makes " + std::to_string(groups.size()) +
-                             " logs; leave --output out to write each beside the ADIF log"));
+                         "the selection makes " + std::to_string(groups.size()) + " logs", Advice::OneOutput));
   std::set<std::string> names;
   for (const auto &[key, group] : groups) {
     PlannedLog planned{base.Header, {}, {}};
@@ -285,7 +283,7 @@ bool PlanEdiLogs(const SelectionRead &read, const HeaderBase &base, const EdiRun
       return finish(false);
     const std::string edi(EdiBandFor(group.band));
     if (!base.TemplateBand.empty() && Adif3BandFor(base.TemplateBand) != group.band)
-      notes.Once("the template's PBand=" + base.TemplateBand + " replaced by " + edi);
+      notes.Once({"the template's PBand=" + base.TemplateBand + " replaced by " + edi});
     header["PBand"] = edi;
     NoteRobotKeys(header, notes);
 
@@ -303,7 +301,7 @@ bool PlanEdiLogs(const SelectionRead &read, const HeaderBase &base, const EdiRun
     }
     planned.Figures = {path, static_cast<std::int64_t>(log.Lines.size()), edi, header["PWWLo"],
                        log.Score.Points, log.Score.Total, log.Score.WorkedSquares, log.BestDx};
-    AddLogNotes(path, log, logNotes);
+    AddLogNotes(logs.size(), log, logNotes);
     records.insert(records.end(), log.Records.begin(), log.Records.end());
     planned.Lines = std::move(log.Lines);
     logs.push_back(std::move(planned));

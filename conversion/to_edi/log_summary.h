@@ -28,7 +28,7 @@ struct AdifLogSummary {
   std::int64_t OnVhf = 0;  ///< QSOs from 50 MHz up, whatever else left them out
   std::vector<BandSummary> Bands; ///< lowest first
   std::vector<ActivityPeriod> Periods;
-  std::vector<std::string> LeftOut; ///< why QSOs from 50 MHz up make no line ("85 satellite QSOs")
+  std::vector<EdiNote> LeftOut; ///< why QSOs from 50 MHz up make no line ("85 satellite QSOs")
   /// EDI keys with what the log gives for them (PCall, PWWLo, TName...), as
   /// a header form's hints; keys the log gives nothing for are left out.
   std::vector<std::pair<std::string, std::string>> Hints;

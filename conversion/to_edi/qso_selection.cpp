@@ -275,41 +275,39 @@ std::vector<ActivityPeriod> QsoSelection::Periods() const {
   return periods;
 }
 
-std::vector<std::string> QsoSelection::LeftOutReasons() const {
-  std::vector<std::string> reasons;
-  const auto count = [&](std::int64_t n, const std::string &what) {
+std::vector<EdiNote> QsoSelection::LeftOutReasons() const {
+  std::vector<EdiNote> reasons;
+  const auto count = [&](std::int64_t n, const std::string &what, Advice advice = Advice::None) {
     if (n > 0)
-      reasons.push_back(std::to_string(n) + " " + what + (n == 1 ? " QSO" : " QSOs"));
+      reasons.push_back({std::to_string(n) + " " + what + (n == 1 ? " QSO" : " QSOs"), advice});
   };
   count(satellite_, "satellite");
-  count(eme_, "EME");
-  if (eme_ > 0)
-    reasons.back() += " (--with-eme keeps them)";
+  count(eme_, "EME", Advice::KeepEme);
   count(repeater_, "repeater");
   count(crossBand_, "cross-band");
   count(noRegion1Band_, "1.25m or 33cm");
   if (const auto records = static_cast<std::int64_t>(named_.size()) + unnamed_; records > 0)
-    reasons.push_back(std::to_string(records) + (records == 1 ? " record" : " records") +
-                      " without a call, date or time");
+    reasons.push_back({std::to_string(records) + (records == 1 ? " record" : " records") +
+                       " without a call, date or time"});
   return reasons;
 }
 
-std::vector<std::string> QsoSelection::Notes() const {
-  std::vector<std::string> notes;
-  const auto count = [&](std::int64_t n, const std::string &what) {
+std::vector<EdiNote> QsoSelection::Notes() const {
+  std::vector<EdiNote> notes;
+  const auto count = [&](std::int64_t n, const std::string &what, Advice advice = Advice::None) {
     if (n > 0)
-      notes.push_back(std::to_string(n) + (n == 1 ? " QSO" : " QSOs") + " " + what);
+      notes.push_back({std::to_string(n) + (n == 1 ? " QSO" : " QSOs") + " " + what, advice});
   };
   count(noRegion1Band_, "on 1.25m or 33cm, no Region 1 band: in no log");
   count(satellite_, "via satellite left out");
   count(repeater_, "via a repeater left out: contacts via active repeaters do not count");
   count(crossBand_, "cross-band left out");
-  count(eme_, "via EME left out (--with-eme keeps them)");
+  count(eme_, "via EME left out", Advice::KeepEme);
   for (const Unwritten &unwritten : named_)
-    notes.push_back("record " + std::to_string(unwritten.record) + ": no line (" + unwritten.why + ")");
+    notes.push_back({"record " + std::to_string(unwritten.record) + ": no line (" + unwritten.why + ")"});
   if (unnamed_ > 0)
-    notes.push_back("and " + std::to_string(unnamed_) +
-                    (unnamed_ == 1 ? " more record makes" : " more records make") + " no line");
+    notes.push_back({"and " + std::to_string(unnamed_) +
+                     (unnamed_ == 1 ? " more record makes" : " more records make") + " no line"});
   return notes;
 }
 

@@ -5,6 +5,8 @@
 // satellite, repeater, cross-band or (unless asked for) EME QSOs, within the
 // chosen period or contest; and the periods of activity a log holds.
 
+#include "conversion/to_edi/edi_note.h"
+
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -70,10 +72,10 @@ public:
   /// QSOs from 6 m up, whatever else left them out.
   std::int64_t OnVhf() const { return onVhf_; }
   /// The notes on what was left out, a line a kind, then the records named.
-  std::vector<std::string> Notes() const;
+  std::vector<EdiNote> Notes() const;
   /// Why nothing was selected, a phrase a kind ("85 satellite QSOs"), for
   /// what the period or contest chosen held.
-  std::vector<std::string> LeftOutReasons() const;
+  std::vector<EdiNote> LeftOutReasons() const;
   /// The contest ids of every record from 6 m up, whatever the filter, in capitals.
   const std::set<std::string> &ContestIdsSeen() const { return contestIds_; }
   /// The first value the selected records give for header fields (MY_NAME...).

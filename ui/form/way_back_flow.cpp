@@ -1,7 +1,6 @@
 #include "ui/form/way_back_flow.h"
 
 #include "conversion/edi/edi_header.h"
-#include "conversion/platform/output_path.h"
 #include "conversion/text/byte_text.h"
 
 #include <algorithm>
@@ -19,8 +18,6 @@ std::string Undashed(std::string day) {
   std::erase(day, '-');
   return day;
 }
-
-std::string FileName(const std::string &path) { return path.substr(FileNameStart(path)); }
 
 } // namespace
 
@@ -197,34 +194,61 @@ EdiRunOptions WayBackOptions(const WayBackInput &input) {
   return options;
 }
 
+namespace {
+
+// A field's label by its EDI key ("Section / category" for PSect).
+std::string LabelOf(const std::string &key) {
+  for (const HeaderGroup &group : kHeaderGroups) {
+    for (const HeaderField &field : group.fields) {
+      if (key == field.key)
+        return field.label;
+    }
+  }
+  return key;
+}
+
+} // namespace
+
+std::string FormNote(const EdiNote &note) {
+  const std::string text = note.Typed ? "the typed " + note.Text : note.Text;
+  switch (note.Hint) {
+  case Advice::ScoreMgm:
+    return text + " (mgm scoring scores them)";
+  case Advice::GiveKey:
+    return text + "; fill in " + LabelOf(note.Key);
+  default:
+    return text;
+  }
+}
+
+std::string RefusalWords(const EdiRunResult &result) {
+  const std::string text = WithReasons(result, FormNote);
+  switch (result.Hint) {
+  case Advice::GiveKey:
+  case Advice::MendKey:
+    return text + ": type it in " + LabelOf(result.Key);
+  case Advice::ChooseContest:
+    return text + ": choose one of its periods or a contest ID under Contest.";
+  case Advice::ConvertToAdif:
+    return text + ": use EDI \u2192 ADIF.";
+  default:
+    return text;
+  }
+}
+
 LogNotes SplitNotes(const EdiRunResult &result) {
   LogNotes notes;
   notes.own.resize(result.Logs.size());
-  for (const std::string &note : result.Notes) {
-    bool placed = false;
-    for (std::size_t i = 0; i < result.Logs.size() && !placed; ++i) {
-      const std::string prefix = FileName(result.Logs[i].Path) + ": ";
-      if (note.starts_with(prefix)) {
-        notes.own[i].push_back(note.substr(prefix.size()));
-        placed = true;
-      }
-    }
-    if (!placed)
-      notes.general.push_back(note);
-  }
+  for (const EdiNote &note : result.Notes)
+    (note.Log < result.Logs.size() ? notes.own[note.Log] : notes.general).push_back(FormNote(note));
   return notes;
 }
 
 std::string FoldedNotes(const std::vector<std::string> &notes) {
   constexpr std::size_t kShown = 3;
-  static constexpr std::string_view kCliWords = "(--scoring mgm scores them)";
   std::string folded;
-  for (std::size_t i = 0; i < notes.size() && i < kShown; ++i) {
-    std::string note = notes[i];
-    if (const std::size_t at = note.find(kCliWords); at != std::string::npos)
-      note.replace(at, kCliWords.size(), "(mgm scoring scores them)");
-    folded += (i == 0 ? "" : "; ") + note;
-  }
+  for (std::size_t i = 0; i < notes.size() && i < kShown; ++i)
+    folded += (i == 0 ? "" : "; ") + notes[i];
   if (notes.size() > kShown)
     folded += "; and " + std::to_string(notes.size() - kShown) + " more";
   return folded;
@@ -243,7 +267,7 @@ std::string BestDxCall(const EdiLogWritten &log) { return log.BestDx.substr(0, l
 Refusal RefusalOf(const std::string &name, const EdiRunResult &result) {
   Refusal refusal;
   if (result.What == EdiRunResult::Outcome::MissingKey) {
-    const bool call = result.Message.find("(PCall)") != std::string::npos;
+    const bool call = result.Key == "PCall";
     refusal.fieldKey = call ? "PCall" : "PWWLo";
     refusal.fieldError = call ? kNoOwnCall : kNoOwnLocator;
     refusal.status = std::string("Nothing written: ") + (call ? "the own call" : "the own locator") + " is missing.";
@@ -257,7 +281,7 @@ Refusal RefusalOf(const std::string &name, const EdiRunResult &result) {
       refusal.details += (refusal.details.empty() ? "" : "\n") + line;
     return refusal;
   }
-  refusal.status = "Nothing written: " + result.Message;
+  refusal.status = "Nothing written: " + RefusalWords(result);
   return refusal;
 }
 

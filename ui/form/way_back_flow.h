@@ -118,7 +118,12 @@ struct WayBackInput {
 };
 EdiRunOptions WayBackOptions(const WayBackInput &input);
 
-/// The notes of a run: those naming a written log go with its row.
+/// A note or a reason in the forms' words: its advice by the form's fields.
+std::string FormNote(const EdiNote &note);
+/// Why nothing was written, with its reasons and advice, in the forms' words.
+std::string RefusalWords(const EdiRunResult &result);
+
+/// The notes of a run, in the forms' words: those on a written log go with its row.
 struct LogNotes {
   std::vector<std::string> general;
   std::vector<std::vector<std::string>> own; ///< a list for each log

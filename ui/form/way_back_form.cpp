@@ -50,11 +50,8 @@ std::string LogProblem(const std::string &name, const AdifLogSummary &summary, N
   if (!summary.Bands.empty())
     return {};
   std::string why;
-  for (std::string reason : summary.LeftOut) {
-    if (const std::size_t hint = reason.find(" (--with-eme keeps them)"); hint != std::string::npos)
-      reason.erase(hint);
-    why += (why.empty() ? "" : ", ") + reason;
-  }
+  for (const EdiNote &reason : summary.LeftOut)
+    why += (why.empty() ? "" : ", ") + reason.Text;
   return quoted + " holds no QSO from 50 MHz up that makes a line" +
          (why.empty() ? "." : ": its QSOs are " + why + ", which no contest log takes.");
 }

@@ -98,7 +98,7 @@ async function startBack() {
   }
   if (answer.outcome === "missing-key") {
     // The page's words, at the field that wants them.
-    const call = answer.message.includes("(PCall)");
+    const call = answer.key === "PCall";
     const key = call ? "PCall" : "PWWLo";
     const { input, error } = backFields.get(key);
     showBackError(error, input, call ? texts.back.noOwnCall : texts.back.noOwnLocator);

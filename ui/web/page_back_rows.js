@@ -26,12 +26,10 @@ function outdateBack() {
 }
 
 const notesShown = 3; // a row's notes beyond these are folded, as are the log's
-// The core's notes in the page's words.
-const pageWords = (note) => note.replace("(--scoring mgm scores them)", "(mgm scoring scores them)");
 
 // Notes into a list: the first few, then the rest behind their count.
 function appendNotes(list, notes) {
-  const item = (note) => Object.assign(document.createElement("li"), { textContent: pageWords(note) });
+  const item = (note) => Object.assign(document.createElement("li"), { textContent: note });
   list.append(...notes.slice(0, notesShown).map(item));
   if (notes.length <= notesShown)
     return;

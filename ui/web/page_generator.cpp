@@ -203,9 +203,9 @@ std::string WayBackStatus() {
   namespace form = velmora::form;
   velmora::EdiRunResult missing;
   missing.What = velmora::EdiRunResult::Outcome::MissingKey;
-  missing.Message = "(PCall)";
+  missing.Key = "PCall";
   const form::Refusal call = form::RefusalOf("%1", missing);
-  missing.Message = "(PWWLo)";
+  missing.Key = "PWWLo";
   const form::Refusal locator = form::RefusalOf("%1", missing);
   velmora::EdiRunResult several;
   several.What = velmora::EdiRunResult::Outcome::Refused;

@@ -4,6 +4,8 @@
 // ADIF logs made for the way back's tests, and what they read of the EDI
 // logs written.
 
+#include "cli_words.h"
+#include "conversion/platform/output_path.h"
 #include "conversion/run/conversion_run.h"
 #include "conversion/to_edi/edi_run.h"
 #include "tests/support/test_support.h"
@@ -69,8 +71,19 @@ inline std::string HeaderValue(const std::string &edi, const std::string &key) {
   return edi.substr(start, edi.find("\r\n", start) - start);
 }
 
+// The notes as velmora-cli says them, each on a log after its file's name.
+inline std::vector<std::string> CliNotes(const EdiRunResult &result) {
+  std::vector<std::string> notes;
+  for (const EdiNote &note : result.Notes) {
+    const std::string &log = note.Log < result.Logs.size() ? result.Logs[note.Log].Path : std::string();
+    notes.push_back((log.empty() ? "" : log.substr(FileNameStart(log)) + ": ") + CliNote(note));
+  }
+  return notes;
+}
+
 inline bool HasNote(const EdiRunResult &result, const std::string &part) {
-  return std::any_of(result.Notes.begin(), result.Notes.end(),
+  const std::vector<std::string> notes = CliNotes(result);
+  return std::any_of(notes.begin(), notes.end(),
                      [&](const std::string &note) { return note.find(part) != std::string::npos; });
 }
 

@@ -86,7 +86,7 @@ TEST(EdiRunTest, SelectsTheContestsQsos) {
     EXPECT_EQ(result.Logs[0].Path, dir / "QY2XYZ_144MHz_20260606.edi");
     EXPECT_EQ(QsoLines(ReadFile(result.Logs[0].Path)).size(), c.lines);
     for (const auto &note : c.notes)
-      EXPECT_TRUE(HasNote(result, note)) << note << "\n" << ::testing::PrintToString(result.Notes);
+      EXPECT_TRUE(HasNote(result, note)) << note << "\n" << ::testing::PrintToString(CliNotes(result));
   }
 }
 
@@ -333,7 +333,7 @@ TEST(EdiRunTest, RefusesWhatItCannotWriteWell) {
     TempDir folder;
     const EdiRunResult result = RunEdiConversion(Options(folder.Write("x.txt", c.file)));
     EXPECT_EQ(result.What, c.outcome);
-    EXPECT_NE(result.Message.find(c.message), std::string::npos) << result.Message;
+    EXPECT_NE(CliRefusal(result).find(c.message), std::string::npos) << CliRefusal(result);
     EXPECT_EQ(test::FilesIn(folder.path()), std::vector<std::string>{"x.txt"});
   }
 

@@ -35,7 +35,7 @@ TEST(LogSummaryTest, EachBandLowestFirstWithItsFirstAndLastQso) {
   EXPECT_EQ(summary.Bands[1].Band, "432 MHz");
   EXPECT_EQ(MinuteText(summary.Bands[1].Last), "2026-06-06 14:00");
   EXPECT_EQ(summary.Periods.size(), 1u);
-  EXPECT_EQ(summary.LeftOut, std::vector<std::string>{"1 satellite QSO"});
+  EXPECT_EQ(summary.LeftOut, std::vector<EdiNote>{{"1 satellite QSO"}});
   const std::vector<std::pair<std::string, std::string>> own = {
       {"PCall", "QY2XYZ"}, {"PWWLo", "JO62QM"}, {"TName", "IARU-R1-VHF"}};
   EXPECT_EQ(summary.Hints, own);

@@ -60,7 +60,7 @@ TEST(RealLogbookTest, LinesAndClaimsFromWhatRecordsGive) {
     EXPECT_EQ(QsoLines(edi), std::vector<std::string>{"260606;" + c.line});
     EXPECT_EQ(HeaderValue(edi, "CODXC"), c.bestDx);
     if (!c.note.empty()) {
-      EXPECT_TRUE(HasNote(result, c.note)) << ::testing::PrintToString(result.Notes);
+      EXPECT_TRUE(HasNote(result, c.note)) << ::testing::PrintToString(CliNotes(result));
     }
   }
 }
@@ -127,7 +127,7 @@ TEST(RealLogbookTest, TheOwnLocatorIsARealSixCharacterOne) {
           dir.Write("t.edi", std::string("[REG1TEST;1]\r\nPWWLo=") + c.templateLocator + "\r\n[QSORecords;0]\r\n");
     const EdiRunResult result = RunEdiConversion(options);
     EXPECT_EQ(result.What, c.outcome);
-    EXPECT_NE(result.Message.find(c.message), std::string::npos) << result.Message;
+    EXPECT_NE(CliRefusal(result).find(c.message), std::string::npos) << CliRefusal(result);
     EXPECT_EQ(result.Logs.empty() ? "" : result.Logs[0].OwnLocator, c.locator);
   }
 }
@@ -154,7 +154,7 @@ TEST(RealLogbookTest, ATemplateIsReadInItsCodePage) {
     EXPECT_EQ(HeaderValue(edi, "RName"), c.ascii);
     EXPECT_NE(edi.find(std::string("\r\n[Remarks]\r\n") + c.ascii + "\r\n"), std::string::npos) << edi;
     EXPECT_TRUE(HasNote(result, "text beyond ASCII written as printable ASCII"))
-        << ::testing::PrintToString(result.Notes);
+        << ::testing::PrintToString(CliNotes(result));
   }
 }
 
@@ -194,7 +194,7 @@ TEST(RealLogbookTest, NotesNameTheQsosWritten) {
   const EdiRunResult result = Written(Options(dir.Write("log.adi", file)));
   const std::vector<std::string> expected = {
       "the header: a field's length ran into the next field: read up to it"};
-  EXPECT_EQ(result.Notes.front(), expected.front());
+  EXPECT_EQ(CliNotes(result).front(), expected.front());
   EXPECT_TRUE(HasNote(result, "record 10: a field's length ran into the next field"));
   EXPECT_FALSE(HasNote(result, "record 11:"));
   EXPECT_TRUE(HasNote(result, "and 2 more records alike (a field's length ran into the next field"));
@@ -266,7 +266,7 @@ TEST(RealLogbookTest, ChoosingTheContestInALogbook) {
   options.HeaderFile = options.SourceFile;
   const EdiRunResult header = RunEdiConversion(options);
   EXPECT_EQ(header.What, EdiRunResult::Outcome::BadUsage);
-  EXPECT_EQ(header.Message, "--header: \"" + options.SourceFile + "\" is no EDI log: it holds no header key");
+  EXPECT_EQ(CliRefusal(header), "--header: \"" + options.SourceFile + "\" is no EDI log: it holds no header key");
 }
 
 } // namespace

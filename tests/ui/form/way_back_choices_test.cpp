@@ -24,7 +24,7 @@ TEST(WayBackChoices, ALogsProblemSaysWhyNothingMakesALine) {
   none.Adif = true;
   AdifLogSummary leftOut = none;
   leftOut.OnVhf = 88;
-  leftOut.LeftOut = {"85 satellite QSOs", "3 EME QSOs (--with-eme keeps them)"};
+  leftOut.LeftOut = {EdiNote("85 satellite QSOs"), EdiNote("3 EME QSOs", Advice::KeepEme)};
   AdifLogSummary good = leftOut;
   good.Bands.push_back({"144 MHz", 5, 0, 0, {}});
   const struct {
@@ -172,10 +172,10 @@ TEST(WayBackChoices, TheRunTakesTheChoiceTheScoringAndTheMultiplier) {
 TEST(WayBackChoices, ARefusalIsShownWhereItsFaultLies) {
   EdiRunResult missing;
   missing.What = EdiRunResult::Outcome::MissingKey;
-  missing.Message = "no own locator (PWWLo) ...";
+  missing.Key = "PWWLo";
   const Refusal locator = RefusalOf("a.adi", missing);
   EXPECT_EQ(locator.fieldKey + " " + locator.fieldError, std::string("PWWLo ") + kNoOwnLocator);
-  missing.Message = "no own call (PCall) ...";
+  missing.Key = "PCall";
   EXPECT_EQ(RefusalOf("a.adi", missing).fieldKey, "PCall");
 
   EdiRunResult several;
@@ -192,6 +192,38 @@ TEST(WayBackChoices, ARefusalIsShownWhereItsFaultLies) {
   EXPECT_EQ(plain.status, "Nothing written: \"a.adi\" holds no QSO on 50 MHz and up.");
   EXPECT_FALSE(plain.atContest);
   EXPECT_EQ(plain.fieldKey, "");
+}
+
+// The core names its advice; the forms word it by their own fields, never
+// by the command line's options.
+TEST(WayBackChoices, NotesAndRefusalsInTheFormsWords) {
+  const struct {
+    EdiNote note;
+    std::string words;
+  } notes[] = {
+      {{"1 QSO via EME left out", Advice::KeepEme}, "1 QSO via EME left out"},
+      {{"2 QSOs with a 4-character locator score 0: a contact needs 6", Advice::ScoreMgm},
+       "2 QSOs with a 4-character locator score 0: a contact needs 6 (mgm scoring scores them)"},
+      {{"PSect is empty: contest robots refuse a log without it", Advice::GiveKey, "PSect", false, kNoLog},
+       "PSect is empty: contest robots refuse a log without it; fill in Section / category"},
+      {{"PWWLo=JO62QN holds over the ADIF log's MY_GRIDSQUARE JO62QM", Advice::None, "PWWLo", true, kNoLog},
+       "the typed PWWLo=JO62QN holds over the ADIF log's MY_GRIDSQUARE JO62QM"},
+  };
+  for (const auto &c : notes)
+    EXPECT_EQ(FormNote(c.note), c.words);
+
+  EdiRunResult nothing;
+  nothing.What = EdiRunResult::Outcome::Refused;
+  nothing.Message = "\"a.adi\" holds no QSO from 50 MHz up that makes a line";
+  nothing.Reasons = {EdiNote("2 satellite QSOs"), EdiNote("1 EME QSO", Advice::KeepEme)};
+  EXPECT_EQ(RefusalOf("a.adi", nothing).status,
+            "Nothing written: \"a.adi\" holds no QSO from 50 MHz up that makes a line: 2 satellite QSOs, 1 EME QSO.");
+  EdiRunResult locator;
+  locator.What = EdiRunResult::Outcome::MissingKey;
+  locator.Message = "the own locator (PWWLo) JO62 is no 6-character locator";
+  locator.Hint = Advice::MendKey;
+  locator.Key = "PWWLo";
+  EXPECT_EQ(RefusalWords(locator), "the own locator (PWWLo) JO62 is no 6-character locator: type it in Own locator");
 }
 
 TEST(WayBackChoices, ARowsBestDxIsTheCall) {

@@ -104,9 +104,9 @@ TEST(WayBackFlow, NotesGoWithTheirLogsAndFold) {
   result.Logs[1].Path = "/logs/A_432MHz.edi";
   result.Logs[1].Band = "432 MHz";
   result.Logs[1].Qsos = 4;
-  result.Notes = {"contest.adi: 2 records skipped", "A_144MHz.edi: one", "A_144MHz.edi: two",
-                  "A_144MHz.edi: 3 QSOs score 0 (--scoring mgm scores them)", "A_144MHz.edi: four",
-                  "A_432MHz.edi: five"};
+  result.Notes = {{"contest.adi: 2 records skipped"}, {"one", Advice::None, {}, false, 0},
+                  {"two", Advice::None, {}, false, 0},   {"3 QSOs score 0", Advice::ScoreMgm, {}, false, 0},
+                  {"four", Advice::None, {}, false, 0},  {"five", Advice::None, {}, false, 1}};
   const LogNotes notes = SplitNotes(result);
   EXPECT_EQ(notes.general, std::vector<std::string>{"contest.adi: 2 records skipped"});
   EXPECT_EQ(notes.own[1], std::vector<std::string>{"five"});

@@ -3,7 +3,6 @@
 #include "ui/qt/main_window.h"
 #include "ui/qt/way_back_window.h"
 
-#include "tests/conversion/to_edi/edi_fixture.h"
 #include "tests/support/test_support.h"
 #include "tests/support/way_back_fixture.h"
 
@@ -150,8 +149,9 @@ private slots:
     QCOMPARE(expected.size(), std::size_t{2});
     QVERIFY(Written(dir.path()) == expected);
     auto *logs = Find<QTableWidget>(window, "logs");
-    const std::string codxc = velmora::test::edi::HeaderValue(expected.at(logs->item(0, 0)->text().toStdString()), "CODXC");
-    QCOMPARE(logs->item(0, 5)->text().toStdString(), codxc.substr(0, codxc.find(';')));
+    const std::string &first = expected.at(logs->item(0, 0)->text().toStdString());
+    const std::size_t codxc = first.find("\r\nCODXC=") + 8;
+    QCOMPARE(logs->item(0, 5)->text().toStdString(), first.substr(codxc, first.find(';', codxc) - codxc));
     Shot(window, "qt-way-back-written");
     // A field that is not right is said at it, and nothing is written.
     QTest::keyClicks(Field(window, "PWWLo"), QStringLiteral("JO6"));
