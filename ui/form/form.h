@@ -137,11 +137,10 @@ ConversionOptions OptionsFrom(std::string sourceFile, std::string commonComment,
                               std::size_t formatChoice = 0, std::string contestId = {});
 
 /// Where the windows keep the format and the contest id between starts: the
-/// organisation and application (Qt's settings), the registry key under
-/// HKEY_CURRENT_USER (Win32) and the page's storage keys take these names.
+/// organisation and application (Qt's settings), the registry key (Win32)
+/// and the page's storage keys take these names.
 inline constexpr char kSettingsOrganisation[] = "VELMORA";
 inline constexpr char kSettingsApplication[] = "VELMORA";
-inline constexpr wchar_t kRegistryKey[] = L"Software\\VELMORA";
 inline constexpr char kFormatSetting[] = "Format";
 inline constexpr char kContestIdSetting[] = "ContestId";
 

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,13 +49,18 @@ inline constexpr char kForgotten[] = "Your details are no longer kept.";
 inline constexpr char kNoOwnCall[] = "The ADIF log gives no own call: type it here.";
 inline constexpr char kNoOwnLocator[] = "The ADIF log gives no 6-character own locator: type it here.";
 
-/// The file dialogs' filters: a name and its patterns ("*.adi;*.adif").
+/// The file dialogs' filters: a name and its patterns, which each toolkit
+/// writes its own way.
 struct FileFilter {
-  const char *name, *patterns;
+  const char *name;
+  std::span<const char *const> patterns;
 };
-inline constexpr FileFilter kAdifFilter{"ADIF logs", "*.adi;*.adif"};
-inline constexpr FileFilter kEdiFilter{"EDI logs", "*.edi"};
-inline constexpr FileFilter kAllFiles{"All files", "*"};
+inline constexpr const char *kAdifPatterns[] = {"*.adi", "*.adif"};
+inline constexpr const char *kEdiPatterns[] = {"*.edi"};
+inline constexpr const char *kAnyPattern[] = {"*"};
+inline constexpr FileFilter kAdifFilter{"ADIF logs", kAdifPatterns};
+inline constexpr FileFilter kEdiFilter{"EDI logs", kEdiPatterns};
+inline constexpr FileFilter kAllFiles{"All files", kAnyPattern};
 
 /// Where the header form is kept: a group (a registry key) of the window's
 /// settings, a value each field, and these.

@@ -50,8 +50,10 @@ void ShowTheLog(QWidget *parent, const QString &path) {
 } // namespace
 
 QString NameFilter(const form::FileFilter &filter) {
-  return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(filter.name),
-                                       QString::fromUtf8(filter.patterns).replace(QLatin1Char(';'), QLatin1Char(' ')));
+  QStringList patterns;
+  for (const char *pattern : filter.patterns)
+    patterns << QString::fromUtf8(pattern);
+  return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(filter.name), patterns.join(QLatin1Char(' ')));
 }
 
 EdiRunOptions WayBackWindow::Options() const {

@@ -16,13 +16,15 @@ namespace velmora::win32 {
 namespace {
 
 std::wstring KeyOf(const char *group) {
-  std::wstring key = form::kRegistryKey;
+  std::wstring key = RegistryKey();
   if (group != nullptr)
     key += L"\\" + Wide(group);
   return key;
 }
 
 } // namespace
+
+std::wstring RegistryKey() { return L"Software\\" + Wide(form::kSettingsOrganisation); }
 
 std::wstring StoredSetting(const char *name, const char *group) {
   const std::wstring key = KeyOf(group), value = Wide(name);

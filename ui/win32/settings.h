@@ -7,6 +7,10 @@
 
 namespace velmora::win32 {
 
+/// The windows' key under HKEY_CURRENT_USER, "Software\\" and the form's
+/// organisation.
+std::wstring RegistryKey();
+
 /// The value of a setting of the form's registry key, or of its group
 /// (a key below it); empty when there is none.
 std::wstring StoredSetting(const char *name, const char *group = nullptr);

@@ -257,8 +257,15 @@ void TWayBack::ShowLogText() {
 
 bool TWayBack::ChooseFile(const char *title, const form::FileFilter &filter, std::wstring &file) {
   std::wstring filters;
-  for (const form::FileFilter *each : {&filter, &form::kAllFiles})
-    filters += Wide(std::string(each->name) + " (" + each->patterns + ")") + L'\0' + Wide(each->patterns) + L'\0';
+  for (const form::FileFilter *each : {&filter, &form::kAllFiles}) {
+    std::string patterns; // as the dialog takes them: "*.adi;*.adif"
+    for (const char *pattern : each->patterns) {
+      if (!patterns.empty())
+        patterns += ';';
+      patterns += pattern;
+    }
+    filters += Wide(each->name) + L" (" + Wide(patterns) + L")" + L'\0' + Wide(patterns) + L'\0';
+  }
   filters += L'\0';
   const std::wstring caption = Wide(title);
   std::wstring chosen(32768, L'\0');

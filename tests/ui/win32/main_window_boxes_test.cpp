@@ -207,7 +207,7 @@ TEST_F(Win32WindowTest, RemembersTheFormatAndTheContestId) {
   for (const auto &c : stored) {
     SCOPED_TRACE(c.format);
     for (const auto &[name, value] : {std::pair{L"Format", c.format}, {L"ContestId", c.contestId}})
-      RegSetKeyValueW(HKEY_CURRENT_USER, form::kRegistryKey, name, REG_SZ, value,
+      RegSetKeyValueW(HKEY_CURRENT_USER, RegistryKey().c_str(), name, REG_SZ, value,
                       static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t)));
     Window window;
     EXPECT_EQ(window.Text("ComboBox1"), c.shownFormat);
@@ -215,7 +215,7 @@ TEST_F(Win32WindowTest, RemembersTheFormatAndTheContestId) {
   }
   // A value of another type is no value.
   const DWORD number = 1;
-  RegSetKeyValueW(HKEY_CURRENT_USER, form::kRegistryKey, L"Format", REG_DWORD, &number,
+  RegSetKeyValueW(HKEY_CURRENT_USER, RegistryKey().c_str(), L"Format", REG_DWORD, &number,
                   sizeof number);
   Window window;
   EXPECT_EQ(window.Text("ComboBox1"), L"DX4WIN");

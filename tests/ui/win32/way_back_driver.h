@@ -5,6 +5,7 @@
 // Wine, its null graphics driver): what it writes is velmora-cli.exe
 // --to-edi's, byte for byte, with the same header and options.
 #include "ui/win32/main_window.h"
+#include "ui/win32/settings.h"
 #include "ui/win32/way_back_window.h"
 
 #include "tests/support/test_support.h"
@@ -163,8 +164,8 @@ public:
 class Win32WayBackTest : public ::testing::Test {
 protected:
   // Every window starts as on its first start: nothing kept.
-  Win32WayBackTest() { RegDeleteTreeW(HKEY_CURRENT_USER, form::kRegistryKey); }
-  ~Win32WayBackTest() override { RegDeleteTreeW(HKEY_CURRENT_USER, form::kRegistryKey); }
+  Win32WayBackTest() { RegDeleteTreeW(HKEY_CURRENT_USER, RegistryKey().c_str()); }
+  ~Win32WayBackTest() override { RegDeleteTreeW(HKEY_CURRENT_USER, RegistryKey().c_str()); }
   TempDir dir;
 };
 

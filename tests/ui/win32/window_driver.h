@@ -4,6 +4,7 @@
 // The real Win32 window, created hidden and driven by messages (under Wine,
 // its null graphics driver: no X server).
 #include "ui/win32/main_window.h"
+#include "ui/win32/settings.h"
 
 #include "conversion/adif/contest_id.h"
 #include "tests/support/test_support.h"
@@ -112,8 +113,8 @@ public:
 class Win32WindowTest : public ::testing::Test {
 protected:
   // Every window starts as on its first start: nothing stored.
-  Win32WindowTest() { RegDeleteTreeW(HKEY_CURRENT_USER, form::kRegistryKey); }
-  ~Win32WindowTest() override { RegDeleteTreeW(HKEY_CURRENT_USER, form::kRegistryKey); }
+  Win32WindowTest() { RegDeleteTreeW(HKEY_CURRENT_USER, RegistryKey().c_str()); }
+  ~Win32WindowTest() override { RegDeleteTreeW(HKEY_CURRENT_USER, RegistryKey().c_str()); }
   // The window under test is shown (to nobody, under the null driver), so
   // that it can have the focus.
   void Show(Window &window) {
