@@ -85,7 +85,7 @@ std::array<std::size_t, form::kControls.size()> CreationOrder() {
 
 } // namespace
 
-void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure, const wchar_t *name) {
+void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure, const wchar_t *name, int background) {
   WNDCLASSEXW existing{};
   existing.cbSize = sizeof existing;
   if (GetClassInfoExW(instance, name, &existing))
@@ -95,7 +95,7 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure, const wchar_t *n
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
-  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  windowClass.hbrBackground = GetSysColorBrush(background);
   windowClass.lpszClassName = name;
   windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_VELMORA),
                                                     IMAGE_ICON, GetSystemMetrics(SM_CXICON),
@@ -164,9 +164,7 @@ void KeepWindowOnScreen(HWND window) {
 }
 
 void TForm1::MakeFont() {
-  if (font_ != nullptr)
-    DeleteObject(font_);
-  font_ = MakeWindowFont(dpi_, lineHeight_);
+  font_.Reset(MakeWindowFont(dpi_, lineHeight_));
 }
 
 void TForm1::KeepOnScreen() { KeepWindowOnScreen(window_); }
@@ -214,13 +212,13 @@ void TForm1::PlaceControls() {
     const int height = control.kind == form::ControlKind::DropDown
                            ? Scaled(place.height) * static_cast<int>(form::kFormatChoices.size() + 2)
                            : Scaled(place.height);
-    SendMessageW(controls_[index], WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(controls_[index], WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     SetWindowPos(controls_[index], nullptr, Scaled(place.left), Scaled(place.top),
                  Scaled(place.width), height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   const form::Rect way = form::WindowPlace(form::kWayBackButton);
-  SendMessageW(Button5, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  SetWindowTextW(Button5, Drawable(font_, Wide(form::kWayBackButton.text)).c_str());
+  SendMessageW(Button5, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  SetWindowTextW(Button5, Drawable(font_.get(), Wide(form::kWayBackButton.text)).c_str());
   SetWindowPos(Button5, nullptr, Scaled(way.left), Scaled(way.top), Scaled(way.width), Scaled(way.height),
                SWP_NOZORDER | SWP_NOACTIVATE);
   // The closed drop-down as high as the text fields beside it: its field's
@@ -257,7 +255,7 @@ void TForm1::FitCaptions() {
   // substitute, another DPI) would wrap or clip a caption. Labels take their
   // caption's size; a check box widens when box, gap and caption do not fit.
   HDC screen = GetDC(window_);
-  HGDIOBJ old = SelectObject(screen, font_);
+  HGDIOBJ old = SelectObject(screen, font_.get());
   TEXTMETRICW metrics{};
   GetTextMetricsW(screen, &metrics);
   for (std::size_t i = 0; i < form::kControls.size(); ++i) {

@@ -25,9 +25,11 @@ inline constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | 
 
 /// The form's index of the control of that name; past the end for none.
 std::size_t IndexOf(const char *name);
-/// Registers a top-level window class of the program (its icon, the button
-/// face), once; the main window's unless named.
-void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure, const wchar_t *name = kWindowClass);
+/// Registers a top-level window class of the program (its icon, a system
+/// colour behind it, the button face unless given), once; the main window's
+/// unless named.
+void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure, const wchar_t *name = kWindowClass,
+                         int background = COLOR_BTNFACE);
 /// Fills row of a report-view list with its cells, inserting it.
 void AddListRow(HWND list, int row, const std::string *cells, std::size_t count);
 /// The primary screen's DPI, or the layout's when it gives none.

@@ -3,6 +3,7 @@
 
 #include "conversion/run/conversion_run.h"
 #include "ui/form/form.h"
+#include "ui/win32/base_window.h"
 #include "ui/win32/text.h"
 #include "ui/win32/way_back_window.h"
 
@@ -24,7 +25,7 @@ namespace velmora::win32 {
 /// controls. Its layout numbers are for 13-pixel text lines and are scaled
 /// to the line its font draws at the window's DPI, again when the window
 /// moves to a screen of another scale.
-class TForm1 : public ConversionHost, private form::StartFlow {
+class TForm1 : public BaseWindow<TForm1>, public ConversionHost, private form::StartFlow {
 public:
   /// Shows a modal box and returns when it is closed: the system's message
   /// box unless a test puts something else here. icon is MB_ICONERROR,
@@ -42,7 +43,6 @@ public:
   TForm1 &operator=(const TForm1 &) = delete;
   ~TForm1() override;
 
-  HWND Handle() const { return window_; }
   /// The control the form names so; nullptr for any other name.
   HWND Control(const char *name) const;
   int Dpi() const { return dpi_; }
@@ -74,7 +74,7 @@ public:
   void ShowNote(const std::string &text) override;
 
 private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  friend class BaseWindow<TForm1>;
   static LRESULT CALLBACK Edit1Proc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
                                     UINT_PTR id, DWORD_PTR form);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -110,8 +110,7 @@ private:
 
   int dpi_;
   int lineHeight_ = form::kLayoutLineHeight;
-  HWND window_ = nullptr;
-  HFONT font_ = nullptr;
+  OwnedFont font_;
   std::array<HWND, form::kControls.size()> controls_{};
   HWND Button5 = nullptr;      // the way back's, below the designed rows
   std::unique_ptr<TWayBack> wayBack_;

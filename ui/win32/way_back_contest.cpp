@@ -152,7 +152,7 @@ void TWayBack::ShowHints() {
 
 void TWayBack::SetStatus(const std::string &text) { SetWindowTextW(Control("status"), Drawn(text).c_str()); }
 
-std::wstring TWayBack::Drawn(const std::string &text) const { return Drawable(font_, Wide(text)); }
+std::wstring TWayBack::Drawn(const std::string &text) const { return Drawable(font_.get(), Wide(text)); }
 
 void TWayBack::ShowFieldError(HWND error, const std::string &text) {
   SetWindowTextW(error, Drawn(text).c_str());

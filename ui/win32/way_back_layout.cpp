@@ -189,16 +189,14 @@ void TWayBack::PlaceControls() {
 // The font and the columns at the window's scale, then the size: the whole
 // column where the screen has room, scroll bars where it has not.
 void TWayBack::FitWindow(const RECT *suggested) {
-  if (font_ != nullptr)
-    DeleteObject(font_);
-  font_ = MakeWindowFont(dpi_, lineHeight_);
+  font_.Reset(MakeWindowFont(dpi_, lineHeight_));
   for (const Placed &each : placed_)
-    SendMessageW(each.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(each.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   restoring_ = true;
   for (const auto &[handle, caption] : captions_)
-    SetWindowTextW(handle, Drawable(font_, caption).c_str());
+    SetWindowTextW(handle, Drawable(font_.get(), caption).c_str());
   restoring_ = false;
-  SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scaled(400));
   for (std::size_t i = 0; i < std::size(kBandColumns); ++i)
     SendMessageW(Control("bands"), LVM_SETCOLUMNWIDTH, i, Scaled(kBandColumns[i]));

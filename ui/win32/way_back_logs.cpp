@@ -119,7 +119,7 @@ void TWayBack::ShowLogs(const EdiRunResult &result) {
   std::string general;
   for (const std::string &note : notes.general)
     general += (general.empty() ? "" : "\n") + note;
-  SetWindowTextW(Control("notes"), Drawable(font_, ShownText(general)).c_str());
+  SetWindowTextW(Control("notes"), Drawable(font_.get(), ShownText(general)).c_str());
   HWND logs = Control("logs");
   for (std::size_t i = 0; i < result.Logs.size(); ++i) {
     const EdiLogWritten &log = result.Logs[i];
@@ -227,16 +227,7 @@ void TWayBack::ShowLogText() {
   std::ifstream file(std::filesystem::path(Wide(path)), std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   const std::wstring text = file ? ShownText(bytes) : Wide("Cannot read \"" + path + "\".");
-  WNDCLASSEXW viewer{};
-  viewer.cbSize = sizeof viewer;
-  if (!GetClassInfoExW(instance_, kViewerClass, &viewer)) {
-    viewer.lpfnWndProc = ViewerProc;
-    viewer.hInstance = instance_;
-    viewer.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-    viewer.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-    viewer.lpszClassName = kViewerClass;
-    RegisterClassExW(&viewer);
-  }
+  RegisterWindowClass(instance_, ViewerProc, kViewerClass, COLOR_WINDOW);
   if (IsWindow(viewer_))
     DestroyWindow(viewer_);
   RECT owner;

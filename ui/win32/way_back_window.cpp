@@ -61,9 +61,9 @@ TWayBack::TWayBack(HINSTANCE instance, HWND owner, int dpi)
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
   if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-    HFONT caption = CreateFontIndirectW(&metrics.lfCaptionFont);
-    SetWindowTextW(window_, Drawable(caption, Wide(form::kWayBackTitle)).c_str());
-    DeleteObject(caption);
+    OwnedFont caption;
+    caption.Reset(CreateFontIndirectW(&metrics.lfCaptionFont));
+    SetWindowTextW(window_, Drawable(caption.get(), Wide(form::kWayBackTitle)).c_str());
   }
   Restore();
   DragAcceptFiles(window_, TRUE);
@@ -76,18 +76,6 @@ TWayBack::~TWayBack() {
     DestroyWindow(viewer_);
   if (IsWindow(window_))
     DestroyWindow(window_);
-  if (font_ != nullptr)
-    DeleteObject(font_);
-}
-
-LRESULT CALLBACK TWayBack::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto *self = static_cast<TWayBack *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto *self = reinterpret_cast<TWayBack *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  return self ? self->HandleMessage(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT TWayBack::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -11,6 +11,7 @@
 
 #include "conversion/to_edi/log_summary.h"
 #include "ui/form/way_back_flow.h"
+#include "ui/win32/base_window.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -31,7 +32,7 @@ namespace velmora::win32 {
 /// its last separator, but a drive's root keeps it ("C:\\").
 std::string LogFolder(const std::string &path);
 
-class TWayBack {
+class TWayBack : public BaseWindow<TWayBack> {
 public:
   /// A modal box: the system's message box unless a test puts something else here.
   using BoxShower = std::function<void(const std::wstring &caption, UINT icon, const std::wstring &text)>;
@@ -48,7 +49,6 @@ public:
   TWayBack &operator=(const TWayBack &) = delete;
   ~TWayBack();
 
-  HWND Handle() const { return window_; }
   /// False once the user closed the window.
   bool IsOpen() const { return IsWindow(window_) != FALSE; }
   /// A control by name: "path", "browse", "logError", "logName", "bands",
@@ -83,7 +83,7 @@ private:
     HWND handle;
     int left, top, width, height; // in layout pixels, before scrolling
   };
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  friend class BaseWindow<TWayBack>;
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool HandleKey(const MSG &message);
   // way_back_layout.cpp: building, placing, scaling and scrolling.
@@ -142,8 +142,8 @@ private:
   HINSTANCE instance_;
   int dpi_;
   int lineHeight_ = 13;
-  HWND window_ = nullptr, tooltip_ = nullptr, viewer_ = nullptr;
-  HFONT font_ = nullptr;
+  HWND tooltip_ = nullptr, viewer_ = nullptr;
+  OwnedFont font_;
   std::vector<Placed> placed_;
   std::map<std::string, HWND> named_;
   std::map<HWND, std::wstring> captions_; // as the description gives them
