@@ -1,0 +1,291 @@
+// The way back's flow against a view that only records: what every window
+// shows and keeps, whatever its toolkit.
+#include "ui/form/way_back_presenter.h"
+
+#include "conversion/to_edi/edi_run.h"
+#include "tests/support/test_support.h"
+#include "tests/support/way_back_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace velmora::form {
+namespace {
+
+using test::Contest;
+using test::ReadFile;
+using test::TempDir;
+
+// The EDI logs in a folder, by name.
+std::map<std::string, std::string> EdiLogs(const std::filesystem::path &folder) {
+  std::map<std::string, std::string> logs;
+  for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".edi" && entry.path().filename() != "template.edi")
+      logs[entry.path().filename().string()] = ReadFile(entry.path().string());
+  }
+  return logs;
+}
+
+class FakeView : public WayBackPresenter {
+public:
+  std::map<std::string, std::string> fields, errors, hints, kept;
+  std::string from, to, multiplier = "1", status, notes, problem, summaryLine, focus;
+  std::vector<std::string> remarks;
+  std::size_t scoring = 0, chosen = 0;
+  bool editable = false, sectionWarning = false, shownLog = false;
+  const char *fromError = nullptr, *toError = nullptr;
+  std::string multiplierError;
+  std::vector<EdiLogWritten> rows;
+  LogNotes rowNotes;
+
+  // The user typing into a control.
+  void Type(const std::string &key, const std::string &text) {
+    fields[key] = text;
+    FieldEdited(key);
+  }
+  void TypePeriod(const std::string &typedFrom, const std::string &typedTo) {
+    from = typedFrom;
+    to = typedTo;
+    PeriodEdited();
+  }
+  void Choose(const std::string &starting) {
+    for (std::size_t i = 0; i < Choices().size(); ++i) {
+      if (Choices()[i].label.starts_with(starting))
+        return ChooseContest(i);
+    }
+    ADD_FAILURE() << "no choice " << starting;
+  }
+
+protected:
+  std::string FieldText(const std::string &key) const override {
+    const auto found = fields.find(key);
+    return found == fields.end() ? std::string() : found->second;
+  }
+  std::string FromText() const override { return from; }
+  std::string ToText() const override { return to; }
+  std::vector<std::string> RemarkLines() const override { return remarks; }
+  std::size_t ScoringShown() const override { return scoring; }
+  std::string MultiplierText() const override { return multiplier; }
+  void SetFieldText(const std::string &key, const std::string &text) override {
+    fields[key] = text;
+    FieldEdited(key); // as a toolkit's change signal calls back: the flow ignores its own
+  }
+  void ShowFieldError(const std::string &key, const std::string &error) override { errors[key] = error; }
+  void SetFieldHint(const std::string &key, const std::string &hint) override { hints[key] = hint; }
+  void ShowSectionWarning(bool shown) override { sectionWarning = shown; }
+  void SetRemarks(const std::vector<std::string> &lines) override { remarks = lines; }
+  void SetScoring(std::size_t choice, int times) override {
+    scoring = choice;
+    multiplier = std::to_string(times);
+  }
+  void ShowMultiplierError(const std::string &error) override { multiplierError = error; }
+  void ShowLog(const std::string &, const std::string &said) override {
+    problem = said;
+    shownLog = said.empty();
+  }
+  void ShowSummary(const std::string &line, const AdifLogSummary &, const std::vector<ContestChoice> &,
+                   std::size_t selected) override {
+    summaryLine = line;
+    chosen = selected;
+  }
+  void SetPeriod(const std::string &typedFrom, const std::string &typedTo, bool takesInput) override {
+    from = typedFrom;
+    to = typedTo;
+    editable = takesInput;
+    PeriodEdited();
+  }
+  void ShowPeriodErrors(const char *fromProblem, const char *toProblem) override {
+    fromError = fromProblem;
+    toError = toProblem;
+  }
+  void SetStatus(const std::string &text) override { status = text; }
+  void ShowNotes(const std::string &text) override { notes = text; }
+  void ShowLogs(const std::vector<EdiLogWritten> &logs, const LogNotes &logNotes) override {
+    rows = logs;
+    rowNotes = logNotes;
+  }
+  void FocusField(const std::string &key) override { focus = key; }
+  void Focus(WayBackPlace place) override {
+    focus = place == WayBackPlace::From      ? "from"
+            : place == WayBackPlace::To      ? "to"
+            : place == WayBackPlace::Contest ? "contest"
+            : place == WayBackPlace::Path    ? "path"
+                                             : "multiplier";
+  }
+  std::string Kept(const std::string &name) const override {
+    const auto found = kept.find(name);
+    return found == kept.end() ? std::string() : found->second;
+  }
+  void Keep(const std::string &name, const std::string &value) override { kept[name] = value; }
+  void ForgetKept() override { kept.clear(); }
+};
+
+// The run the form stands for, written into a folder of its own.
+std::map<std::string, std::string> RunInCopy(const TempDir &dir, const std::string &log, EdiRunOptions options) {
+  const std::filesystem::path folder = dir.path() / "expected";
+  std::filesystem::create_directories(folder);
+  options.SourceFile = (folder / std::filesystem::path(log).filename()).string();
+  std::filesystem::copy_file(log, options.SourceFile);
+  EXPECT_EQ(RunEdiConversion(options).What, EdiRunResult::Outcome::Written);
+  return EdiLogs(folder);
+}
+
+TEST(WayBackPresenterTest, ALogReadChoosesItsPeriodAndWritesWhatTheRunWrites) {
+  TempDir dir;
+  const std::string log = dir.Write("contest.adi", Contest("20260606"));
+  FakeView view;
+  view.Restore();
+  EXPECT_TRUE(view.sectionWarning);
+  view.OpenLog(log);
+  EXPECT_TRUE(view.shownLog);
+  EXPECT_EQ(view.summaryLine, "contest.adi: 12 QSOs from 50 MHz up, in 1 period of activity.");
+  EXPECT_EQ(view.from + " " + view.to, "2026-06-06 14:10 2026-06-06 14:22");
+  EXPECT_TRUE(view.editable);
+  EXPECT_EQ(view.fields["TDate.first"] + " " + view.fields["TDate.last"], "2026-06-06 2026-06-06");
+  EXPECT_EQ(view.hints["PWWLo"], "JO62QM");
+  EXPECT_EQ(view.hints["TName"], "IARU-R1-VHF");
+  view.Type("PSect", "SINGLE");
+  EXPECT_FALSE(view.sectionWarning);
+  EXPECT_EQ(view.status, "") << "nothing written yet to be outdated";
+  view.scoring = 1;
+  view.OptionsEdited();
+  view.Write();
+  EXPECT_EQ(view.status, "2 EDI logs written from contest.adi: 144 MHz 8 QSOs, 432 MHz 4 QSOs.");
+  ASSERT_EQ(view.rows.size(), 2u);
+  EXPECT_EQ(view.rows[0].BestDx.substr(0, view.rows[0].BestDx.find(';')), BestDxCall(view.rows[0]));
+  EdiRunOptions expected;
+  expected.From = ParseUtcMoment("2026-06-06 14:10");
+  expected.To = ParseUtcMoment("2026-06-06 14:22");
+  expected.Settings = {{"PSect", "SINGLE"}};
+  expected.Scoring = ScoringRule::Mgm;
+  expected.Version = VELMORA_VERSION;
+  EXPECT_EQ(EdiLogs(dir.path()), RunInCopy(dir, log, expected));
+  // A change after the run: its rows no longer stand.
+  view.Type("PWWLo", "JO6");
+  EXPECT_TRUE(view.rows.empty());
+  EXPECT_EQ(view.status, kOutdated);
+  EXPECT_FALSE(view.errors["PWWLo"].empty());
+  view.Write();
+  EXPECT_EQ(view.status, kMendTheField);
+  EXPECT_EQ(view.focus, "PWWLo");
+}
+
+TEST(WayBackPresenterTest, TheDaysFollowTheContestUntilTyped) {
+  TempDir dir;
+  FakeView view;
+  view.Restore();
+  view.OpenLog(dir.Write("logbook.adi", test::TwoYears()));
+  view.Type("TDate.first", "2026-06-08");
+  EXPECT_EQ(view.errors["TDate.last"], kDaysInOrder);
+  view.Type("TDate.first", "2026-06-05");
+  EXPECT_EQ(view.errors["TDate.last"], "") << "the last day checked again";
+  view.Choose("2024-09-07");
+  EXPECT_EQ(view.fields["TDate.first"] + " " + view.fields["TDate.last"], "2026-06-05 2026-06-06");
+  view.Type("TDate.first", "2024-09-07");
+  view.Type("TDate.last", "2024-09-07");
+  view.Choose("2026-06-06");
+  EXPECT_EQ(view.fields["TDate.first"] + " " + view.fields["TDate.last"], "2026-06-06 2026-06-06")
+      << "the contest's own again: they follow";
+  view.Choose("2024-09-07");
+  view.Type("TDate.last", "2024-09-09");
+  view.Type("RName", "Jane Example");
+  view.scoring = 2;
+  view.multiplier = "3";
+  view.OptionsEdited();
+  view.Forget();
+  EXPECT_EQ(view.fields["TDate.first"] + " " + view.fields["TDate.last"], "2024-09-07 2024-09-07");
+  EXPECT_EQ(view.fields["RName"], "");
+  EXPECT_EQ(view.scoring, 0u);
+  EXPECT_EQ(view.multiplier, "1");
+  EXPECT_TRUE(view.kept.empty());
+  EXPECT_EQ(view.status, kForgotten);
+}
+
+TEST(WayBackPresenterTest, WhatIsTypedIsKeptForTheNextStart) {
+  TempDir dir;
+  const std::string templ = dir.Write("template.edi", "[REG1TEST;1]\r\nPCall=QY9OLD\r\nPWWLo=IO84NI\r\n"
+                                                      "RName=Jane Example\r\n[Remarks]\r\nTnx\r\n[QSORecords;0]\r\n");
+  std::map<std::string, std::string> kept;
+  {
+    FakeView view;
+    view.Restore();
+    view.FillFrom(templ);
+    EXPECT_EQ(view.status, FilledStatus("template.edi"));
+    view.Type("PSect", "MULTI");
+    view.multiplier = "2";
+    view.OptionsEdited();
+    kept = view.kept;
+  }
+  EXPECT_EQ(kept["RName"], "Jane Example");
+  EXPECT_EQ(kept[KeptFilled("PCall")], "QY9OLD");
+  EXPECT_EQ(kept[kKeptRemarks], "Tnx");
+  FakeView again;
+  again.kept = kept;
+  again.Restore();
+  EXPECT_EQ(again.fields["PSect"], "MULTI");
+  EXPECT_EQ(again.remarks, std::vector<std::string>{"Tnx"});
+  EXPECT_EQ(again.multiplier, "2");
+  again.OpenLog(dir.Write("contest.adi", Contest("20260606")));
+  const EdiRunOptions options = again.Options();
+  const std::vector<std::pair<std::string, std::string>> fromTemplate = {{"PCall", "QY9OLD"}, {"PWWLo", "IO84NI"}};
+  EXPECT_EQ(options.TemplateKeys, fromTemplate) << "the ADIF's own station holds over them";
+  EXPECT_EQ(options.BandMultiplier, 2);
+  again.Type("PCall", "QY2ABC");
+  EXPECT_EQ(again.kept[KeptFilled("PCall")], "") << "typed over: the user's own";
+  again.FillFrom(dir.Write("letter.txt", "Dear contest manager\n"));
+  EXPECT_EQ(again.status, NotAnEdiLog("letter.txt"));
+}
+
+TEST(WayBackPresenterTest, ARefusalIsShownWhereItsFaultLies) {
+  TempDir dir;
+  FakeView view;
+  view.Restore();
+  view.OpenLog(dir.Write("logbook.adi", test::TwoYears()));
+  view.Choose("Contest ID IARU-R1-VHF");
+  EXPECT_FALSE(view.editable);
+  view.Write();
+  EXPECT_NE(view.status.find("more than one contest"), std::string::npos) << view.status;
+  EXPECT_NE(view.notes.find("2024-09-07"), std::string::npos) << "the periods found";
+  EXPECT_EQ(view.focus, "contest");
+
+  std::string log = Contest("20260606");
+  for (std::size_t at; (at = log.find("<STATION_CALLSIGN:6>QY2XYZ ")) != std::string::npos;)
+    log.erase(at, 27);
+  view.OpenLog(dir.Write("nocall.adi", log));
+  view.Write();
+  EXPECT_EQ(view.errors["PCall"], kNoOwnCall);
+  EXPECT_EQ(view.focus, "PCall");
+  EXPECT_EQ(view.status, "Nothing written: the own call is missing.");
+
+  view.multiplier = "0";
+  view.OptionsEdited();
+  EXPECT_EQ(view.multiplierError, kMultiplierRule);
+  view.Type("PCall", "QY2XYZ");
+  view.Write();
+  EXPECT_EQ(view.status, kMendTheField);
+  EXPECT_EQ(view.focus, "multiplier");
+  view.TypePeriod("2026-06-06 14:30", "2026-06-06 14:00");
+  EXPECT_EQ(view.toError, kAfterFrom);
+  view.Write();
+  EXPECT_EQ(view.focus, "to") << "the period before the rest";
+}
+
+TEST(WayBackPresenterTest, AFileThatIsNoLogIsSaidAndWritesNothing) {
+  TempDir dir;
+  FakeView view;
+  view.Restore();
+  view.OpenLog(dir.Write("hf.adi", test::Record("QX1ABC", "20260606", "1400", "20m")));
+  EXPECT_EQ(view.problem, "\"hf.adi\" holds no QSO on 50 MHz and up.");
+  EXPECT_FALSE(view.HasLog());
+  view.Write();
+  EXPECT_EQ(view.status, "");
+  view.OpenLog(dir / "missing.adi");
+  EXPECT_NE(view.problem.find("missing.adi"), std::string::npos) << view.problem;
+}
+
+} // namespace
+} // namespace velmora::form

@@ -1,0 +1,353 @@
+#include "ui/form/way_back_presenter.h"
+
+#include "conversion/conversion_error.h"
+#include "conversion/edi/edi_header.h"
+#include "conversion/edi/edi_log.h"
+#include "conversion/platform/output_path.h"
+#include "conversion/to_edi/contest_choice.h"
+#include "conversion/to_edi/edi_run.h"
+#include "conversion/to_edi/selection_read.h"
+#include "conversion/text/byte_text.h"
+
+#include <algorithm>
+
+namespace velmora::form {
+namespace {
+
+constexpr const char *kOwnKeys[] = {"PCall", "PWWLo"};
+
+bool IsDay(const std::string &key) { return key.starts_with("TDate"); }
+
+std::string FileName(const std::string &path) { return path.substr(FileNameStart(path)); }
+
+// Lines as kept: one a line, a CR before the LF dropped.
+std::vector<std::string> Lines(const std::string &text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string> &lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    text += (i == 0 ? "" : "\n") + lines[i];
+  return text;
+}
+
+} // namespace
+
+EdiRunOptions WayBackPresenter::Options() const {
+  WayBackInput input;
+  input.source = source_;
+  input.choice = Chosen();
+  input.from = FromText();
+  input.to = ToText();
+  input.header = State();
+  input.remarks = RemarkLines();
+  input.scoring = ScoringShown();
+  input.multiplier = TypedMultiplier(MultiplierText()).value_or(1);
+  return WayBackOptions(input);
+}
+
+void WayBackPresenter::Restore() {
+  restoring_ = true;
+  for (const std::string &key : HeaderKeys()) {
+    if (!IsDay(key))
+      SetFieldText(key, Kept(key));
+  }
+  for (const char *key : kOwnKeys) {
+    if (const std::string filled = Kept(KeptFilled(key)); !filled.empty())
+      filled_[key] = filled;
+  }
+  SetRemarks(Lines(Kept(kKeptRemarks)));
+  SetScoring(ScoringIndex(Kept(kKeptScoring)), TypedMultiplier(Kept(kKeptMultiplier)).value_or(1));
+  restoring_ = false;
+  for (const std::string &key : HeaderKeys())
+    Check(key);
+  ShowMultiplierError("");
+}
+
+void WayBackPresenter::OpenLog(const std::string &path) {
+  source_ = path;
+  summary_.reset();
+  choices_.clear();
+  chosen_.reset();
+  rows_ = false;
+  ShowLogs({}, {});
+  ShowNotes("");
+  SetStatus("");
+  std::string problem;
+  try {
+    AdifLogSummary summary = SummarizeAdifLog(ReadSelection(path, {}));
+    const NotAdifKind kind = summary.Adif ? NotAdifKind::Other : WhatIsNotAdif(path);
+    problem = LogProblem(Name(), summary, kind);
+    if (problem.empty())
+      summary_ = std::move(summary);
+  } catch (const std::exception &error) {
+    problem = ApplicationErrorText(error);
+  }
+  restoring_ = true;
+  ShowLog(path, problem);
+  restoring_ = false;
+  if (!summary_)
+    return;
+  choices_ = ContestChoices(*summary_);
+  const auto period = std::find_if(choices_.begin(), choices_.end(),
+                                   [](const ContestChoice &choice) { return choice.kind == ContestChoice::Kind::Period; });
+  const auto first = static_cast<std::size_t>(period - choices_.begin());
+  restoring_ = true;
+  ShowSummary(SummaryLine(Name(), *summary_), *summary_, choices_, first);
+  restoring_ = false;
+  ChooseContest(first);
+}
+
+// A period fills From and To; a contest id or the whole log has none.
+void WayBackPresenter::ChooseContest(std::size_t index) {
+  if (!summary_ || index >= choices_.size())
+    return;
+  chosen_ = index;
+  const ChoiceSpan span = SpanOf(*summary_, choices_[index]);
+  periodEditable_ = span.period;
+  restoring_ = true;
+  SetPeriod(span.from, span.to, span.period);
+  restoring_ = false;
+  SetAutomaticDays(span.firstDay, span.lastDay);
+  if (!CheckPeriod())
+    ShowHints();
+  Outdate();
+}
+
+void WayBackPresenter::PeriodEdited() {
+  if (restoring_)
+    return;
+  if (!CheckPeriod())
+    ShowHints();
+  Outdate();
+}
+
+void WayBackPresenter::FieldEdited(const std::string &key) {
+  if (restoring_)
+    return;
+  Check(key);
+  if (key == "TDate.first")
+    Check("TDate.last");
+  Store();
+  Outdate();
+}
+
+void WayBackPresenter::OptionsEdited() {
+  if (restoring_)
+    return;
+  ShowMultiplierError(TypedMultiplier(MultiplierText()) ? "" : kMultiplierRule);
+  Store();
+  Outdate();
+}
+
+void WayBackPresenter::Write() {
+  if (!summary_)
+    return;
+  if (FocusFirstInvalid(CheckPeriod())) {
+    SetStatus(kMendTheField);
+    return;
+  }
+  rows_ = false;
+  ShowLogs({}, {});
+  ShowNotes("");
+  EdiRunResult result;
+  try {
+    result = RunEdiConversion(Options());
+  } catch (const std::exception &error) {
+    SetStatus(ApplicationErrorText(error));
+    RevealStatus();
+    return;
+  }
+  if (result.What != EdiRunResult::Outcome::Written)
+    return ShowRefusal(result);
+  const LogNotes notes = SplitNotes(result);
+  ShowNotes(Joined(notes.general));
+  ShowLogs(result.Logs, notes);
+  rows_ = !result.Logs.empty();
+  SetStatus(WrittenStatus(Name(), result));
+}
+
+void WayBackPresenter::FillFrom(const std::string &path) {
+  if (!BeginsAsEdiLog(path)) {
+    SetStatus(NotAnEdiLog(FileName(path)));
+    return;
+  }
+  const EdiHeader header = ReadEdiHeaderTemplate(path);
+  restoring_ = true;
+  for (const auto &[key, value] : FilledFrom(header)) {
+    SetFieldText(key, value);
+    if (key == "PCall" || key == "PWWLo")
+      filled_[key] = value;
+  }
+  SetRemarks(header.Remarks);
+  restoring_ = false;
+  for (const std::string &key : HeaderKeys())
+    Check(key);
+  Store();
+  Outdate();
+  SetStatus(FilledStatus(FileName(path)));
+}
+
+void WayBackPresenter::Forget() {
+  restoring_ = true;
+  for (const std::string &key : HeaderKeys())
+    SetFieldText(key, IsDay(key) ? (key == "TDate.first" ? automaticFirst_ : automaticLast_) : std::string());
+  filled_.clear();
+  SetRemarks({});
+  SetScoring(0, 1);
+  restoring_ = false;
+  for (const std::string &key : HeaderKeys())
+    Check(key);
+  ShowMultiplierError("");
+  ForgetKept();
+  Outdate();
+  SetStatus(kForgotten);
+}
+
+HeaderState WayBackPresenter::State() const {
+  return {[this](const std::string &key) { return Value(key); }, filled_, automaticFirst_, automaticLast_};
+}
+
+std::string WayBackPresenter::Value(const std::string &key) const { return std::string(Trim(FieldText(key))); }
+
+const ContestChoice *WayBackPresenter::Chosen() const { return chosen_ ? &choices_[*chosen_] : nullptr; }
+
+std::string WayBackPresenter::Name() const { return FileName(source_); }
+
+// Checked as typed: the error stays below the field until it is mended.
+bool WayBackPresenter::Check(const std::string &key) {
+  const auto problem = FieldProblem(State(), key);
+  ShowFieldError(key, problem.value_or(""));
+  if (key == "PSect")
+    ShowSectionWarning(Value(key).empty());
+  return !problem;
+}
+
+// From and To as real moments in order: the one that is not right, if any.
+std::optional<WayBackPlace> WayBackPresenter::CheckPeriod() {
+  if (!periodEditable_) {
+    ShowPeriodErrors(nullptr, nullptr);
+    return std::nullopt;
+  }
+  const PeriodProblems problems = form::CheckPeriod(TypedMoment(FromText()), TypedMoment(ToText()));
+  ShowPeriodErrors(problems.from, problems.to);
+  if (problems.from)
+    return WayBackPlace::From;
+  if (problems.to)
+    return WayBackPlace::To;
+  return std::nullopt;
+}
+
+// Every field checked and its error shown; the focus on the first that is
+// not right, the period before the header. False when all are.
+bool WayBackPresenter::FocusFirstInvalid(std::optional<WayBackPlace> period) {
+  std::optional<std::string> field;
+  for (const std::string &key : HeaderKeys()) {
+    if (!Check(key) && !field)
+      field = key;
+  }
+  const bool multiplier = TypedMultiplier(MultiplierText()).has_value();
+  ShowMultiplierError(multiplier ? "" : kMultiplierRule);
+  if (period)
+    Focus(*period);
+  else if (field)
+    FocusField(*field);
+  else if (!multiplier)
+    Focus(WayBackPlace::Multiplier);
+  return period || field || !multiplier;
+}
+
+// The chosen contest's days, unless the user typed others.
+void WayBackPresenter::SetAutomaticDays(const std::string &first, const std::string &last) {
+  const std::string typedFirst = Value("TDate.first"), typedLast = Value("TDate.last");
+  const bool untouched =
+      (typedFirst.empty() && typedLast.empty()) || (typedFirst == automaticFirst_ && typedLast == automaticLast_);
+  if (untouched) {
+    SetField("TDate.first", first);
+    SetField("TDate.last", last);
+  }
+  automaticFirst_ = first;
+  automaticLast_ = last;
+  Check("TDate.first");
+  Check("TDate.last");
+}
+
+void WayBackPresenter::SetField(const std::string &key, const std::string &text) {
+  const bool was = restoring_;
+  restoring_ = true;
+  SetFieldText(key, text);
+  restoring_ = was;
+}
+
+// What the file will hold for the contest chosen, greyed in the empty fields.
+void WayBackPresenter::ShowHints() {
+  EdiRunOptions options = Options();
+  options.Settings.clear();
+  options.TemplateKeys.clear();
+  std::vector<std::pair<std::string, std::string>> hints;
+  try {
+    hints = PlannedHints(options);
+  } catch (const std::exception &) {
+    // the log went away: Write says so
+  }
+  for (const std::string &key : HeaderKeys())
+    SetFieldHint(key, HintOf(key, hints));
+}
+
+void WayBackPresenter::ShowRefusal(const EdiRunResult &result) {
+  const Refusal refusal = RefusalOf(Name(), result);
+  SetStatus(refusal.status);
+  if (!refusal.fieldKey.empty()) {
+    // The window's words, at the field that wants them.
+    ShowFieldError(refusal.fieldKey, refusal.fieldError);
+    FocusField(refusal.fieldKey);
+  } else if (refusal.atContest) {
+    ShowNotes(refusal.details);
+    Focus(WayBackPlace::Contest);
+  } else {
+    RevealStatus();
+  }
+}
+
+// What is typed is kept for the next contest; the days are this contest's.
+void WayBackPresenter::Store() {
+  if (restoring_)
+    return;
+  for (const std::string &key : HeaderKeys()) {
+    if (!IsDay(key))
+      Keep(key, FieldText(key));
+  }
+  const auto fromTemplate = HeaderTemplateKeys(State());
+  for (const char *key : kOwnKeys) {
+    const auto found = std::find_if(fromTemplate.begin(), fromTemplate.end(),
+                                    [key](const auto &each) { return each.first == key; });
+    Keep(KeptFilled(key), found == fromTemplate.end() ? std::string() : found->second);
+  }
+  Keep(kKeptRemarks, Joined(RemarkLines()));
+  Keep(kKeptScoring, kScoringChoices[std::min(ScoringShown(), std::size(kScoringChoices) - 1)].stored);
+  Keep(kKeptMultiplier, MultiplierText());
+}
+
+// A change of the header or the contest after a run: its rows are not what
+// the form now says.
+void WayBackPresenter::Outdate() {
+  if (!rows_)
+    return;
+  rows_ = false;
+  ShowLogs({}, {});
+  ShowNotes("");
+  SetStatus(kOutdated);
+}
+
+} // namespace velmora::form
