@@ -1,7 +1,5 @@
 #include "ui/qt/way_back_window.h"
 
-#include "conversion/conversion_error.h"
-#include "conversion/edi/edi_log.h"
 #include "ui/form/form.h"
 #include "ui/form/way_back_flow.h"
 #include "ui/form/way_back_form.h"
@@ -21,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
@@ -50,11 +49,6 @@ QLabel *ErrorLabel(const char *name, QWidget *parent) {
   return label;
 }
 
-void ShowError(QLabel *label, const QString &text) {
-  label->setText(text);
-  label->setVisible(!text.isEmpty());
-}
-
 QString FirstFile(const QMimeData *data) {
   const QList<QUrl> urls = data->urls();
   return !urls.isEmpty() && urls.constFirst().isLocalFile() ? urls.constFirst().toLocalFile() : QString();
@@ -62,7 +56,9 @@ QString FirstFile(const QMimeData *data) {
 
 } // namespace
 
-WayBackWindow::WayBackWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
+WayBackWindow::WayBackWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window),
+      kept_(QString::fromLatin1(form::kSettingsOrganisation), QString::fromLatin1(form::kSettingsApplication)) {
   setObjectName(QStringLiteral("WayBack"));
   setWindowTitle(QString::fromUtf8(form::kWayBackTitle));
   auto *content = new QWidget;
@@ -104,12 +100,14 @@ WayBackWindow::WayBackWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
   connect(fill, &QPushButton::clicked, this, [this] { Guarded([this] { FillFromEdiLog(); }); });
   connect(forget, &QPushButton::clicked, this, [this] { ForgetDetails(); });
   connect(write_, &QPushButton::clicked, this, [this] { Guarded([this] { Write(); }); });
-  connect(header_, &HeaderForm::Changed, this, [this] { Outdate(); });
+  connect(header_, &HeaderForm::FieldEdited, this, [this](const std::string &key) { FieldEdited(key); });
+  connect(header_, &HeaderForm::OptionsEdited, this, [this] { OptionsEdited(); });
   setAcceptDrops(true);
   // On the screen, scrolling where it is small (a scale of 2 on 1280x800).
   const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
   resize(std::min(fontMetrics().averageCharWidth() * 110, room.width() - 40),
          std::min(fontMetrics().height() * 48, room.height() - 80));
+  Restore();
   path_->setFocus();
 }
 
@@ -168,14 +166,12 @@ QWidget *WayBackWindow::ContestPart() {
   rows->addWidget(logName_);
   rows->addWidget(bands_);
   rows->addLayout(form);
-  connect(contest_, &QComboBox::activated, this, [this] { ContestChosen(); });
-  for (QLineEdit *moment : {from_, to_}) {
-    connect(moment, &QLineEdit::textEdited, this, [this] {
-      if (!CheckPeriod())
-        ShowHints();
-      Outdate();
-    });
-  }
+  connect(contest_, &QComboBox::activated, this, [this] {
+    if (const QVariant index = contest_->currentData(); index.isValid())
+      ChooseContest(static_cast<std::size_t>(index.toInt()));
+  });
+  for (QLineEdit *moment : {from_, to_})
+    connect(moment, &QLineEdit::textEdited, this, [this] { PeriodEdited(); });
   return box;
 }
 
@@ -233,120 +229,23 @@ void WayBackWindow::keyPressEvent(QKeyEvent *event) {
     QWidget::keyPressEvent(event);
 }
 
-void WayBackWindow::OpenLog(const QString &path) {
-  path_->setText(path);
-  summary_.reset();
-  source_ = path;
-  logs_->setRowCount(0);
-  notes_->clear();
-  status_->clear();
-  std::string problem;
-  try {
-    const SelectionRead read = ReadSelection(path.toStdString(), {});
-    AdifLogSummary summary = SummarizeAdifLog(read);
-    const NotAdifKind kind = summary.Adif ? NotAdifKind::Other : WhatIsNotAdif(path.toStdString());
-    problem = form::LogProblem(QFileInfo(path).fileName().toStdString(), summary, kind);
-    if (problem.empty())
-      summary_ = std::move(summary);
-  } catch (const std::exception &error) {
-    problem = ApplicationErrorText(error);
-  }
-  ShowError(logError_, FromCoreText(problem));
-  summaryPart_->setVisible(summary_.has_value());
-  write_->setEnabled(summary_.has_value());
-  if (summary_)
-    ShowSummary();
+void WayBackWindow::OpenLog(const QString &path) { WayBackPresenter::OpenLog(path.toStdString()); }
+
+void WayBackWindow::FillFromEdiLog() {
+  QFileDialog dialog(this, QString::fromUtf8(form::kFillFromEdiLog));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters({NameFilter(form::kEdiFilter), NameFilter(form::kAllFiles)});
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    FillFrom(dialog.selectedFiles().constFirst().toStdString());
 }
 
-void WayBackWindow::ShowSummary() {
-  const AdifLogSummary &summary = *summary_;
-  bands_->setRowCount(0);
-  for (const BandSummary &band : summary.Bands) {
-    const int row = bands_->rowCount();
-    bands_->insertRow(row);
-    QStringList ids;
-    for (const auto &id : band.ContestIds)
-      ids << Text(id);
-    const QStringList cells = {Text(band.Band), QString::number(band.Qsos), Text(MinuteText(band.First)),
-                               Text(MinuteText(band.Last)), ids.join(QStringLiteral(", "))};
-    for (int column = 0; column < cells.size(); ++column)
-      bands_->setItem(row, column, new QTableWidgetItem(cells[column]));
-  }
-  bands_->resizeColumnsToContents();
-  logName_->setText(Text(form::SummaryLine(QFileInfo(source_).fileName().toStdString(), summary)));
-  bands_->setMinimumHeight(bands_->horizontalHeader()->height() +
-                           bands_->verticalHeader()->defaultSectionSize() *
-                               std::min<int>(bands_->rowCount(), 6) + 2 * bands_->frameWidth() +
-                           fontMetrics().height() / 2);
-  bands_->setMaximumHeight(bands_->minimumHeight());
-  // The choices under their headings; a heading is no choice.
-  contest_->clear();
-  choices_.clear();
-  auto *model = static_cast<QStandardItemModel *>(contest_->model());
-  std::string group;
-  int first = -1;
-  for (const form::ContestChoice &choice : form::ContestChoices(summary)) {
-    if (!choice.group.empty() && choice.group != group) {
-      group = choice.group;
-      contest_->addItem(Text(group));
-      QStandardItem *heading = model->item(contest_->count() - 1);
-      heading->setFlags(heading->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
-    }
-    contest_->addItem(Text(choice.label), static_cast<int>(choices_.size()));
-    if (first < 0 && choice.kind == form::ContestChoice::Kind::Period)
-      first = contest_->count() - 1;
-    choices_.push_back(choice);
-  }
-  contest_->setCurrentIndex(first);
-  ContestChosen();
-}
-
-const form::ContestChoice *WayBackWindow::Chosen() const {
-  const QVariant index = contest_->currentData();
-  return index.isValid() ? &choices_[static_cast<std::size_t>(index.toInt())] : nullptr;
-}
-
-// A period fills From and To; a contest id or the whole log has none.
-void WayBackWindow::ContestChosen() {
-  const form::ContestChoice *choice = Chosen();
-  if (choice == nullptr)
-    return;
-  using Kind = form::ContestChoice::Kind;
-  const bool period = choice->kind == Kind::Period || choice->kind == Kind::Year;
-  for (QWidget *widget : {static_cast<QWidget *>(from_), static_cast<QWidget *>(to_)})
-    widget->setEnabled(period);
-  const form::ChoiceSpan span = form::SpanOf(*summary_, *choice);
-  from_->setText(Text(span.from));
-  to_->setText(Text(span.to));
-  header_->SetAutomaticDays(span.firstDay, span.lastDay);
-  if (!CheckPeriod())
-    ShowHints();
-  Outdate();
-}
-
-QWidget *WayBackWindow::CheckPeriod() {
-  if (!from_->isEnabled()) {
-    ShowError(fromError_, {});
-    ShowError(toError_, {});
-    return nullptr;
-  }
-  const form::PeriodProblems problems = form::CheckPeriod(form::TypedMoment(from_->text().toStdString()),
-                                                         form::TypedMoment(to_->text().toStdString()));
-  ShowError(fromError_, QString::fromUtf8(problems.from ? problems.from : ""));
-  ShowError(toError_, QString::fromUtf8(problems.to ? problems.to : ""));
-  return problems.from ? static_cast<QWidget *>(from_) : problems.to ? to_ : nullptr;
-}
-
-// What the file will hold for the contest chosen, greyed in the empty fields.
-void WayBackWindow::ShowHints() {
-  EdiRunOptions options = Options();
-  options.Settings.clear();
-  options.TemplateKeys.clear();
-  try {
-    header_->SetHints(PlannedHints(options));
-  } catch (const std::exception &) {
-    header_->SetHints({}); // the log went away: Write says so
-  }
+void WayBackWindow::ForgetDetails() {
+  QMessageBox box(QMessageBox::Question, QString::fromUtf8(form::kForgetDetails),
+                  QString::fromUtf8(form::kForgetQuestion), QMessageBox::Yes | QMessageBox::No, this);
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  if (box.exec() == QMessageBox::Yes)
+    Forget();
 }
 
 } // namespace velmora

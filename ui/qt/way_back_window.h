@@ -1,20 +1,14 @@
 #ifndef VELMORA_UI_QT_WAY_BACK_WINDOW_H
 #define VELMORA_UI_QT_WAY_BACK_WINDOW_H
 
-// The way back in a window of its own (ADIF to EDI): the ADIF log, its
-// summary, the contest chosen, the header form, and a row per EDI log
-// written, through the core's steps, beside the ADIF log as velmora-cli
-// --to-edi writes them.
+// The way back in a window of its own (ADIF to EDI) on Qt Widgets: the ADIF
+// log, its summary, the contest chosen, the header form, and a row per EDI
+// log written. The window maps the way back's flow onto its widgets.
 
-#include "conversion/to_edi/edi_run.h"
-#include "conversion/to_edi/log_summary.h"
-#include "ui/form/way_back_flow.h"
-#include "ui/form/way_back_form.h"
+#include "ui/form/way_back_presenter.h"
 
+#include <QSettings>
 #include <QWidget>
-
-#include <optional>
-#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -29,7 +23,7 @@ class HeaderForm;
 /// A file dialog's filter as Qt writes it: "ADIF logs (*.adi *.adif)".
 QString NameFilter(const form::FileFilter &filter);
 
-class WayBackWindow : public QWidget {
+class WayBackWindow : public QWidget, private form::WayBackPresenter {
   Q_OBJECT
 
 public:
@@ -48,20 +42,37 @@ private:
   QWidget *ContestPart();
   QWidget *ResultPart();
   void Browse();
-  void ShowSummary();
-  void ContestChosen();
-  const form::ContestChoice *Chosen() const;
-  // From and To checked as real moments in order; the field that is not
-  // right, or nullptr.
-  QWidget *CheckPeriod();
-  void ShowHints();
-  EdiRunOptions Options() const;
-  void Write();
-  void ShowRefusal(const EdiRunResult &result);
-  void ShowLogs(const EdiRunResult &result);
   void FillFromEdiLog();
   void ForgetDetails();
-  void Outdate();
+  QLineEdit *Field(const std::string &key) const;
+
+  // The flow's view (way_back_view.cpp).
+  std::string FieldText(const std::string &key) const override;
+  std::string FromText() const override;
+  std::string ToText() const override;
+  std::vector<std::string> RemarkLines() const override;
+  std::size_t ScoringShown() const override;
+  std::string MultiplierText() const override;
+  void SetFieldText(const std::string &key, const std::string &text) override;
+  void ShowFieldError(const std::string &key, const std::string &error) override;
+  void SetFieldHint(const std::string &key, const std::string &hint) override;
+  void ShowSectionWarning(bool shown) override;
+  void SetRemarks(const std::vector<std::string> &lines) override;
+  void SetScoring(std::size_t choice, int multiplier) override;
+  void ShowMultiplierError(const std::string &) override {} // a spin box holds none but good ones
+  void ShowLog(const std::string &path, const std::string &problem) override;
+  void ShowSummary(const std::string &line, const AdifLogSummary &summary,
+                   const std::vector<form::ContestChoice> &choices, std::size_t chosen) override;
+  void SetPeriod(const std::string &from, const std::string &to, bool editable) override;
+  void ShowPeriodErrors(const char *from, const char *to) override;
+  void SetStatus(const std::string &text) override;
+  void ShowNotes(const std::string &text) override;
+  void ShowLogs(const std::vector<EdiLogWritten> &logs, const form::LogNotes &notes) override;
+  void FocusField(const std::string &key) override;
+  void Focus(form::WayBackPlace place) override;
+  std::string Kept(const std::string &name) const override;
+  void Keep(const std::string &name, const std::string &value) override;
+  void ForgetKept() override;
 
   QLineEdit *path_;
   QLabel *logError_;
@@ -76,9 +87,7 @@ private:
   QLabel *status_;
   QTableWidget *logs_;
   QLabel *notes_;
-  std::optional<AdifLogSummary> summary_;
-  std::vector<form::ContestChoice> choices_; // what contest_'s items stand for
-  QString source_; // the log the summary is of
+  QSettings kept_; // the header for the next start, written as typed
 };
 
 } // namespace velmora

@@ -1,0 +1,197 @@
+// The way back's window as the flow's view: what its widgets hold and show,
+// a row per EDI log written (Open folder, Show the log), and what is kept
+// in the program's settings.
+#include "ui/qt/way_back_window.h"
+
+#include "ui/form/form.h"
+#include "ui/qt/header_form.h"
+#include "ui/qt/main_window.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace velmora {
+namespace {
+
+QString Text(const std::string &utf8) { return QString::fromStdString(utf8); }
+
+void ShowError(QLabel *label, const QString &text) {
+  label->setText(text);
+  label->setVisible(!text.isEmpty());
+}
+
+// Under the window's own settings, in a group of the way back's.
+QString KeptKey(const std::string &name) { return Text(std::string(form::kKeptGroup) + "/" + name); }
+
+// A log's text in a window of its own; Escape closes it.
+void ShowTheLog(QWidget *parent, const QString &path) {
+  QFile file(path);
+  QDialog dialog(parent);
+  dialog.setWindowTitle(QFileInfo(path).fileName());
+  auto *text = new QPlainTextEdit(&dialog);
+  text->setReadOnly(true);
+  text->setObjectName(QStringLiteral("logText"));
+  text->setPlainText(file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll())
+                                                    : QStringLiteral("Cannot read \"%1\".").arg(path));
+  auto *column = new QVBoxLayout(&dialog);
+  column->addWidget(text);
+  dialog.resize(parent->width() * 4 / 5, parent->height() * 3 / 4);
+  dialog.exec();
+}
+
+} // namespace
+
+QString NameFilter(const form::FileFilter &filter) {
+  QStringList patterns;
+  for (const char *pattern : filter.patterns)
+    patterns << QString::fromUtf8(pattern);
+  return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(filter.name), patterns.join(QLatin1Char(' ')));
+}
+
+QLineEdit *WayBackWindow::Field(const std::string &key) const { return header_->Field(key); }
+
+std::string WayBackWindow::FieldText(const std::string &key) const { return Field(key)->text().toStdString(); }
+std::string WayBackWindow::FromText() const { return from_->text().toStdString(); }
+std::string WayBackWindow::ToText() const { return to_->text().toStdString(); }
+std::vector<std::string> WayBackWindow::RemarkLines() const { return header_->Remarks(); }
+std::size_t WayBackWindow::ScoringShown() const { return header_->ScoringChoice(); }
+std::string WayBackWindow::MultiplierText() const { return std::to_string(header_->Multiplier()); }
+
+void WayBackWindow::SetFieldText(const std::string &key, const std::string &text) { Field(key)->setText(Text(text)); }
+void WayBackWindow::ShowFieldError(const std::string &key, const std::string &error) {
+  header_->ShowError(key, Text(error));
+}
+void WayBackWindow::SetFieldHint(const std::string &key, const std::string &hint) {
+  Field(key)->setPlaceholderText(Text(hint));
+}
+void WayBackWindow::ShowSectionWarning(bool shown) { header_->ShowSectionWarning(shown); }
+void WayBackWindow::SetRemarks(const std::vector<std::string> &lines) { header_->SetRemarks(lines); }
+void WayBackWindow::SetScoring(std::size_t choice, int multiplier) { header_->SetScoring(choice, multiplier); }
+
+void WayBackWindow::ShowLog(const std::string &path, const std::string &problem) {
+  path_->setText(Text(path));
+  ShowError(logError_, FromCoreText(problem));
+  summaryPart_->setVisible(problem.empty());
+  write_->setEnabled(problem.empty());
+}
+
+void WayBackWindow::ShowSummary(const std::string &line, const AdifLogSummary &summary,
+                                const std::vector<form::ContestChoice> &choices, std::size_t chosen) {
+  bands_->setRowCount(0);
+  for (const BandSummary &band : summary.Bands) {
+    const int row = bands_->rowCount();
+    bands_->insertRow(row);
+    QStringList ids;
+    for (const auto &id : band.ContestIds)
+      ids << Text(id);
+    const QStringList cells = {Text(band.Band), QString::number(band.Qsos), Text(MinuteText(band.First)),
+                               Text(MinuteText(band.Last)), ids.join(QStringLiteral(", "))};
+    for (int column = 0; column < cells.size(); ++column)
+      bands_->setItem(row, column, new QTableWidgetItem(cells[column]));
+  }
+  bands_->resizeColumnsToContents();
+  logName_->setText(Text(line));
+  bands_->setMinimumHeight(bands_->horizontalHeader()->height() +
+                           bands_->verticalHeader()->defaultSectionSize() * std::min<int>(bands_->rowCount(), 6) +
+                           2 * bands_->frameWidth() + fontMetrics().height() / 2);
+  bands_->setMaximumHeight(bands_->minimumHeight());
+  // The choices under their headings; a heading is no choice.
+  contest_->clear();
+  auto *model = static_cast<QStandardItemModel *>(contest_->model());
+  std::string group;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    if (!choices[i].group.empty() && choices[i].group != group) {
+      group = choices[i].group;
+      contest_->addItem(Text(group));
+      QStandardItem *heading = model->item(contest_->count() - 1);
+      heading->setFlags(heading->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
+    }
+    contest_->addItem(Text(choices[i].label), static_cast<int>(i));
+  }
+  contest_->setCurrentIndex(contest_->findData(static_cast<int>(chosen)));
+}
+
+void WayBackWindow::SetPeriod(const std::string &from, const std::string &to, bool editable) {
+  from_->setText(Text(from));
+  to_->setText(Text(to));
+  from_->setEnabled(editable);
+  to_->setEnabled(editable);
+}
+
+void WayBackWindow::ShowPeriodErrors(const char *from, const char *to) {
+  ShowError(fromError_, QString::fromUtf8(from ? from : ""));
+  ShowError(toError_, QString::fromUtf8(to ? to : ""));
+}
+
+void WayBackWindow::SetStatus(const std::string &text) { status_->setText(FromCoreText(text)); }
+void WayBackWindow::ShowNotes(const std::string &text) { notes_->setText(FromCoreText(text)); }
+
+void WayBackWindow::ShowLogs(const std::vector<EdiLogWritten> &logs, const form::LogNotes &notes) {
+  logs_->setRowCount(0);
+  for (std::size_t i = 0; i < logs.size(); ++i) {
+    const EdiLogWritten &log = logs[i];
+    const int row = logs_->rowCount();
+    logs_->insertRow(row);
+    const QString path = Text(log.Path);
+    const QStringList cells = {QFileInfo(path).fileName(), Text(log.Band), QString::number(log.Qsos),
+                               QString::number(log.Points), QString::number(log.Squares.size()),
+                               Text(form::BestDxCall(log)), FromCoreText(form::FoldedNotes(notes.own[i]))};
+    for (int column = 0; column < cells.size(); ++column)
+      logs_->setItem(row, column, new QTableWidgetItem(cells[column]));
+    QStringList allNotes;
+    for (const auto &note : notes.own[i])
+      allNotes << Text(note);
+    logs_->item(row, 6)->setToolTip(allNotes.join(QLatin1Char('\n')));
+    auto *actions = new QWidget(logs_);
+    auto *line = new QHBoxLayout(actions);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto *folder = new QPushButton(Text(form::kOpenFolder), actions);
+    auto *show = new QPushButton(Text(form::kShowTheLog), actions);
+    folder->setObjectName(QStringLiteral("openFolder"));
+    show->setObjectName(QStringLiteral("showLog"));
+    line->addWidget(folder);
+    line->addWidget(show);
+    connect(folder, &QPushButton::clicked, this, [path] {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    });
+    connect(show, &QPushButton::clicked, this, [this, path] { ShowTheLog(this, path); });
+    logs_->setCellWidget(row, 7, actions);
+  }
+  logs_->resizeColumnsToContents();
+  logs_->resizeRowsToContents();
+}
+
+void WayBackWindow::FocusField(const std::string &key) { Field(key)->setFocus(); }
+
+void WayBackWindow::Focus(form::WayBackPlace place) {
+  using Place = form::WayBackPlace;
+  QWidget *widget = place == Place::Path ? static_cast<QWidget *>(path_)
+                    : place == Place::From ? static_cast<QWidget *>(from_)
+                    : place == Place::To   ? static_cast<QWidget *>(to_)
+                                           : static_cast<QWidget *>(contest_);
+  widget->setFocus();
+}
+
+std::string WayBackWindow::Kept(const std::string &name) const {
+  return kept_.value(KeptKey(name)).toString().toStdString();
+}
+void WayBackWindow::Keep(const std::string &name, const std::string &value) {
+  kept_.setValue(KeptKey(name), Text(value));
+}
+void WayBackWindow::ForgetKept() { kept_.remove(QString::fromLatin1(form::kKeptGroup)); }
+
+} // namespace velmora
