@@ -1,99 +1,36 @@
-// The way back's header fields: checked as typed with the error beside the
-// field, the contest's own days, and what is kept of them in the registry
-// for the next contest.
+// The way back's header as the flow's view: the fields with their errors
+// beside them and their hints as cue banners, the remarks, scoring and band
+// multiplier, and what is kept of them in the registry for the next contest.
 
 #include "ui/win32/way_back_window.h"
 
-#include "conversion/text/byte_text.h"
 #include "ui/win32/settings.h"
 #include "ui/win32/text.h"
 
-#include <algorithm>
+#include <commctrl.h>
 
 namespace velmora::win32 {
-namespace {
 
-bool IsDay(const std::string &key) { return key.starts_with("TDate"); }
+std::string TWayBack::FieldText(const std::string &key) const { return Utf8(WindowText(fields_.at(key).input)); }
 
-// The multi-line field's line breaks and the core's.
-std::wstring WindowsLines(const std::wstring &text) {
-  std::wstring lines;
-  for (const wchar_t c : text) {
-    if (c == L'\n')
-      lines += L'\r';
-    if (c != L'\r')
-      lines += c;
-  }
-  return lines;
+void TWayBack::SetFieldText(const std::string &key, const std::string &text) {
+  SetWindowTextW(fields_.at(key).input, Wide(text).c_str());
 }
 
-} // namespace
-
-std::string TWayBack::Value(const std::string &key) const {
-  return std::string(Trim(Utf8(WindowText(fields_.at(key).input))));
+void TWayBack::ShowFieldError(const std::string &key, const std::string &error) {
+  ShowError(fields_.at(key).error, error);
 }
 
-form::HeaderState TWayBack::State() const {
-  return {[this](const std::string &key) { return Value(key); }, filled_, automaticFirst_, automaticLast_};
+void TWayBack::SetFieldHint(const std::string &key, const std::string &hint) {
+  SendMessageW(fields_.at(key).input, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(Wide(hint).c_str()));
 }
 
-bool TWayBack::Check(const std::string &key) {
-  const auto problem = form::FieldProblem(State(), key);
-  ShowFieldError(fields_.at(key).error, problem.value_or(""));
-  if (key == "PSect")
-    ShowWindow(Control("sectionWarning"), Value(key).empty() ? SW_SHOWNA : SW_HIDE);
-  return !problem;
-}
+void TWayBack::ShowSectionWarning(bool shown) { ShowWindow(Control("sectionWarning"), shown ? SW_SHOWNA : SW_HIDE); }
 
-HWND TWayBack::FirstInvalid() {
-  HWND first = nullptr;
-  for (const std::string &key : order_) {
-    if (!Check(key) && first == nullptr)
-      first = fields_.at(key).input;
-  }
-  if (!form::TypedMultiplier(Utf8(WindowText(Control("multiplier"))))) {
-    ShowFieldError(Control("multiplierError"), form::kMultiplierRule);
-    if (first == nullptr)
-      first = Control("multiplier");
-  }
-  return first;
-}
-
-void TWayBack::HeaderEdited(const std::string &key) {
-  Check(key);
-  if (key == "TDate.first")
-    Check("TDate.last");
-  Store();
-  Outdate();
-}
-
-// The chosen contest's days, unless the user typed others.
-void TWayBack::SetAutomaticDays(const std::string &first, const std::string &last) {
-  const std::string typedFirst = Value("TDate.first"), typedLast = Value("TDate.last");
-  const bool untouched = (typedFirst.empty() && typedLast.empty()) ||
-                         (typedFirst == automaticFirst_ && typedLast == automaticLast_);
-  if (untouched) {
-    SetField("TDate.first", first);
-    SetField("TDate.last", last);
-  }
-  automaticFirst_ = first;
-  automaticLast_ = last;
-  Check("TDate.first");
-  Check("TDate.last");
-}
-
-void TWayBack::SetField(const std::string &key, const std::string &value) {
-  const bool was = restoring_;
-  restoring_ = true;
-  SetWindowTextW(fields_.at(key).input, Wide(value).c_str());
-  restoring_ = was;
-}
-
-std::vector<std::string> TWayBack::Remarks() const {
+std::vector<std::string> TWayBack::RemarkLines() const {
   std::vector<std::string> lines;
   const std::string text = Utf8(WindowText(Control("remarks")));
-  std::size_t start = 0;
-  while (true) {
+  for (std::size_t start = 0;;) {
     const std::size_t end = text.find('\n', start);
     std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (!line.empty() && line.back() == '\r')
@@ -105,50 +42,34 @@ std::vector<std::string> TWayBack::Remarks() const {
   }
 }
 
-// What is typed is kept for the next contest; the days are this contest's.
-void TWayBack::Store() const {
-  if (restoring_)
-    return;
-  const char *group = form::kKeptGroup;
-  for (const std::string &key : order_) {
-    if (!IsDay(key))
-      StoreSetting(key.c_str(), WindowText(fields_.at(key).input), group);
-  }
-  for (const char *key : {"PCall", "PWWLo"}) {
-    const auto found = filled_.find(key);
-    const bool asFilled = found != filled_.end() && !found->second.empty() && found->second == Value(key);
-    StoreSetting(form::KeptFilled(key).c_str(), asFilled ? Wide(found->second) : std::wstring(), group);
-  }
-  std::wstring remarks = WindowText(Control("remarks"));
-  std::erase(remarks, L'\r');
-  StoreSetting(form::kKeptRemarks, remarks, group);
-  const LRESULT scoring = SendMessageW(Control("scoring"), CB_GETCURSEL, 0, 0);
-  StoreSetting(form::kKeptScoring, Wide(form::kScoringChoices[scoring < 0 ? 0 : scoring].stored), group);
-  StoreSetting(form::kKeptMultiplier, WindowText(Control("multiplier")), group);
+// The multi-line field's line breaks.
+void TWayBack::SetRemarks(const std::vector<std::string> &lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    text += (i == 0 ? "" : "\r\n") + lines[i];
+  SetWindowTextW(Control("remarks"), Wide(text).c_str());
 }
 
-void TWayBack::Restore() {
-  restoring_ = true;
-  const char *group = form::kKeptGroup;
-  for (const std::string &key : order_) {
-    if (!IsDay(key))
-      SetWindowTextW(fields_.at(key).input, StoredSetting(key.c_str(), group).c_str());
-  }
-  filled_.clear();
-  for (const char *key : {"PCall", "PWWLo"}) {
-    const std::string filled = Utf8(StoredSetting(form::KeptFilled(key).c_str(), group));
-    if (!filled.empty())
-      filled_[key] = filled;
-  }
-  SetWindowTextW(Control("remarks"), WindowsLines(StoredSetting(form::kKeptRemarks, group)).c_str());
-  SendMessageW(Control("scoring"), CB_SETCURSEL, form::ScoringIndex(Utf8(StoredSetting(form::kKeptScoring, group))),
-               0);
-  const auto multiplier = form::TypedMultiplier(Utf8(StoredSetting(form::kKeptMultiplier, group)));
-  SetWindowTextW(Control("multiplier"), std::to_wstring(multiplier.value_or(1)).c_str());
-  restoring_ = false;
-  for (const std::string &key : order_)
-    Check(key);
-  ShowFieldError(Control("multiplierError"), "");
+std::size_t TWayBack::ScoringShown() const {
+  const LRESULT scoring = SendMessageW(Control("scoring"), CB_GETCURSEL, 0, 0);
+  return scoring < 0 ? 0 : static_cast<std::size_t>(scoring);
 }
+
+std::string TWayBack::MultiplierText() const { return Utf8(WindowText(Control("multiplier"))); }
+
+void TWayBack::SetScoring(std::size_t choice, int multiplier) {
+  SendMessageW(Control("scoring"), CB_SETCURSEL, choice, 0);
+  SetWindowTextW(Control("multiplier"), std::to_wstring(multiplier).c_str());
+}
+
+void TWayBack::ShowMultiplierError(const std::string &error) { ShowError(Control("multiplierError"), error); }
+
+std::string TWayBack::Kept(const std::string &name) const { return Utf8(StoredSetting(name.c_str(), form::kKeptGroup)); }
+
+void TWayBack::Keep(const std::string &name, const std::string &value) {
+  StoreSetting(name.c_str(), Wide(value), form::kKeptGroup);
+}
+
+void TWayBack::ForgetKept() { ForgetSettings(form::kKeptGroup); }
 
 } // namespace velmora::win32

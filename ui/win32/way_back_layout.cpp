@@ -131,7 +131,6 @@ int TWayBack::AddHeaderPart(int top) {
       if (key == "PSect") // no check of its own: the warning takes the error's place
         Add(L"STATIC", form::kSectionWarning, kWords, kErrorLeft, row, kErrorWidth, 2 * kLine, "sectionWarning");
       fields_[key] = field;
-      order_.push_back(key);
       row += kRow;
     }
     top += height + 8;
@@ -192,10 +191,10 @@ void TWayBack::FitWindow(const RECT *suggested) {
   font_.Reset(MakeWindowFont(dpi_, lineHeight_));
   for (const Placed &each : placed_)
     SendMessageW(each.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-  restoring_ = true;
+  quiet_ = true;
   for (const auto &[handle, caption] : captions_)
     SetWindowTextW(handle, Drawable(font_.get(), caption).c_str());
-  restoring_ = false;
+  quiet_ = false;
   SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scaled(400));
   for (std::size_t i = 0; i < std::size(kBandColumns); ++i)

@@ -54,154 +54,62 @@ std::string LogFolder(const std::string &path) {
   return folder;
 }
 
-EdiRunOptions TWayBack::Options() const {
-  form::WayBackInput input;
-  input.source = Utf8(source_);
-  input.choice = Chosen();
-  input.from = Utf8(WindowText(Control("from")));
-  input.to = Utf8(WindowText(Control("to")));
-  input.header = State();
-  input.remarks = Remarks();
-  const LRESULT scoring = SendMessageW(Control("scoring"), CB_GETCURSEL, 0, 0);
-  input.scoring = scoring < 0 ? 0 : static_cast<std::size_t>(scoring);
-  input.multiplier = form::TypedMultiplier(Utf8(WindowText(Control("multiplier")))).value_or(1);
-  return form::WayBackOptions(input);
+void TWayBack::ShowNotes(const std::string &text) {
+  SetWindowTextW(Control("notes"), Drawable(font_.get(), ShownText(text)).c_str());
 }
 
-void TWayBack::Write() {
-  if (!summary_)
-    return;
-  HWND invalid = CheckPeriod();
-  if (HWND header = FirstInvalid(); invalid == nullptr)
-    invalid = header;
-  if (invalid != nullptr) {
-    SetFocus(invalid);
-    ScrollIntoView(invalid);
-    SetStatus(form::kMendTheField);
-    return;
-  }
-  SendMessageW(Control("logs"), LVM_DELETEALLITEMS, 0, 0);
+void TWayBack::ShowLogs(const std::vector<EdiLogWritten> &logs, const form::LogNotes &notes) {
+  HWND list = Control("logs");
+  SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
   written_.clear();
   rowNotes_.clear();
-  SetWindowTextW(Control("notes"), L"");
-  EdiRunResult result;
-  try {
-    result = RunEdiConversion(Options());
-  } catch (const std::exception &error) {
-    SetStatus(ApplicationErrorText(error));
-    return;
-  }
-  if (result.What == EdiRunResult::Outcome::Written)
-    ShowLogs(result);
-  else
-    ShowRefusal(result);
-}
-
-void TWayBack::ShowRefusal(const EdiRunResult &result) {
-  const form::Refusal refusal = form::RefusalOf(FileName(Utf8(source_)), result);
-  SetStatus(refusal.status);
-  if (!refusal.fieldKey.empty()) {
-    // The window's words, at the field that wants them.
-    ShowFieldError(fields_.at(refusal.fieldKey).error, refusal.fieldError);
-    SetFocus(fields_.at(refusal.fieldKey).input);
-    ScrollIntoView(fields_.at(refusal.fieldKey).input);
-  } else if (refusal.atContest) {
-    SetWindowTextW(Control("notes"), ShownText(refusal.details).c_str());
-    SetFocus(Control("contest"));
-    ScrollIntoView(Control("contest"));
-  } else {
-    ScrollIntoView(Control("status"));
-  }
-}
-
-void TWayBack::ShowLogs(const EdiRunResult &result) {
-  const form::LogNotes notes = form::SplitNotes(result);
-  std::string general;
-  for (const std::string &note : notes.general)
-    general += (general.empty() ? "" : "\n") + note;
-  SetWindowTextW(Control("notes"), Drawable(font_.get(), ShownText(general)).c_str());
-  HWND logs = Control("logs");
-  for (std::size_t i = 0; i < result.Logs.size(); ++i) {
-    const EdiLogWritten &log = result.Logs[i];
+  for (std::size_t i = 0; i < logs.size(); ++i) {
+    const EdiLogWritten &log = logs[i];
     const std::string cells[] = {FileName(log.Path),         log.Band,
                                  std::to_string(log.Qsos),   std::to_string(log.Points),
                                  std::to_string(log.Squares.size()), form::BestDxCall(log),
                                  form::FoldedNotes(notes.own[i])};
-    AddListRow(logs, static_cast<int>(i), cells, std::size(cells));
+    AddListRow(list, static_cast<int>(i), cells, std::size(cells));
     written_.push_back(log.Path);
     std::string all;
     for (const std::string &note : notes.own[i])
       all += (all.empty() ? "" : "\n") + note;
     rowNotes_.push_back(Wide(all));
   }
-  if (!written_.empty()) {
-    LVITEMW selected{};
-    selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    selected.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(logs, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&selected));
-  }
-  SetStatus(form::WrittenStatus(FileName(Utf8(source_)), result));
-  ScrollIntoView(logs); // what was written, in sight
-}
-
-// A change of the header or the contest after a run: its rows are not what
-// the form now says.
-void TWayBack::Outdate() {
   if (written_.empty())
     return;
-  SendMessageW(Control("logs"), LVM_DELETEALLITEMS, 0, 0);
-  written_.clear();
-  rowNotes_.clear();
-  SetWindowTextW(Control("notes"), L"");
-  SetStatus(form::kOutdated);
+  LVITEMW selected{};
+  selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  selected.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&selected));
+  ScrollIntoView(list); // what was written, in sight
+}
+
+void TWayBack::FocusField(const std::string &key) { Reveal(fields_.at(key).input); }
+
+void TWayBack::Focus(form::WayBackPlace place) {
+  using Place = form::WayBackPlace;
+  Reveal(Control(place == Place::Path      ? "path"
+                 : place == Place::Contest ? "contest"
+                 : place == Place::From    ? "from"
+                 : place == Place::To      ? "to"
+                                           : "multiplier"));
+}
+
+void TWayBack::Reveal(HWND control) {
+  SetFocus(control);
+  ScrollIntoView(control);
 }
 
 void TWayBack::FillFromEdiLog() {
   std::wstring file;
-  if (!ChooseFile(form::kFillFromEdiLog, form::kEdiFilter, file))
-    return;
-  const std::string path = Utf8(file);
-  if (!BeginsAsEdiLog(path)) {
-    SetStatus(form::NotAnEdiLog(FileName(path)));
-    return;
-  }
-  const EdiHeader header = ReadEdiHeaderTemplate(path);
-  restoring_ = true;
-  for (const auto &[key, value] : form::FilledFrom(header)) {
-    SetField(key, value);
-    if (key == "PCall" || key == "PWWLo")
-      filled_[key] = value;
-  }
-  std::string remarks;
-  for (const std::string &remark : header.Remarks)
-    remarks += (remarks.empty() ? "" : "\n") + remark;
-  SetWindowTextW(Control("remarks"), ShownText(remarks).c_str());
-  restoring_ = false;
-  for (const std::string &key : order_)
-    Check(key);
-  Store();
-  Outdate();
-  SetStatus(form::FilledStatus(FileName(path)));
+  if (ChooseFile(form::kFillFromEdiLog, form::kEdiFilter, file))
+    FillFrom(Utf8(file));
 }
 
 void TWayBack::ForgetDetails() {
-  if (!askYesNo_(Wide(form::kForgetDetails), Wide(form::kForgetQuestion)))
-    return;
-  restoring_ = true;
-  for (const std::string &key : order_)
-    SetWindowTextW(fields_.at(key).input, L"");
-  filled_.clear();
-  SetWindowTextW(Control("remarks"), L"");
-  SendMessageW(Control("scoring"), CB_SETCURSEL, 0, 0);
-  SetWindowTextW(Control("multiplier"), L"1");
-  SetField("TDate.first", automaticFirst_);
-  SetField("TDate.last", automaticLast_);
-  restoring_ = false;
-  for (const std::string &key : order_)
-    Check(key);
-  ForgetSettings(form::kKeptGroup);
-  Outdate();
-  SetStatus(form::kForgotten);
+  if (askYesNo_(Wide(form::kForgetDetails), Wide(form::kForgetQuestion)))
+    Forget();
 }
 
 int TWayBack::SelectedLog() const {

@@ -223,33 +223,29 @@ void TWayBack::OnCommand(HWND control, int code) {
     const LRESULT count = SendMessageW(contest, CB_GETCOUNT, 0, 0);
     if (at >= 0 && SendMessageW(contest, CB_GETITEMDATA, at, 0) < 0)
       SendMessageW(contest, CB_SETCURSEL, at + 1 < count ? at + 1 : at - 1, 0);
-    ContestChosen();
+    if (const LRESULT chosen = SendMessageW(contest, CB_GETCURSEL, 0, 0); chosen >= 0) {
+      if (const LRESULT index = SendMessageW(contest, CB_GETITEMDATA, chosen, 0); index >= 0)
+        Guarded([this, index] { ChooseContest(static_cast<std::size_t>(index)); });
+    }
     return;
   }
   if (code == CBN_SELCHANGE && control == Control("scoring")) {
-    Store();
-    Outdate();
+    OptionsEdited();
     return;
   }
-  if (code != EN_CHANGE || restoring_)
+  if (code != EN_CHANGE || quiet_)
     return;
   if (control == Control("from") || control == Control("to")) {
-    if (CheckPeriod() == nullptr)
-      ShowHints();
-    Outdate();
+    Guarded([this] { PeriodEdited(); });
     return;
   }
-  if (control == Control("multiplier"))
-    ShowFieldError(Control("multiplierError"),
-                   form::TypedMultiplier(Utf8(WindowText(control))) ? "" : form::kMultiplierRule);
   if (control == Control("remarks") || control == Control("multiplier")) {
-    Store();
-    Outdate();
+    OptionsEdited();
     return;
   }
   for (const auto &[key, field] : fields_) {
     if (field.input == control) {
-      HeaderEdited(key);
+      Guarded([this, &key] { FieldEdited(key); });
       return;
     }
   }

@@ -11,6 +11,7 @@
 
 #include "conversion/to_edi/log_summary.h"
 #include "ui/form/way_back_flow.h"
+#include "ui/form/way_back_presenter.h"
 #include "ui/win32/base_window.h"
 
 #ifndef NOMINMAX
@@ -32,7 +33,7 @@ namespace velmora::win32 {
 /// its last separator, but a drive's root keeps it ("C:\\").
 std::string LogFolder(const std::string &path);
 
-class TWayBack : public BaseWindow<TWayBack> {
+class TWayBack : public BaseWindow<TWayBack>, private form::WayBackPresenter {
 public:
   /// A modal box: the system's message box unless a test puts something else here.
   using BoxShower = std::function<void(const std::wstring &caption, UINT icon, const std::wstring &text)>;
@@ -73,7 +74,7 @@ public:
   /// it reads the log; on a button it presses it), Escape closes.
   bool HandleQueued(MSG &message);
   /// Writes the EDI logs, as the button does.
-  void Write();
+  using WayBackPresenter::Write;
 
 private:
   struct Field {
@@ -101,43 +102,53 @@ private:
   void Scroll(int bar, int request);
   void ScrollIntoView(HWND control);
   void OnDpiChanged(int dpi, const RECT &suggested);
-  // way_back_window.cpp: the log, its summary and the contest.
+  // way_back_window.cpp: messages and commands.
   void OnCommand(HWND control, int code);
   void OnNotify(NMHDR &notice);
   void OnDrop(HDROP drop);
   void Guarded(const std::function<void()> &command);
   void Browse();
-  void ShowSummary();
-  void ContestChosen();
-  const form::ContestChoice *Chosen() const;
-  HWND CheckPeriod();
-  void ShowHints();
-  void SetStatus(const std::string &text);
-  // Text as the window's font draws it.
-  std::wstring Drawn(const std::string &text) const;
-  void ShowFieldError(HWND error, const std::string &text);
-  // way_back_header.cpp: the header fields and what is kept of them.
-  form::HeaderState State() const;
-  std::string Value(const std::string &key) const;
-  bool Check(const std::string &key);
-  HWND FirstInvalid();
-  void HeaderEdited(const std::string &key);
-  void SetAutomaticDays(const std::string &first, const std::string &last);
-  void SetField(const std::string &key, const std::string &value);
-  void Store() const;
-  void Restore();
-  std::vector<std::string> Remarks() const;
-  // way_back_logs.cpp: writing and what it shows.
-  EdiRunOptions Options() const;
-  void ShowRefusal(const EdiRunResult &result);
-  void ShowLogs(const EdiRunResult &result);
-  void Outdate();
   void FillFromEdiLog();
   void ForgetDetails();
   int SelectedLog() const;
   void OpenLogFolder();
   void ShowLogText();
   bool ChooseFile(const char *title, const form::FileFilter &filter, std::wstring &file);
+  // Text as the window's font draws it.
+  std::wstring Drawn(const std::string &text) const;
+  void ShowError(HWND error, const std::string &text);
+  void Reveal(HWND control);
+
+  // The flow's view: way_back_header.cpp (the header and what is kept),
+  // way_back_contest.cpp (the log, its summary, the contest), way_back_logs.cpp
+  // (the rows and the focus).
+  std::string FieldText(const std::string &key) const override;
+  std::string FromText() const override;
+  std::string ToText() const override;
+  std::vector<std::string> RemarkLines() const override;
+  std::size_t ScoringShown() const override;
+  std::string MultiplierText() const override;
+  void SetFieldText(const std::string &key, const std::string &text) override;
+  void ShowFieldError(const std::string &key, const std::string &error) override;
+  void SetFieldHint(const std::string &key, const std::string &hint) override;
+  void ShowSectionWarning(bool shown) override;
+  void SetRemarks(const std::vector<std::string> &lines) override;
+  void SetScoring(std::size_t choice, int multiplier) override;
+  void ShowMultiplierError(const std::string &error) override;
+  void ShowLog(const std::string &path, const std::string &problem) override;
+  void ShowSummary(const std::string &line, const AdifLogSummary &summary,
+                   const std::vector<form::ContestChoice> &choices, std::size_t chosen) override;
+  void SetPeriod(const std::string &from, const std::string &to, bool editable) override;
+  void ShowPeriodErrors(const char *from, const char *to) override;
+  void SetStatus(const std::string &text) override;
+  void RevealStatus() override;
+  void ShowNotes(const std::string &text) override;
+  void ShowLogs(const std::vector<EdiLogWritten> &logs, const form::LogNotes &notes) override;
+  void FocusField(const std::string &key) override;
+  void Focus(form::WayBackPlace place) override;
+  std::string Kept(const std::string &name) const override;
+  void Keep(const std::string &name, const std::string &value) override;
+  void ForgetKept() override;
 
   HINSTANCE instance_;
   int dpi_;
@@ -148,18 +159,12 @@ private:
   std::map<std::string, HWND> named_;
   std::map<HWND, std::wstring> captions_; // as the description gives them
   std::map<std::string, Field> fields_; // by the description's key
-  std::vector<std::string> order_;      // the description's
   HWND lastFocus_ = nullptr;
   int contentWidth_ = 0, contentHeight_ = 0; // in layout pixels
   int scrollX_ = 0, scrollY_ = 0;            // in window pixels
-  std::optional<AdifLogSummary> summary_;
-  std::vector<form::ContestChoice> choices_; // what the contest list's items stand for
-  std::wstring source_;                      // the log the summary is of
-  std::vector<std::string> written_;         // the paths of the rows' logs
-  std::vector<std::wstring> rowNotes_;       // each row's notes, all of them
-  std::map<std::string, std::string> filled_;
-  std::string automaticFirst_, automaticLast_;
-  bool restoring_ = false;
+  std::vector<std::string> written_;   // the paths of the rows' logs
+  std::vector<std::wstring> rowNotes_; // each row's notes, all of them
+  bool quiet_ = false;                 // the window sets its captions: no edit of the user's
   BoxShower showBox_;
   QuestionAsker askYesNo_;
   FileDialog fileDialog_;
