@@ -6,6 +6,7 @@
 #include "conversion/edi/header_checks.h"
 #include "conversion/locator/locator.h"
 #include "conversion/text/byte_text.h"
+#include "conversion/to_edi/over_the_air.h"
 
 #include <algorithm>
 #include <charconv>
@@ -179,6 +180,11 @@ void QsoSelection::Add(const AdifRecord &record) {
     ++repeater_;
     return;
   }
+  if (std::string kind = CarriedBy(propagation, Upper(record.Get("MODE")), Upper(record.Get("SUBMODE")));
+      !kind.empty()) {
+    ++carried_[std::move(kind)];
+    return;
+  }
   if (const std::string receiving = Upper(record.Get("BAND_RX"));
       !receiving.empty() && receiving != Upper(band)) {
     ++crossBand_;
@@ -187,6 +193,16 @@ void QsoSelection::Add(const AdifRecord &record) {
   if (propagation == "EME" && !filter_.WithEme) {
     ++eme_;
     return;
+  }
+  if (!filter_.WithEme) {
+    const std::string own = Upper(record.Get("MY_GRIDSQUARE")), theirs = Upper(record.Get("GRIDSQUARE"));
+    if (const std::int64_t km = BeyondTerrestrialKm(band, own, theirs); km > 0) {
+      if (tooFar_.size() < kNamed)
+        tooFar_.push_back({record.Number(), km, band});
+      else
+        ++moreTooFar_;
+      return;
+    }
   }
   const std::string call = CallText(record.Get("CALL"));
   const char *missing = call.empty() ? "no CALL" : date.empty() ? "no QSO_DATE"
@@ -251,6 +267,15 @@ void QsoSelection::Append(QsoSelection &&later, std::int64_t recordsBefore) {
       ++unnamed_;
   }
   unnamed_ += later.unnamed_;
+  for (const auto &[kind, n] : later.carried_)
+    carried_[kind] += n;
+  for (TooFar &far : later.tooFar_) {
+    if (tooFar_.size() < kNamed)
+      tooFar_.push_back({far.record + recordsBefore, far.km, std::move(far.band)});
+    else
+      ++moreTooFar_;
+  }
+  moreTooFar_ += later.moreTooFar_;
 }
 
 std::vector<ActivityPeriod> QsoSelection::Periods() const {
@@ -283,7 +308,16 @@ std::vector<EdiNote> QsoSelection::LeftOutReasons() const {
   };
   count(satellite_, "satellite");
   count(eme_, "EME", Advice::KeepEme);
+  if (const auto far = static_cast<std::int64_t>(tooFar_.size()) + moreTooFar_; far > 0)
+    reasons.push_back({std::to_string(far) + (far == 1 ? " QSO" : " QSOs") + " farther than any terrestrial contact",
+                       Advice::KeepEme});
   count(repeater_, "repeater");
+  for (const auto &[kind, n] : carried_) {
+    const char *qsos = n == 1 ? " QSO" : " QSOs";
+    reasons.push_back({kind == "internet" ? std::to_string(n) + qsos + " via the internet"
+                                          : std::to_string(n) + " " + kind + qsos +
+                                                (ViaInternet(kind) ? " (the internet)" : " (repeaters and reflectors)")});
+  }
   count(crossBand_, "cross-band");
   count(noRegion1Band_, "1.25m or 33cm");
   if (const auto records = static_cast<std::int64_t>(named_.size()) + unnamed_; records > 0)
@@ -303,6 +337,23 @@ std::vector<EdiNote> QsoSelection::Notes() const {
   count(repeater_, "via a repeater left out: contacts via active repeaters do not count");
   count(crossBand_, "cross-band left out");
   count(eme_, "via EME left out", Advice::KeepEme);
+  for (const TooFar &far : tooFar_)
+    notes.push_back({"record " + std::to_string(far.record) + ": " + Thousands(far.km) + " km on " +
+                         std::string(EdiBandFor(far.band)) +
+                         ": farther than any contact on the band without the moon or a satellite, left out as EME",
+                     Advice::KeepEme});
+  if (moreTooFar_ > 0)
+    notes.push_back({"and " + std::to_string(moreTooFar_) + (moreTooFar_ == 1 ? " more QSO" : " more QSOs") +
+                         " beyond any terrestrial contact left out as EME",
+                     Advice::KeepEme});
+  for (const auto &[kind, n] : carried_) {
+    const std::string what = kind == "internet" ? (n == 1 ? " QSO via the internet" : " QSOs via the internet")
+                                                : " " + kind + (n == 1 ? " QSO" : " QSOs");
+    notes.push_back({std::to_string(n) + what +
+                     (ViaInternet(kind) ? " left out: not over the air"
+                                        : " left out: repeaters and reflectors carry the mode, and contacts via "
+                                          "repeaters do not count")});
+  }
   for (const Unwritten &unwritten : named_)
     notes.push_back({"record " + std::to_string(unwritten.record) + ": no line (" + unwritten.why + ")"});
   if (unnamed_ > 0)

@@ -94,6 +94,13 @@ private:
   };
   std::vector<Unwritten> named_; // records without a line, the first ten
   std::int64_t unnamed_ = 0;
+  std::map<std::string, std::int64_t> carried_; // not station to station, by what carried them
+  struct TooFar {
+    std::int64_t record, km;
+    std::string band;
+  };
+  std::vector<TooFar> tooFar_; // beyond any terrestrial contact, the first ten
+  std::int64_t moreTooFar_ = 0;
 };
 
 /// "2026-06-06" (the whole day from its start) or "2026-06-06T14:00" as

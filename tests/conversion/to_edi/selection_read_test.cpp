@@ -99,6 +99,11 @@ TEST(SelectionReadTest, PartsReadAsOneReaderDoes) {
   for (int n = 0; n < 120; ++n)
     manyWithoutCall += n % 4 ? "<QSO_DATE:8>20260606 <BAND:2>2m <TIME_ON:4>1200 <EOR>\n" : Qso(n);
 
+  // QSOs that went not from station to station: more too far than are named.
+  std::string notOverTheAir = "<EOH>\n";
+  for (int n = 0; n < 60; ++n)
+    notOverTheAir += Qso(n, n % 3 == 0 ? "<PROP_MODE:3>IRL " : n % 3 == 1 ? "<PROP_MODE:3>ECH " : "<GRIDSQUARE:4>GG66 ");
+
   const TempDir dir;
   const struct {
     const char *name;
@@ -113,6 +118,7 @@ TEST(SelectionReadTest, PartsReadAsOneReaderDoes) {
       {"an <EOH> after empty records", lateHeader, true},
       {"\"#\" right after <EOR>", hashAfterEor, true},
       {"many records without a call", manyWithoutCall, true},
+      {"QSOs not over the air", notOverTheAir, true},
   };
   for (const auto &c : cases) {
     const std::string path = dir.Write("log.adi", c.file);
