@@ -8,6 +8,7 @@
 #include "conversion/to_edi/edi_run.h"
 #include "conversion/to_edi/log_summary.h"
 #include "conversion/to_edi/selection_read.h"
+#include "conversion/text/byte_text.h"
 
 #include "app/web/lines.h"
 #include "ui/form/way_back_flow.h"
@@ -16,6 +17,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <optional>
 #include <tuple>
@@ -88,8 +90,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_adif_summary(const char *sourceFile
       const std::string value = choice.kind == Kind::ContestId ? "id:" + choice.contestId
                                 : choice.kind == Kind::WholeLog ? std::string("all")
                                                                 : "period:" + std::to_string(choice.period);
+      // What the choice sets: From and To for a period, and the contest's days.
+      const velmora::form::ChoiceSpan span = velmora::form::SpanOf(summary, choice);
       json += (json.back() == '[' ? "" : ",") + std::string("{\"label\":") + Json(choice.label) +
-              ",\"value\":" + Json(value) + ",\"group\":" + Json(choice.group) + "}";
+              ",\"value\":" + Json(value) + ",\"group\":" + Json(choice.group) +
+              ",\"span\":{\"period\":" + (span.period ? "true" : "false") + ",\"from\":" + Json(span.from) +
+              ",\"to\":" + Json(span.to) + ",\"firstDay\":" + Json(span.firstDay) +
+              ",\"lastDay\":" + Json(span.lastDay) + "}}";
     }
     json += "],\"bands\":[";
     for (const auto &band : summary.Bands) {
@@ -158,26 +165,45 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_edi_header(const char *sourceFile) 
   }
 }
 
-/// The contest's EDI logs, as velmora-cli --to-edi writes them: the template's
-/// keys (an EDI log's, filled into the form) and the settings are KEY=VALUE lines, remarks a line each, from and to YYYY-MM-DDTHH:MM (to
-/// exclusive) or empty, scoring 0 km, 1 mgm, 2 squares.
-extern "C" EMSCRIPTEN_KEEPALIVE void velmora_to_edi(const char *sourceFile, const char *templateKeys,
-                                                    const char *settings,
-                                                    const char *remarks, const char *from,
-                                                    const char *to, const char *contestId,
-                                                    int scoring, int multiplier, int withEme,
-                                                    const char *version) {
+namespace {
+
+// KEY=VALUE lines as a map.
+std::map<std::string, std::string> KeyValues(const char *lines) {
+  std::map<std::string, std::string> values;
+  for (const auto &line : velmora::web::Lines(lines)) {
+    if (const std::size_t equals = line.find('='); equals != std::string::npos)
+      values[line.substr(0, equals)] = line.substr(equals + 1);
+  }
+  return values;
+}
+
+} // namespace
+
+/// The contest's EDI logs, as velmora-cli --to-edi writes them, from the
+/// form as the user left it: every field's text and the own call and
+/// locator an EDI log filled in (KEY=VALUE lines, as the form's description
+/// names the fields), the chosen contest's days (first;last), remarks a
+/// line each, from and to YYYY-MM-DDTHH:MM (to exclusive) or empty, and the
+/// scoring as the form's choice.
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_to_edi(const char *sourceFile, const char *fields, const char *filled,
+                                                    const char *automatic, const char *remarks, const char *from,
+                                                    const char *to, const char *contestId, int scoring,
+                                                    int multiplier, int withEme, const char *version) {
   try {
+    namespace form = velmora::form;
     velmora::EdiRunOptions options;
     options.SourceFile = sourceFile;
-    for (const auto &[lines, into] : {std::pair{templateKeys, &options.TemplateKeys},
-                                      std::pair{settings, &options.Settings}}) {
-      for (const auto &line : velmora::web::Lines(lines)) {
-        const std::size_t equals = line.find('=');
-        if (equals != std::string::npos)
-          into->emplace_back(line.substr(0, equals), line.substr(equals + 1));
-      }
-    }
+    const std::map<std::string, std::string> typed = KeyValues(fields);
+    const std::string days = automatic;
+    form::HeaderState state{[&typed](const std::string &key) {
+                              const auto found = typed.find(key);
+                              return found == typed.end() ? std::string()
+                                                          : std::string(velmora::Trim(found->second));
+                            },
+                            KeyValues(filled), days.substr(0, days.find(';')),
+                            days.find(';') == std::string::npos ? std::string() : days.substr(days.find(';') + 1)};
+    options.TemplateKeys = form::HeaderTemplateKeys(state);
+    options.Settings = form::HeaderSettings(state);
     options.Remarks = velmora::web::Lines(remarks);
     // A bound that is no moment is refused, never taken as none.
     for (const auto &[text, bound, name] : {std::tuple{from, &options.From, "From"},
@@ -192,9 +218,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_to_edi(const char *sourceFile, cons
       }
     }
     options.ContestId = contestId;
-    options.Scoring = scoring == 1   ? velmora::ScoringRule::Mgm
-                      : scoring == 2 ? velmora::ScoringRule::Squares
-                                     : velmora::ScoringRule::Km;
+    options.Scoring = form::kScoringChoices[std::min<std::size_t>(static_cast<std::size_t>(std::max(scoring, 0)),
+                                                                  std::size(form::kScoringChoices) - 1)]
+                          .rule;
     options.BandMultiplier = multiplier < 1 ? 1 : multiplier;
     options.WithEme = withEme != 0;
     options.Version = version;

@@ -85,7 +85,7 @@ async function startBack() {
   const file = back.file;
   backStatus.textContent = `Writing the EDI logs of ${file.name}`;
   const { answer, outputs } = await askWorker({
-    back: "run", file, template: backTemplate(), settings: backSettings(), remarks: $("back-remarks").value,
+    back: "run", file, ...backForm(), remarks: $("back-remarks").value,
     ...chosenContest(), scoring: +$("back-scoring").value,
     multiplier: +$("back-multiplier").value, withEme: false, version: texts.version,
   });

@@ -20,7 +20,6 @@ function momentOf(text) {
   return real ? `${match[1]}-${match[2]}-${match[3]}T${match[4]}:${match[5]}` : null;
 }
 const minutesOf = (moment) => Date.parse(`${moment}:00Z`) / 60000;
-const dayText = (moment) => moment.slice(0, 10);
 
 function showLogError(text) {
   const error = $("back-log-error");
@@ -104,25 +103,17 @@ function contestChoices(summary) {
   return groups;
 }
 
-// The chosen period fills From and To; a contest ID or the whole log has none.
+// The chosen period fills From and To; a contest ID or the whole log has
+// none. What each choice sets is the core's (its span).
 function contestChosen() {
-  const choice = backContest.value;
-  const period = choice.startsWith("period:") ? back.summary.periods[+choice.slice(7)] : null;
-  $("back-from-field").hidden = $("back-to-field").hidden = !period;
-  let first = null, last = null;
-  if (period) {
-    backFrom.value = shownMoment(period.from);
-    backTo.value = shownMoment(period.to);
-    first = period.from;
-    last = period.last;
-  } else {
-    const chosen = back.summary.periods.filter((each) =>
-      choice === "all" || each.contestIds.includes(choice.slice(3)));
-    first = chosen[0]?.from;
-    last = chosen.at(-1)?.last;
+  const { span } = back.summary.choices.find((choice) => choice.value === backContest.value);
+  $("back-from-field").hidden = $("back-to-field").hidden = !span.period;
+  if (span.period) {
+    backFrom.value = span.from;
+    backTo.value = span.to;
   }
   checkPeriod();
-  setAutomaticDays(first && last ? [dayText(first), dayText(last)] : ["", ""]);
+  setAutomaticDays([span.firstDay, span.lastDay]);
   outdateBack();
   askHints();
 }

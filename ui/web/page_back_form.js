@@ -164,31 +164,18 @@ function backValue(key) {
   return backFields.get(key).input.value.trim();
 }
 
-// KEY=VALUE lines of what the user gave; TDate only when it is not the
-// chosen contest's own days.
-function backSettings() {
-  const lines = [];
-  for (const key of backFields.keys()) {
-    const value = backValue(key);
-    if (!key.includes(".") && value && !asFilled(key))
-      lines.push(`${key}=${value}`);
-  }
-  const days = [backValue("TDate.first"), backValue("TDate.last")];
-  if (days[0] && days[1] && (days[0] !== automaticDays[0] || days[1] !== automaticDays[1]))
-    lines.push(`TDate=${days.map((day) => day.replaceAll("-", "")).join(";")}`);
-  const ground = backValue("SAntH.ground"), sea = backValue("SAntH.sea");
-  if (ground || sea)
-    lines.push(`SAntH=${sea ? `${ground};${sea}` : ground}`);
-  return lines.join("\n");
-}
-
-// The own station filled from an EDI log and not typed over: a template's,
-// which the ADIF's own call and locator replace, as --header's do.
+// The form as the user left it, for the core to make the run's settings of
+// (as the windows' flow does): every field's text as KEY=VALUE lines, the
+// own call and locator an EDI log filled in, and the chosen contest's days.
 const filledKeys = ["PCall", "PWWLo"];
-const asFilled = (key) => filledKeys.includes(key) && backFields.get(key).input.dataset.filled === backValue(key) &&
-                          backValue(key) !== "";
-function backTemplate() {
-  return filledKeys.filter(asFilled).map((key) => `${key}=${backValue(key)}`).join("\n");
+function backForm() {
+  const lines = (entries) => entries.map(([key, value]) => `${key}=${value.replace(/[\r\n]/g, " ")}`).join("\n");
+  return {
+    fields: lines([...backFields].map(([key, { input }]) => [key, input.value])),
+    filled: lines(filledKeys.filter((key) => backFields.get(key).input.dataset.filled)
+                            .map((key) => [key, backFields.get(key).input.dataset.filled])),
+    automatic: automaticDays.join(";"),
+  };
 }
 
 function storeBackForm() {
@@ -197,7 +184,8 @@ function storeBackForm() {
     if (!isDay(key) && backValue(key))
       values[key] = backFields.get(key).input.value;
   }
-  const filled = Object.fromEntries(filledKeys.filter(asFilled).map((key) => [key, backValue(key)]));
+  const filled = Object.fromEntries(filledKeys.filter((key) => backFields.get(key).input.dataset.filled)
+                                             .map((key) => [key, backFields.get(key).input.dataset.filled]));
   store(backStorageKey, JSON.stringify({ values, filled, remarks: $("back-remarks").value,
                                          scoring: $("back-scoring").value,
                                          multiplier: $("back-multiplier").value }));

@@ -195,10 +195,10 @@ function wayBack(module, message) {
       module.ccall("velmora_edi_header", null, ["string"], [file.name]);
     } else {
       module.ccall("velmora_to_edi", null,
-                   ["string", "string", "string", "string", "string", "string", "string", "number",
+                   ["string", "string", "string", "string", "string", "string", "string", "string", "number",
                     "number", "number", "string"],
-                   [file.name, message.template, message.settings, message.remarks, message.from, message.to,
-                    message.contestId, message.scoring, message.multiplier, message.withEme ? 1 : 0,
+                   [file.name, message.fields, message.filled, message.automatic, message.remarks, message.from,
+                    message.to, message.contestId, message.scoring, message.multiplier, message.withEme ? 1 : 0,
                     message.version]);
     }
     postMessage({ type: "back", back: message.back, serial: message.serial, answer,
