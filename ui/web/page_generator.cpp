@@ -7,6 +7,7 @@
 #include "ui/form/way_back_form.h"
 
 #include <fstream>
+#include <utility>
 #include <initializer_list>
 #include <iostream>
 #include <iterator>
@@ -343,6 +344,15 @@ int main(int argc, char **argv) {
     Replace(page, "@BACK_FILL@", Html(velmora::form::kFillFromEdiLog));
     Replace(page, "@BACK_FORGET@", Html(velmora::form::kForgetDetails));
     Replace(page, "@BACK_WRITE@", Html(velmora::form::kWriteEdiLogs));
+    // The windows' captions, their shortcut's "&" left out.
+    for (const auto &[name, caption] : {std::pair{"@BACK_FROM@", velmora::form::kFromLabel},
+                                        std::pair{"@BACK_TO@", velmora::form::kToLabel},
+                                        std::pair{"@BACK_FROM_HINT@", velmora::form::kFromHint},
+                                        std::pair{"@BACK_TO_HINT@", velmora::form::kToHint}}) {
+      std::string text = caption;
+      std::erase(text, '&');
+      Replace(page, name, Html(text));
+    }
     std::string bandColumns;
     for (const char *column : velmora::form::kBandColumns)
       bandColumns += "<th scope=\"col\">" + Html(column) + "</th>";
