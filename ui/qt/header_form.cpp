@@ -119,6 +119,7 @@ std::size_t HeaderForm::ScoringChoice() const {
 }
 
 int HeaderForm::Multiplier() const { return multiplier_->value(); }
+QWidget *HeaderForm::MultiplierBox() const { return multiplier_; }
 
 void HeaderForm::SetScoring(std::size_t choice, int multiplier) {
   scoring_->setCurrentIndex(static_cast<int>(choice));

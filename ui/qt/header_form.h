@@ -36,6 +36,7 @@ public:
   std::size_t ScoringChoice() const; ///< into the description's choices
   int Multiplier() const;
   void SetScoring(std::size_t choice, int multiplier);
+  QWidget *MultiplierBox() const;
 
 signals:
   /// The user typed into a field.

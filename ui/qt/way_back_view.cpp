@@ -179,10 +179,11 @@ void WayBackWindow::FocusField(const std::string &key) { Field(key)->setFocus();
 
 void WayBackWindow::Focus(form::WayBackPlace place) {
   using Place = form::WayBackPlace;
-  QWidget *widget = place == Place::Path ? static_cast<QWidget *>(path_)
-                    : place == Place::From ? static_cast<QWidget *>(from_)
-                    : place == Place::To   ? static_cast<QWidget *>(to_)
-                                           : static_cast<QWidget *>(contest_);
+  QWidget *widget = place == Place::Path         ? static_cast<QWidget *>(path_)
+                    : place == Place::From       ? static_cast<QWidget *>(from_)
+                    : place == Place::To         ? static_cast<QWidget *>(to_)
+                    : place == Place::Multiplier ? header_->MultiplierBox()
+                                                 : static_cast<QWidget *>(contest_);
   widget->setFocus();
 }
 
