@@ -50,7 +50,7 @@ HWND TWayBack::Add(const wchar_t *windowClass, const std::string &text, DWORD st
                    int height, const char *name, DWORD extended) {
   HWND handle = CreateWindowExW(extended, windowClass, Wide(text).c_str(), style, 0, 0, 0, 0, window_, nullptr,
                                 instance_, nullptr);
-  placed_.push_back({handle, left, top, width, height});
+  form_.Add(handle, left, top, width, height);
   if (!text.empty())
     captions_[handle] = Wide(text);
   if (name != nullptr)
@@ -79,8 +79,11 @@ void TWayBack::CreateControls() {
   int top = AddLogPart(8);
   top = AddContestPart(top);
   top = AddHeaderPart(top);
-  contentHeight_ = AddResultPart(top);
-  contentWidth_ = kWidth;
+  form_.SetContent(kWidth, AddResultPart(top));
+  // The arrows follow their field.
+  form_.SetAfterPlacing([this] {
+    SendMessageW(named_.at("multiplierArrows"), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control("multiplier")), 0);
+  });
 }
 
 int TWayBack::AddLogPart(int top) {
@@ -173,24 +176,13 @@ int TWayBack::AddResultPart(int top) {
   return top + 234;
 }
 
-void TWayBack::PlaceControls() {
-  HDWP places = BeginDeferWindowPos(static_cast<int>(placed_.size()));
-  for (const Placed &each : placed_) {
-    places = DeferWindowPos(places, each.handle, nullptr, Scaled(each.left) - scrollX_, Scaled(each.top) - scrollY_,
-                            Scaled(each.width), Scaled(each.height), SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  EndDeferWindowPos(places);
-  // The arrows follow their field.
-  SendMessageW(named_.at("multiplierArrows"), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control("multiplier")), 0);
-  InvalidateRect(window_, nullptr, TRUE);
-}
-
 // The font and the columns at the window's scale, then the size: the whole
 // column where the screen has room, scroll bars where it has not.
 void TWayBack::FitWindow(const RECT *suggested) {
   font_.Reset(MakeWindowFont(dpi_, lineHeight_));
-  for (const Placed &each : placed_)
-    SendMessageW(each.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  form_.SetLine(lineHeight_);
+  for (HWND child : form_.Children())
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   quiet_ = true;
   for (const auto &[handle, caption] : captions_)
     SetWindowTextW(handle, Drawable(font_.get(), caption).c_str());
@@ -201,82 +193,7 @@ void TWayBack::FitWindow(const RECT *suggested) {
     SendMessageW(Control("bands"), LVM_SETCOLUMNWIDTH, i, Scaled(kBandColumns[i]));
   for (std::size_t i = 0; i < std::size(kLogColumns); ++i)
     SendMessageW(Control("logs"), LVM_SETCOLUMNWIDTH, i, Scaled(kLogColumns[i]));
-  const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
-  RECT frame{0, 0, Scaled(contentWidth_), Scaled(contentHeight_)};
-  AdjustWindowRectEx(&frame, style, FALSE, 0);
-  RECT place;
-  GetWindowRect(window_, &place);
-  if (suggested != nullptr)
-    place = *suggested;
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &monitor);
-  const RECT &area = monitor.rcWork;
-  int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  if (height > area.bottom - area.top) {
-    height = area.bottom - area.top;
-    width += GetSystemMetrics(SM_CXVSCROLL);
-  }
-  if (width > area.right - area.left) {
-    width = area.right - area.left;
-    height = std::min<int>(height + GetSystemMetrics(SM_CYHSCROLL), area.bottom - area.top);
-  }
-  SetWindowPos(window_, nullptr, place.left, place.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-  KeepWindowOnScreen(window_);
-  Scroll(SB_VERT, -1);
-}
-
-// request: a scroll bar's SB_ code, or -1 to keep the place within the new size.
-void TWayBack::Scroll(int bar, int request) {
-  RECT client;
-  GetClientRect(window_, &client);
-  for (const int each : {SB_HORZ, SB_VERT}) {
-    int &position = each == SB_VERT ? scrollY_ : scrollX_;
-    const int content = Scaled(each == SB_VERT ? contentHeight_ : contentWidth_);
-    const int page = each == SB_VERT ? client.bottom : client.right;
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_ALL;
-    GetScrollInfo(window_, each, &info);
-    if (each == bar) {
-      switch (request) {
-      case SB_LINEUP: position -= Scaled(20); break;
-      case SB_LINEDOWN: position += Scaled(20); break;
-      case SB_PAGEUP: position -= page; break;
-      case SB_PAGEDOWN: position += page; break;
-      case SB_THUMBTRACK:
-      case SB_THUMBPOSITION: position = info.nTrackPos; break;
-      case SB_TOP: position = 0; break;
-      case SB_BOTTOM: position = content; break;
-      default: break;
-      }
-    }
-    position = std::clamp(position, 0, std::max(0, content - page));
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = content - 1;
-    info.nPage = static_cast<UINT>(std::max(page, 0));
-    info.nPos = position;
-    SetScrollInfo(window_, each, &info, TRUE);
-  }
-  PlaceControls();
-}
-
-void TWayBack::ScrollIntoView(HWND control) {
-  if (control == nullptr || GetParent(control) != window_)
-    return;
-  RECT place, client;
-  GetWindowRect(control, &place);
-  MapWindowPoints(nullptr, window_, reinterpret_cast<POINT *>(&place), 2);
-  GetClientRect(window_, &client);
-  const int margin = Scaled(8);
-  const int before = scrollY_;
-  if (place.top < margin)
-    scrollY_ += place.top - margin;
-  else if (place.bottom > client.bottom - margin)
-    scrollY_ += std::min<int>(place.bottom - client.bottom + margin, place.top - margin);
-  if (scrollY_ != before)
-    Scroll(SB_VERT, -1);
+  form_.Fit(suggested);
 }
 
 void TWayBack::OnDpiChanged(int dpi, const RECT &suggested) {

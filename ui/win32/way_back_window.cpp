@@ -55,6 +55,7 @@ TWayBack::TWayBack(HINSTANCE instance, HWND owner, int dpi)
     GetWindowRect(owner, &beside);
   CreateWindowExW(WS_EX_CONTROLPARENT, kWayBackClass, Wide(form::kWayBackTitle).c_str(), kWayBackStyle,
                   beside.left, beside.top, 100, 100, nullptr, nullptr, instance, this);
+  form_.Attach(window_);
   CreateControls();
   FitWindow(nullptr);
   // The title in the caption's own face: its arrow where that face has one.
@@ -112,14 +113,14 @@ LRESULT TWayBack::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   case WM_VSCROLL:
   case WM_HSCROLL:
-    Scroll(message == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wParam));
+    form_.Scroll(message == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wParam));
     return 0;
   case WM_MOUSEWHEEL:
-    Scroll(SB_VERT, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN);
+    form_.Scroll(SB_VERT, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN);
     return 0;
   case WM_SIZE:
-    if (!placed_.empty())
-      Scroll(SB_VERT, -1);
+    if (!form_.Empty())
+      form_.Scroll(SB_VERT, -1);
     return 0;
   case WM_DPICHANGED:
     OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT *>(lParam));

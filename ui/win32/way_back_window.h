@@ -13,6 +13,7 @@
 #include "ui/form/way_back_flow.h"
 #include "ui/form/way_back_presenter.h"
 #include "ui/win32/base_window.h"
+#include "ui/win32/scrolling_form.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -80,10 +81,6 @@ private:
   struct Field {
     HWND label = nullptr, input = nullptr, error = nullptr;
   };
-  struct Placed {
-    HWND handle;
-    int left, top, width, height; // in layout pixels, before scrolling
-  };
   friend class BaseWindow<TWayBack>;
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool HandleKey(const MSG &message);
@@ -96,11 +93,9 @@ private:
   int AddHeaderPart(int top);
   int AddResultPart(int top);
   void AddTooltip(HWND control, const std::string &text);
-  int Scaled(int pixels) const { return MulDiv(pixels, lineHeight_, 13); }
-  void PlaceControls();
+  int Scaled(int pixels) const { return form_.Scaled(pixels); }
   void FitWindow(const RECT *suggested);
-  void Scroll(int bar, int request);
-  void ScrollIntoView(HWND control);
+  void ScrollIntoView(HWND control) { form_.ScrollIntoView(control); }
   void OnDpiChanged(int dpi, const RECT &suggested);
   // way_back_window.cpp: messages and commands.
   void OnCommand(HWND control, int code);
@@ -155,13 +150,11 @@ private:
   int lineHeight_ = 13;
   HWND tooltip_ = nullptr, viewer_ = nullptr;
   OwnedFont font_;
-  std::vector<Placed> placed_;
+  ScrollingForm form_; // the controls' places, scaled and scrolled
   std::map<std::string, HWND> named_;
   std::map<HWND, std::wstring> captions_; // as the description gives them
   std::map<std::string, Field> fields_; // by the description's key
   HWND lastFocus_ = nullptr;
-  int contentWidth_ = 0, contentHeight_ = 0; // in layout pixels
-  int scrollX_ = 0, scrollY_ = 0;            // in window pixels
   std::vector<std::string> written_;   // the paths of the rows' logs
   std::vector<std::wstring> rowNotes_; // each row's notes, all of them
   bool quiet_ = false;                 // the window sets its captions: no edit of the user's
