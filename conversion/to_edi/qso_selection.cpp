@@ -180,8 +180,8 @@ void QsoSelection::Add(const AdifRecord &record) {
     ++repeater_;
     return;
   }
-  if (std::string kind = CarriedBy(propagation, Upper(record.Get("MODE")), Upper(record.Get("SUBMODE")));
-      !kind.empty()) {
+  const std::string mode = Upper(record.Get("MODE"));
+  if (std::string kind = CarriedBy(propagation, mode, Upper(record.Get("SUBMODE"))); !kind.empty()) {
     ++carried_[std::move(kind)];
     return;
   }
@@ -194,8 +194,8 @@ void QsoSelection::Add(const AdifRecord &record) {
     ++eme_;
     return;
   }
+  const std::string own = Upper(record.Get("MY_GRIDSQUARE")), theirs = Upper(record.Get("GRIDSQUARE"));
   if (!filter_.WithEme) {
-    const std::string own = Upper(record.Get("MY_GRIDSQUARE")), theirs = Upper(record.Get("GRIDSQUARE"));
     if (const std::int64_t km = BeyondTerrestrialKm(band, own, theirs); km > 0) {
       if (tooFar_.size() < kNamed)
         tooFar_.push_back({record.Number(), km, band});
@@ -227,20 +227,20 @@ void QsoSelection::Add(const AdifRecord &record) {
   qso.StationCall = CallText(record.Get("STATION_CALLSIGN"));
   if (qso.StationCall.empty())
     qso.StationCall = qso.Operator;
-  qso.OwnLocator = Upper(record.Get("MY_GRIDSQUARE")).substr(0, 6);
+  qso.OwnLocator = own.substr(0, 6);
   if (IsPlaceholderLocator(qso.OwnLocator))
     qso.OwnLocator.clear();
   qso.Date = std::string(date);
   qso.Time = std::string(time);
   qso.Call = call;
   qso.ContestId = contestId;
-  qso.Mode = Upper(record.Get("MODE"));
+  qso.Mode = mode;
   qso.RstSent = std::string(Trim(record.Get("RST_SENT")));
   qso.RstReceived = std::string(Trim(record.Get("RST_RCVD")));
   qso.Stx = std::string(Trim(record.Get("STX")));
   qso.Srx = std::string(Trim(record.Get("SRX")));
   qso.SrxString = std::string(Trim(record.Get("SRX_STRING")));
-  qso.Locator = Upper(record.Get("GRIDSQUARE"));
+  qso.Locator = theirs;
   qso.Dxcc = Number(Trim(record.Get("DXCC")));
   qso.Record = record.Number();
   qsos_.push_back(std::move(qso));
