@@ -10,6 +10,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace velmora::win32 {
 namespace {
@@ -51,7 +52,8 @@ HWND TWayBack::Add(const wchar_t *windowClass, const std::string &text, DWORD st
   HWND handle = CreateWindowExW(extended, windowClass, Wide(text).c_str(), style, 0, 0, 0, 0, window_, nullptr,
                                 instance_, nullptr);
   form_.Add(handle, left, top, width, height);
-  if (!text.empty())
+  // A caption is drawn again at each scale; a field's text is the user's.
+  if (!text.empty() && std::wstring_view(windowClass) != L"EDIT")
     captions_[handle] = Wide(text);
   if (name != nullptr)
     named_[name] = handle;
@@ -183,10 +185,8 @@ void TWayBack::FitWindow(const RECT *suggested) {
   form_.SetLine(lineHeight_);
   for (HWND child : form_.Children())
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-  quiet_ = true;
   for (const auto &[handle, caption] : captions_)
     SetWindowTextW(handle, Drawable(font_.get(), caption).c_str());
-  quiet_ = false;
   SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scaled(400));
   for (std::size_t i = 0; i < std::size(kBandColumns); ++i)

@@ -234,7 +234,7 @@ void TWayBack::OnCommand(HWND control, int code) {
     OptionsEdited();
     return;
   }
-  if (code != EN_CHANGE || quiet_)
+  if (code != EN_CHANGE)
     return;
   if (control == Control("from") || control == Control("to")) {
     Guarded([this] { PeriodEdited(); });

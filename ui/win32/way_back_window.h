@@ -157,7 +157,6 @@ private:
   HWND lastFocus_ = nullptr;
   std::vector<std::string> written_;   // the paths of the rows' logs
   std::vector<std::wstring> rowNotes_; // each row's notes, all of them
-  bool quiet_ = false;                 // the window sets its captions: no edit of the user's
   BoxShower showBox_;
   QuestionAsker askYesNo_;
   FileDialog fileDialog_;

@@ -89,9 +89,11 @@ TEST_F(Win32WayBackTest, ScalesAndStaysOnTheScreen) {
     EXPECT_GE(last.top, 0);
   }
   WayBack moved(96);
+  moved.Type("multiplier", "3");
   RECT suggested;
   GetWindowRect(moved.Handle(), &suggested);
   SendMessageW(moved.Handle(), WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(moved.Text("multiplier"), L"3") << "a new scale keeps what was typed";
   RECT place;
   GetWindowRect(moved.Control("field-PCall"), &place);
   EXPECT_EQ(place.bottom - place.top, MulDiv(21, moved.LineHeight(), 13));
