@@ -74,13 +74,8 @@ std::vector<std::string> HeaderKeys() {
 }
 
 std::optional<std::string> FieldProblem(const HeaderState &state, const std::string &key) {
-  ValueCheck check = ValueCheck::None;
-  for (const HeaderGroup &group : kHeaderGroups) {
-    for (const HeaderField &field : group.fields) {
-      if (key == field.key)
-        check = field.check;
-    }
-  }
+  const HeaderField *field = FindField(key);
+  const ValueCheck check = field ? field->check : ValueCheck::None;
   const std::string value = state.value(key);
   auto problem = ValueProblem(check, value);
   if (key == "TDate.last" && !problem) {
@@ -198,13 +193,8 @@ namespace {
 
 // A field's label by its EDI key ("Section / category" for PSect).
 std::string LabelOf(const std::string &key) {
-  for (const HeaderGroup &group : kHeaderGroups) {
-    for (const HeaderField &field : group.fields) {
-      if (key == field.key)
-        return field.label;
-    }
-  }
-  return key;
+  const HeaderField *field = FindField(key);
+  return field ? field->label : key;
 }
 
 } // namespace

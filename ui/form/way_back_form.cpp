@@ -9,6 +9,16 @@
 
 namespace velmora::form {
 
+const HeaderField *FindField(const std::string &key) {
+  for (const HeaderGroup &group : kHeaderGroups) {
+    for (const HeaderField &field : group.fields) {
+      if (key == field.key)
+        return &field;
+    }
+  }
+  return nullptr;
+}
+
 std::string FieldHint(const HeaderField &field) {
   const std::string_view key = field.key;
   const std::string edi(key.substr(0, key.find('.')));

@@ -26,7 +26,14 @@ struct HeaderField {
   const char *label;
   ValueCheck check = ValueCheck::None;
   const char *autocomplete = nullptr; ///< an HTML autocomplete token; nullptr: off
+  std::span<const char *const> suggestions = {}; ///< what typing it offers
+  const char *warning = nullptr; ///< said while it is empty, though nothing is wrong
 };
+
+/// What "Section / category" offers, and says while it is empty.
+inline constexpr const char *kSections[] = {"SINGLE", "MULTI", "SINGLE-OP", "MULTI-OP", "SINGLE-LP",
+                                            "MULTI-LP"};
+inline constexpr char kSectionWarning[] = "Most contests want a section, such as SINGLE or MULTI.";
 
 inline constexpr HeaderField kContestFields[] = {
     {"TName", "Contest name"},
@@ -34,7 +41,7 @@ inline constexpr HeaderField kContestFields[] = {
     {"TDate.last", "Last day of the contest (UTC)", ValueCheck::Day},
     {"PCall", "Own call", ValueCheck::Call},
     {"PWWLo", "Own locator", ValueCheck::Locator},
-    {"PSect", "Section / category"},
+    {"PSect", "Section / category", ValueCheck::None, nullptr, kSections, kSectionWarning},
     {"PExch", "Exchange sent"},
     {"PAdr1", "Station address, line 1"},
     {"PAdr2", "Station address, line 2"},
@@ -73,14 +80,13 @@ inline constexpr HeaderGroup kHeaderGroups[] = {
     {"Operators and equipment", kEquipmentFields},
 };
 
+/// The field of that key; nullptr for none.
+const HeaderField *FindField(const std::string &key);
+
 /// The hint under a field: the EDI key it fills ("EDI key PCall"), and for a
 /// day the form it is typed in.
 std::string FieldHint(const HeaderField &field);
 
-/// What "Section / category" offers, and says while it is empty.
-inline constexpr const char *kSections[] = {"SINGLE", "MULTI", "SINGLE-OP", "MULTI-OP", "SINGLE-LP",
-                                            "MULTI-LP"};
-inline constexpr char kSectionWarning[] = "Most contests want a section, such as SINGLE or MULTI.";
 /// The two days: both or neither, the last on or after the first.
 inline constexpr char kBothDays[] = "The contest's first and last day, both, or neither.";
 inline constexpr char kDaysInOrder[] = "On or after the first day.";

@@ -229,8 +229,8 @@ std::string WayBackPresenter::Name() const { return FileName(source_); }
 bool WayBackPresenter::Check(const std::string &key) {
   const auto problem = FieldProblem(State(), key);
   ShowFieldError(key, problem.value_or(""));
-  if (key == "PSect")
-    ShowSectionWarning(Value(key).empty());
+  if (const HeaderField *field = FindField(key); field && field->warning)
+    ShowWarning(key, Value(key).empty());
   return !problem;
 }
 

@@ -4,7 +4,7 @@
 #include "ui/qt/way_back_window.h"
 
 #include "ui/form/form.h"
-#include "ui/qt/header_form.h"
+#include "ui/form/way_back_elements.h"
 #include "ui/qt/main_window.h"
 
 #include <QComboBox>
@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -62,35 +63,68 @@ QString NameFilter(const form::FileFilter &filter) {
   return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(filter.name), patterns.join(QLatin1Char(' ')));
 }
 
-QLineEdit *WayBackWindow::Field(const std::string &key) const { return header_->Field(key); }
+namespace names = form::way_back;
+
+QLineEdit *WayBackWindow::Field(const std::string &key) const {
+  return form_.Get<QLineEdit>(form::FieldName(key));
+}
 
 std::string WayBackWindow::FieldText(const std::string &key) const { return Field(key)->text().toStdString(); }
 std::string WayBackWindow::FromText() const { return from_->text().toStdString(); }
 std::string WayBackWindow::ToText() const { return to_->text().toStdString(); }
-std::vector<std::string> WayBackWindow::RemarkLines() const { return header_->Remarks(); }
-std::size_t WayBackWindow::ScoringShown() const { return header_->ScoringChoice(); }
-std::string WayBackWindow::MultiplierText() const { return std::to_string(header_->Multiplier()); }
+
+std::vector<std::string> WayBackWindow::RemarkLines() const {
+  std::vector<std::string> lines;
+  for (const QString &line : form_.Get<QPlainTextEdit>(names::kRemarks)->toPlainText().split(QLatin1Char('\n')))
+    lines.push_back(line.toStdString());
+  return lines;
+}
+
+std::size_t WayBackWindow::ScoringShown() const {
+  return static_cast<std::size_t>(std::max(form_.Get<QComboBox>(names::kScoring)->currentIndex(), 0));
+}
+
+std::string WayBackWindow::MultiplierText() const {
+  return std::to_string(form_.Get<QSpinBox>(names::kMultiplier)->value());
+}
 
 void WayBackWindow::SetFieldText(const std::string &key, const std::string &text) { Field(key)->setText(Text(text)); }
+
 void WayBackWindow::ShowFieldError(const std::string &key, const std::string &error) {
-  header_->ShowError(key, Text(error));
+  ShowError(form_.Get<QLabel>(form::ErrorName(key)), Text(error));
+  Field(key)->setProperty("invalid", !error.empty());
 }
+
 void WayBackWindow::SetFieldHint(const std::string &key, const std::string &hint) {
   Field(key)->setPlaceholderText(Text(hint));
 }
-void WayBackWindow::ShowSectionWarning(bool shown) { header_->ShowSectionWarning(shown); }
-void WayBackWindow::SetRemarks(const std::vector<std::string> &lines) { header_->SetRemarks(lines); }
-void WayBackWindow::SetScoring(std::size_t choice, int multiplier) { header_->SetScoring(choice, multiplier); }
+
+void WayBackWindow::ShowWarning(const std::string &key, bool shown) {
+  form_.Widget(form::WarningName(key))->setVisible(shown);
+}
+
+void WayBackWindow::SetRemarks(const std::vector<std::string> &lines) {
+  QStringList text;
+  for (const std::string &line : lines)
+    text << Text(line);
+  form_.Get<QPlainTextEdit>(names::kRemarks)->setPlainText(text.join(QLatin1Char('\n')));
+}
+
+void WayBackWindow::SetScoring(std::size_t choice, int multiplier) {
+  form_.Get<QComboBox>(names::kScoring)->setCurrentIndex(static_cast<int>(choice));
+  form_.Get<QSpinBox>(names::kMultiplier)->setValue(multiplier);
+}
 
 void WayBackWindow::ShowLog(const std::string &path, const std::string &problem) {
   path_->setText(Text(path));
-  ShowError(logError_, FromCoreText(problem));
-  summaryPart_->setVisible(problem.empty());
+  ShowError(form_.Get<QLabel>(names::kLogError), FromCoreText(problem));
+  form_.Group(names::kSummary.name)->setVisible(problem.empty());
   write_->setEnabled(problem.empty());
 }
 
 void WayBackWindow::ShowSummary(const std::string &line, const AdifLogSummary &summary,
                                 const std::vector<form::ContestChoice> &choices, std::size_t chosen) {
+  auto *bands_ = form_.Get<QTableWidget>(names::kBands);
   bands_->setRowCount(0);
   for (const BandSummary &band : summary.Bands) {
     const int row = bands_->rowCount();
@@ -104,7 +138,7 @@ void WayBackWindow::ShowSummary(const std::string &line, const AdifLogSummary &s
       bands_->setItem(row, column, new QTableWidgetItem(cells[column]));
   }
   bands_->resizeColumnsToContents();
-  logName_->setText(Text(line));
+  form_.Get<QLabel>(names::kLogName)->setText(Text(line));
   bands_->setMinimumHeight(bands_->horizontalHeader()->height() +
                            bands_->verticalHeader()->defaultSectionSize() * std::min<int>(bands_->rowCount(), 6) +
                            2 * bands_->frameWidth() + fontMetrics().height() / 2);
@@ -133,14 +167,19 @@ void WayBackWindow::SetPeriod(const std::string &from, const std::string &to, bo
 }
 
 void WayBackWindow::ShowPeriodErrors(const char *from, const char *to) {
-  ShowError(fromError_, QString::fromUtf8(from ? from : ""));
-  ShowError(toError_, QString::fromUtf8(to ? to : ""));
+  ShowError(form_.Get<QLabel>(names::kFromError), QString::fromUtf8(from ? from : ""));
+  ShowError(form_.Get<QLabel>(names::kToError), QString::fromUtf8(to ? to : ""));
 }
 
-void WayBackWindow::SetStatus(const std::string &text) { status_->setText(FromCoreText(text)); }
-void WayBackWindow::ShowNotes(const std::string &text) { notes_->setText(FromCoreText(text)); }
+void WayBackWindow::SetStatus(const std::string &text) {
+  form_.Get<QLabel>(names::kStatus)->setText(FromCoreText(text));
+}
+void WayBackWindow::ShowNotes(const std::string &text) {
+  form_.Get<QLabel>(names::kNotes)->setText(FromCoreText(text));
+}
 
 void WayBackWindow::ShowLogs(const std::vector<EdiLogWritten> &logs, const form::LogNotes &notes) {
+  auto *logs_ = form_.Get<QTableWidget>(names::kLogs);
   logs_->setRowCount(0);
   for (std::size_t i = 0; i < logs.size(); ++i) {
     const EdiLogWritten &log = logs[i];
@@ -159,10 +198,12 @@ void WayBackWindow::ShowLogs(const std::vector<EdiLogWritten> &logs, const form:
     auto *actions = new QWidget(logs_);
     auto *line = new QHBoxLayout(actions);
     line->setContentsMargins(0, 0, 0, 0);
-    auto *folder = new QPushButton(Text(form::kOpenFolder), actions);
-    auto *show = new QPushButton(Text(form::kShowTheLog), actions);
-    folder->setObjectName(QStringLiteral("openFolder"));
-    show->setObjectName(QStringLiteral("showLog"));
+    auto *folder = new QPushButton(QString::fromUtf8(form::Find(form::kWayBackElements, names::kOpenFolder)->caption),
+                                   actions);
+    auto *show = new QPushButton(QString::fromUtf8(form::Find(form::kWayBackElements, names::kShowLog)->caption),
+                                 actions);
+    folder->setObjectName(QString::fromLatin1(names::kOpenFolder));
+    show->setObjectName(QString::fromLatin1(names::kShowLog));
     line->addWidget(folder);
     line->addWidget(show);
     connect(folder, &QPushButton::clicked, this, [path] {
@@ -182,7 +223,7 @@ void WayBackWindow::Focus(form::WayBackPlace place) {
   QWidget *widget = place == Place::Path         ? static_cast<QWidget *>(path_)
                     : place == Place::From       ? static_cast<QWidget *>(from_)
                     : place == Place::To         ? static_cast<QWidget *>(to_)
-                    : place == Place::Multiplier ? header_->MultiplierBox()
+                    : place == Place::Multiplier ? form_.Widget(names::kMultiplier)
                                                  : static_cast<QWidget *>(contest_);
   widget->setFocus();
 }

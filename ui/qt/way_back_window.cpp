@@ -3,7 +3,7 @@
 #include "ui/form/form.h"
 #include "ui/form/way_back_flow.h"
 #include "ui/form/way_back_form.h"
-#include "ui/qt/header_form.h"
+#include "ui/form/way_back_elements.h"
 #include "ui/qt/main_window.h"
 
 #include <QComboBox>
@@ -21,9 +21,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QUrl>
@@ -33,21 +35,6 @@ namespace velmora {
 namespace {
 
 QString Text(const std::string &utf8) { return QString::fromStdString(utf8); }
-
-template <std::size_t N> QStringList Texts(const char *const (&texts)[N]) {
-  QStringList list;
-  for (const char *text : texts)
-    list << QString::fromUtf8(text);
-  return list;
-}
-
-QLabel *ErrorLabel(const char *name, QWidget *parent) {
-  auto *label = new QLabel(parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setWordWrap(true);
-  label->hide();
-  return label;
-}
 
 QString FirstFile(const QMimeData *data) {
   const QList<QUrl> urls = data->urls();
@@ -59,49 +46,24 @@ QString FirstFile(const QMimeData *data) {
 WayBackWindow::WayBackWindow(QWidget *parent)
     : QWidget(parent, Qt::Window),
       kept_(QString::fromLatin1(form::kSettingsOrganisation), QString::fromLatin1(form::kSettingsApplication)) {
+  namespace names = form::way_back;
   setObjectName(QStringLiteral("WayBack"));
   setWindowTitle(QString::fromUtf8(form::kWayBackTitle));
-  auto *content = new QWidget;
-  auto *column = new QVBoxLayout(content);
-  column->addWidget(LogPart());
-  summaryPart_ = ContestPart();
-  column->addWidget(summaryPart_);
-  header_ = new HeaderForm(content);
-  auto *actions = new QHBoxLayout;
-  auto *fill = new QPushButton(QString::fromUtf8(form::kFillFromEdiLog), content);
-  fill->setObjectName(QStringLiteral("fill"));
-  auto *forget = new QPushButton(QString::fromUtf8(form::kForgetDetails), content);
-  forget->setObjectName(QStringLiteral("forget"));
-  actions->addWidget(fill);
-  actions->addWidget(forget);
-  actions->addStretch();
-  column->addLayout(actions);
-  column->addWidget(header_);
-  // Alt+W writes from anywhere in the window, as Enter does outside a field that takes it.
-  write_ = new QPushButton(QString::fromUtf8(form::kWriteMnemonic), content);
-  write_->setObjectName(QStringLiteral("write"));
-  write_->setDefault(true);
-  write_->setEnabled(false);
-  status_ = new QLabel(content);
-  status_->setObjectName(QStringLiteral("status"));
-  status_->setWordWrap(true);
-  column->addWidget(write_, 0, Qt::AlignLeft);
-  column->addWidget(status_);
-  column->addWidget(ResultPart());
-  column->addStretch();
   auto *scroll = new QScrollArea(this);
-  scroll->setWidget(content);
+  scroll->setWidget(form_.Build(form::kWayBackElements, scroll));
   scroll->setWidgetResizable(true);
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(scroll);
-  for (auto *button : content->findChildren<QPushButton *>())
-    button->setAutoDefault(true);
-  connect(fill, &QPushButton::clicked, this, [this] { Guarded([this] { FillFromEdiLog(); }); });
-  connect(forget, &QPushButton::clicked, this, [this] { ForgetDetails(); });
-  connect(write_, &QPushButton::clicked, this, [this] { Guarded([this] { Write(); }); });
-  connect(header_, &HeaderForm::FieldEdited, this, [this](const std::string &key) { FieldEdited(key); });
-  connect(header_, &HeaderForm::OptionsEdited, this, [this] { OptionsEdited(); });
+  path_ = form_.Get<QLineEdit>(names::kPath);
+  contest_ = form_.Get<QComboBox>(names::kContest);
+  from_ = form_.Get<QLineEdit>(names::kFrom);
+  to_ = form_.Get<QLineEdit>(names::kTo);
+  write_ = form_.Get<QPushButton>(names::kWrite);
+  write_->setEnabled(false);
+  form_.Group(names::kSummary.name)->hide();
+  form_.Get<QTableWidget>(names::kBands)->setMaximumHeight(fontMetrics().height() * 14);
+  Connect();
   setAcceptDrops(true);
   // On the screen, scrolling where it is small (a scale of 2 on 1280x800).
   const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
@@ -111,86 +73,28 @@ WayBackWindow::WayBackWindow(QWidget *parent)
   path_->setFocus();
 }
 
-QWidget *WayBackWindow::LogPart() {
-  auto *box = new QGroupBox(QString::fromUtf8(form::kLogGroup));
-  auto *rows = new QVBoxLayout(box);
-  auto *line = new QHBoxLayout;
-  path_ = new QLineEdit(box);
-  path_->setObjectName(QStringLiteral("logPath"));
-  path_->setAcceptDrops(false);
-  auto *label = new QLabel(QString::fromUtf8(form::kFileLabel), box);
-  label->setBuddy(path_);
-  auto *browse = new QPushButton(QString::fromUtf8(form::kBrowseLog), box);
-  browse->setObjectName(QStringLiteral("browse"));
-  line->addWidget(label);
-  line->addWidget(path_, 1);
-  line->addWidget(browse);
-  rows->addLayout(line);
-  logError_ = ErrorLabel("logError", box);
-  rows->addWidget(logError_);
-  connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
+void WayBackWindow::Connect() {
+  namespace names = form::way_back;
+  const auto clicked = [this](const char *name, auto action) {
+    connect(form_.Get<QPushButton>(name), &QPushButton::clicked, this, action);
+  };
+  clicked(names::kBrowse, [this] { Browse(); });
+  clicked(names::kFill, [this] { Guarded([this] { FillFromEdiLog(); }); });
+  clicked(names::kForget, [this] { ForgetDetails(); });
+  clicked(names::kWrite, [this] { Guarded([this] { Write(); }); });
   connect(path_, &QLineEdit::returnPressed, this, [this] { OpenLog(path_->text()); });
-  return box;
-}
-
-QWidget *WayBackWindow::ContestPart() {
-  auto *box = new QGroupBox(QString::fromUtf8(form::kSummaryGroup));
-  box->hide();
-  auto *rows = new QVBoxLayout(box);
-  logName_ = new QLabel(box);
-  logName_->setObjectName(QStringLiteral("logName"));
-  bands_ = new QTableWidget(0, 5, box);
-  bands_->setObjectName(QStringLiteral("bands"));
-  bands_->setHorizontalHeaderLabels(Texts(form::kBandColumns));
-  bands_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  bands_->setTabKeyNavigation(false); // Tab goes on through the window
-  bands_->verticalHeader()->hide();
-  bands_->horizontalHeader()->setStretchLastSection(true);
-  bands_->setMaximumHeight(fontMetrics().height() * 14);
-  auto *form = new QFormLayout;
-  contest_ = new QComboBox(box);
-  contest_->setObjectName(QStringLiteral("contest"));
-  from_ = new QLineEdit(box);
-  from_->setObjectName(QStringLiteral("from"));
-  from_->setToolTip(QString::fromUtf8(form::kFromHint));
-  to_ = new QLineEdit(box);
-  to_->setObjectName(QStringLiteral("to"));
-  to_->setToolTip(QString::fromUtf8(form::kToHint));
-  fromError_ = ErrorLabel("fromError", box);
-  toError_ = ErrorLabel("toError", box);
-  form->addRow(QString::fromUtf8(form::kContestLabel), contest_);
-  form->addRow(QString::fromUtf8(form::kFromLabel), from_);
-  form->addRow(QString(), fromError_);
-  form->addRow(QString::fromUtf8(form::kToLabel), to_);
-  form->addRow(QString(), toError_);
-  rows->addWidget(logName_);
-  rows->addWidget(bands_);
-  rows->addLayout(form);
   connect(contest_, &QComboBox::activated, this, [this] {
     if (const QVariant index = contest_->currentData(); index.isValid())
       ChooseContest(static_cast<std::size_t>(index.toInt()));
   });
   for (QLineEdit *moment : {from_, to_})
     connect(moment, &QLineEdit::textEdited, this, [this] { PeriodEdited(); });
-  return box;
-}
-
-QWidget *WayBackWindow::ResultPart() {
-  auto *box = new QGroupBox(QString::fromUtf8(form::kLogsGroup));
-  auto *rows = new QVBoxLayout(box);
-  notes_ = new QLabel(box);
-  notes_->setObjectName(QStringLiteral("notes"));
-  notes_->setWordWrap(true);
-  logs_ = new QTableWidget(0, 8, box);
-  logs_->setObjectName(QStringLiteral("logs"));
-  logs_->setHorizontalHeaderLabels(Texts(form::kLogColumns) << QString());
-  logs_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  logs_->setTabKeyNavigation(false);
-  logs_->verticalHeader()->hide();
-  logs_->setMinimumHeight(fontMetrics().height() * 8);
-  rows->addWidget(notes_);
-  rows->addWidget(logs_);
-  return box;
+  for (const std::string &key : form::HeaderKeys())
+    connect(Field(key), &QLineEdit::textEdited, this, [this, key] { FieldEdited(key); });
+  const auto changed = [this] { OptionsEdited(); };
+  connect(form_.Get<QPlainTextEdit>(names::kRemarks), &QPlainTextEdit::textChanged, this, changed);
+  connect(form_.Get<QComboBox>(names::kScoring), &QComboBox::currentIndexChanged, this, changed);
+  connect(form_.Get<QSpinBox>(names::kMultiplier), &QSpinBox::valueChanged, this, changed);
 }
 
 void WayBackWindow::Browse() {
@@ -216,7 +120,7 @@ void WayBackWindow::dropEvent(QDropEvent *event) {
   event->acceptProposedAction();
   OpenLog(file);
   if (urls.size() > 1)
-    status_->setText(Text(form::DroppedFilesNote(QFileInfo(file).fileName().toStdString(),
+    form_.Get<QLabel>(form::way_back::kStatus)->setText(Text(form::DroppedFilesNote(QFileInfo(file).fileName().toStdString(),
                                                  static_cast<std::size_t>(urls.size()))));
 }
 

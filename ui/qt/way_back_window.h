@@ -6,6 +6,7 @@
 // log written. The window maps the way back's flow onto its widgets.
 
 #include "ui/form/way_back_presenter.h"
+#include "ui/qt/built_form.h"
 
 #include <QSettings>
 #include <QWidget>
@@ -17,8 +18,6 @@ class QPushButton;
 class QTableWidget;
 
 namespace velmora {
-
-class HeaderForm;
 
 /// A file dialog's filter as Qt writes it: "ADIF logs (*.adi *.adif)".
 QString NameFilter(const form::FileFilter &filter);
@@ -38,9 +37,7 @@ protected:
   void keyPressEvent(QKeyEvent *event) override;
 
 private:
-  QWidget *LogPart();
-  QWidget *ContestPart();
-  QWidget *ResultPart();
+  void Connect();
   void Browse();
   void FillFromEdiLog();
   void ForgetDetails();
@@ -56,7 +53,7 @@ private:
   void SetFieldText(const std::string &key, const std::string &text) override;
   void ShowFieldError(const std::string &key, const std::string &error) override;
   void SetFieldHint(const std::string &key, const std::string &hint) override;
-  void ShowSectionWarning(bool shown) override;
+  void ShowWarning(const std::string &key, bool shown) override;
   void SetRemarks(const std::vector<std::string> &lines) override;
   void SetScoring(std::size_t choice, int multiplier) override;
   void ShowMultiplierError(const std::string &) override {} // a spin box holds none but good ones
@@ -74,19 +71,12 @@ private:
   void Keep(const std::string &name, const std::string &value) override;
   void ForgetKept() override;
 
+  BuiltForm form_;
+  // The controls the flow speaks to most, from form_.
   QLineEdit *path_;
-  QLabel *logError_;
-  QWidget *summaryPart_;
-  QLabel *logName_;
-  QTableWidget *bands_;
   QComboBox *contest_;
   QLineEdit *from_, *to_;
-  QLabel *fromError_, *toError_;
-  HeaderForm *header_;
   QPushButton *write_;
-  QLabel *status_;
-  QTableWidget *logs_;
-  QLabel *notes_;
   QSettings kept_; // the header for the next start, written as typed
 };
 

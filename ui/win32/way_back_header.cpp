@@ -25,7 +25,9 @@ void TWayBack::SetFieldHint(const std::string &key, const std::string &hint) {
   SendMessageW(fields_.at(key).input, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(Wide(hint).c_str()));
 }
 
-void TWayBack::ShowSectionWarning(bool shown) { ShowWindow(Control("sectionWarning"), shown ? SW_SHOWNA : SW_HIDE); }
+void TWayBack::ShowWarning(const std::string &key, bool shown) {
+  ShowWindow(Control(form::WarningName(key)), shown ? SW_SHOWNA : SW_HIDE);
+}
 
 std::vector<std::string> TWayBack::RemarkLines() const {
   std::vector<std::string> lines;

@@ -76,7 +76,10 @@ protected:
   }
   void ShowFieldError(const std::string &key, const std::string &error) override { errors[key] = error; }
   void SetFieldHint(const std::string &key, const std::string &hint) override { hints[key] = hint; }
-  void ShowSectionWarning(bool shown) override { sectionWarning = shown; }
+  void ShowWarning(const std::string &key, bool shown) override {
+    EXPECT_EQ(key, "PSect");
+    sectionWarning = shown;
+  }
   void SetRemarks(const std::vector<std::string> &lines) override { remarks = lines; }
   void SetScoring(std::size_t choice, int times) override {
     scoring = choice;

@@ -131,7 +131,7 @@ private slots:
     QCOMPARE(Field(window, "PWWLo")->placeholderText(), QStringLiteral("JO62QM"));
     QCOMPARE(Field(window, "TName")->placeholderText(), QStringLiteral("IARU-R1-VHF"));
     Shot(window, "qt-way-back-loaded");
-    auto *sectionWarning = Find<QLabel>(window, "sectionWarning");
+    auto *sectionWarning = Find<QLabel>(window, "warning-PSect");
     QVERIFY(sectionWarning->isVisibleTo(&window));
     QTest::keyClicks(Field(window, "PSect"), QStringLiteral("SINGLE"));
     QVERIFY(!sectionWarning->isVisibleTo(&window));
@@ -254,7 +254,7 @@ private slots:
       QApplication::sendEvent(&window, &enter);
       QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
       QApplication::sendEvent(&window, &drop);
-      QCOMPARE(Find<QLineEdit>(window, "logPath")->text(), log.toLocalFile());
+      QCOMPARE(Find<QLineEdit>(window, "path")->text(), log.toLocalFile());
       QCOMPARE(Status(window), c.status);
     }
   }
@@ -314,7 +314,7 @@ private slots:
         back = found;
     }
     QVERIFY(back != nullptr);
-    QCOMPARE(Find<QLineEdit>(*back, "logPath")->text(), QString::fromStdString(log.string()));
+    QCOMPARE(Find<QLineEdit>(*back, "path")->text(), QString::fromStdString(log.string()));
     back->close();
   }
 };

@@ -21,9 +21,9 @@ TEST_F(Win32WayBackTest, WritesWhatTheCliWrites) {
   EXPECT_EQ(window.Tooltip("field-PCall"), L"EDI key PCall");
   EXPECT_EQ(window.Tooltip("field-TDate.first"), L"YYYY-MM-DD; EDI key TDate");
   EXPECT_EQ(Utf8(window.Tooltip("from")), form::kFromHint);
-  EXPECT_TRUE(window.Shown("sectionWarning"));
+  EXPECT_TRUE(window.Shown("warning-PSect"));
   window.Type("field-PSect", "SINGLE");
-  EXPECT_FALSE(window.Shown("sectionWarning"));
+  EXPECT_FALSE(window.Shown("warning-PSect"));
   window.Type("field-RHBBS", "qy2xyz@example.org");
   window.Type("field-SPowe", "0,5");
   window.Choose("scoring", L"mgm");

@@ -1,0 +1,226 @@
+#include "ui/qt/built_form.h"
+
+#include "ui/form/way_back_form.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace velmora {
+namespace {
+
+using form::ElementKind;
+
+QString Text(const char *utf8) { return QString::fromUtf8(utf8); }
+
+QLabel *Words(QWidget *parent, bool hidden) {
+  auto *label = new QLabel(parent);
+  label->setWordWrap(true);
+  label->setVisible(!hidden);
+  return label;
+}
+
+QTableWidget *Table(const form::Element &control, bool acting, QWidget *parent) {
+  QStringList columns;
+  for (const char *column : control.items)
+    columns << Text(column);
+  if (acting)
+    columns << QString(); // each row's own buttons
+  auto *table = new QTableWidget(0, static_cast<int>(columns.size()), parent);
+  table->setHorizontalHeaderLabels(columns);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setTabKeyNavigation(false); // Tab goes on through the window
+  table->verticalHeader()->hide();
+  table->horizontalHeader()->setStretchLastSection(!acting);
+  table->setMinimumHeight(table->fontMetrics().height() * control.lines);
+  return table;
+}
+
+// A table whose group has buttons that act on its chosen row: on Qt, each row has them.
+bool ActsOnRows(std::span<const form::Element> controls, const form::Element &table) {
+  return std::any_of(controls.begin(), controls.end(),
+                     [&table](const form::Element &each) { return each.acting && each.group == table.group; });
+}
+
+} // namespace
+
+QWidget *BuiltForm::Build(std::span<const form::Element> controls, QWidget *parent) {
+  controls_ = controls;
+  auto *content = new QWidget(parent);
+  auto *column = new QVBoxLayout(content);
+  const form::ElementGroup *group = nullptr;
+  QWidget *box = nullptr;
+  QFormLayout *rows = nullptr;
+  for (const form::Element &control : controls) {
+    if (control.kind == ElementKind::Header) {
+      PlaceHeader(content, column);
+      rows = nullptr;
+      continue;
+    }
+    if (rows == nullptr || control.group != group) {
+      group = control.group;
+      rows = Rows(group, content, column);
+      box = rows->parentWidget();
+    }
+    Place(control, box, rows);
+  }
+  column->addStretch();
+  return content;
+}
+
+// A group box, or a plain part of the column for controls in none.
+QFormLayout *BuiltForm::Rows(const form::ElementGroup *group, QWidget *parent, QVBoxLayout *column) {
+  QWidget *box = group ? Named(new QGroupBox(Text(group->caption), parent), group->name) : new QWidget(parent);
+  auto *rows = new QFormLayout(box);
+  if (!group)
+    rows->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(box);
+  row_ = {};
+  return rows;
+}
+
+void BuiltForm::Place(const form::Element &control, QWidget *box, QFormLayout *rows) {
+  if (control.acting)
+    return; // a row's buttons are the table's
+  QWidget *widget = Named(Make(control, box), control.name);
+  if (control.kind == ElementKind::Error && row_.cell) {
+    row_.cell->addWidget(widget);
+    return;
+  }
+  if (control.beside && row_.line) {
+    const bool grows = control.kind == ElementKind::Note;
+    row_.line->insertWidget(row_.line->count() - 1, widget, grows ? 1 : 0);
+    return;
+  }
+  const bool stretch = control.kind == ElementKind::Path || control.kind == ElementKind::Note ||
+                       control.kind == ElementKind::Table || control.kind == ElementKind::Lines ||
+                       control.kind == ElementKind::Choice || control.kind == ElementKind::Error;
+  AddRow(rows, control.kind == ElementKind::Button ? nullptr : control.caption, widget, stretch);
+}
+
+// A row: its label (the shortcut reaching the field), the line of what
+// stands on it, and below that its error.
+void BuiltForm::AddRow(QFormLayout *rows, const char *caption, QWidget *widget, bool stretch) {
+  row_.cell = new QVBoxLayout;
+  row_.cell->setSpacing(2);
+  row_.line = new QHBoxLayout;
+  row_.line->addWidget(widget, stretch ? 1 : 0);
+  row_.line->addStretch(stretch ? 0 : 1);
+  row_.cell->addLayout(row_.line);
+  if (caption == nullptr) {
+    rows->addRow(row_.cell);
+    return;
+  }
+  auto *label = new QLabel(Text(caption), rows->parentWidget());
+  label->setBuddy(widget);
+  rows->addRow(label, row_.cell);
+}
+
+QWidget *BuiltForm::Make(const form::Element &control, QWidget *box) {
+  QWidget *widget = nullptr;
+  switch (control.kind) {
+  case ElementKind::Path:
+  case ElementKind::Text:
+  case ElementKind::Moment: {
+    auto *edit = new QLineEdit(box);
+    edit->setAcceptDrops(false); // a log dropped goes to the window
+    widget = edit;
+    break;
+  }
+  case ElementKind::Lines: {
+    auto *lines = new QPlainTextEdit(box);
+    lines->setTabChangesFocus(true);
+    lines->setMaximumHeight(lines->fontMetrics().height() * (control.lines + 1));
+    widget = lines;
+    break;
+  }
+  case ElementKind::Choice: {
+    auto *choice = new QComboBox(box);
+    for (const char *item : control.items)
+      choice->addItem(Text(item));
+    widget = choice;
+    break;
+  }
+  case ElementKind::Number: {
+    auto *number = new QSpinBox(box);
+    number->setRange(1, control.most);
+    widget = number;
+    break;
+  }
+  case ElementKind::Button: {
+    auto *button = new QPushButton(Text(control.caption), box);
+    button->setAutoDefault(true);
+    button->setDefault(control.isDefault);
+    widget = button;
+    break;
+  }
+  case ElementKind::Note:
+  case ElementKind::Error:
+    widget = Words(box, control.kind == ElementKind::Error);
+    break;
+  case ElementKind::Table:
+    widget = Table(control, ActsOnRows(controls_, control), box);
+    break;
+  case ElementKind::Header:
+    break;
+  }
+  if (control.hint) {
+    widget->setToolTip(Text(control.hint));
+    widget->setWhatsThis(widget->toolTip());
+  }
+  return widget;
+}
+
+// The header's groups, each field with its error (and its warning) below it.
+void BuiltForm::PlaceHeader(QWidget *parent, QVBoxLayout *column) {
+  for (const form::HeaderGroup &group : form::kHeaderGroups) {
+    auto *box = new QGroupBox(Text(group.caption), parent);
+    auto *rows = new QFormLayout(box);
+    for (const form::HeaderField &field : group.fields) {
+      auto *input = static_cast<QLineEdit *>(Named(new QLineEdit(box), form::FieldName(field.key)));
+      input->setMinimumHeight(input->sizeHint().height()); // never squeezed by a note below it
+      input->setToolTip(QString::fromStdString(form::FieldHint(field)));
+      input->setWhatsThis(input->toolTip());
+      AddRow(rows, field.label, input, true);
+      row_.cell->addWidget(Named(Words(box, true), form::ErrorName(field.key)));
+      if (!field.suggestions.empty()) {
+        QStringList suggestions;
+        for (const char *suggestion : field.suggestions)
+          suggestions << Text(suggestion);
+        input->setCompleter(new QCompleter(suggestions, input));
+      }
+      if (field.warning) {
+        QLabel *warning = Words(box, false);
+        warning->setText(Text(field.warning));
+        row_.cell->addWidget(Named(warning, form::WarningName(field.key)));
+      }
+    }
+    column->addWidget(box);
+  }
+  row_ = {};
+}
+
+QWidget *BuiltForm::Named(QWidget *widget, const std::string &name) {
+  widget->setObjectName(QString::fromStdString(name));
+  widgets_[name] = widget;
+  return widget;
+}
+
+QWidget *BuiltForm::Widget(const std::string &name) const {
+  const auto found = widgets_.find(name);
+  return found == widgets_.end() ? nullptr : found->second;
+}
+
+} // namespace velmora
