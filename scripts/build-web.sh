@@ -23,7 +23,7 @@ npm ci --prefix ui/web --no-audit --no-fund --silent
 # The page's scripts in this order: what they share first, the page's start last.
 build-web/tools/ui/web/velmora-web-page ui/web/page.html ui/web/worker.js \
   build-web/core/app/web/velmora-core.js ui/web/node_modules/fflate/umd/index.js \
-  ui/icons/velmora-32.png build-web/velmora.html \
+  ui/icons/velmora-32.png build-web/velmora.html build-web/core/app/web/velmora-form.js \
   ui/web/page_shared.js ui/web/page_boxes.js ui/web/page_options.js ui/web/page_rows.js \
   ui/web/page_worker.js ui/web/page.js ui/web/page_back_form.js ui/web/page_back_rows.js \
   ui/web/page_back_contest.js ui/web/page_back.js

@@ -8,8 +8,10 @@
 #include "conversion/to_edi/edi_run.h"
 #include "conversion/to_edi/log_summary.h"
 #include "conversion/to_edi/selection_read.h"
+#include "conversion/platform/output_path.h"
 #include "conversion/text/byte_text.h"
 
+#include "app/web/form_state.h"
 #include "app/web/lines.h"
 #include "ui/form/way_back_flow.h"
 #include "ui/form/way_back_form.h"
@@ -27,36 +29,14 @@
 
 namespace {
 
+using velmora::web::Json;
+using velmora::web::JsonList;
+
 // clang-format off
 EM_JS(void, velmora_back_post, (const char *kind, const char *json), {
   Module.onHostCall(UTF8ToString(kind), UTF8ToString(json), 0);
 });
 // clang-format on
-
-std::string Json(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
-template <typename Range> std::string JsonList(const Range &texts) {
-  std::string out = "[";
-  for (const auto &text : texts)
-    out += (out.size() > 1 ? "," : "") + Json(text);
-  return out + "]";
-}
-
 
 // "2025-06-07T14:00", as the page's date fields and ParseUtcMoment take it.
 std::string Moment(std::int64_t minute) {
@@ -128,7 +108,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_adif_summary(const char *sourceFile
   }
 }
 
-/// What the EDI logs' header will hold where the form leaves a key empty,
+/// What the EDI logs' header will hold where the form leaves a field empty, by the form's keys,
 /// for the period or contest chosen (from and to as velmora_to_edi takes
 /// them): the first log's, planned and not written.
 extern "C" EMSCRIPTEN_KEEPALIVE void velmora_back_hints(const char *sourceFile, const char *from,
@@ -139,16 +119,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_back_hints(const char *sourceFile, 
     options.ContestId = contestId;
     options.From = *from ? velmora::ParseUtcMoment(from) : std::nullopt;
     options.To = *to ? velmora::ParseUtcMoment(to) : std::nullopt;
-    std::string json = "{\"station\":{";
-    for (const auto &[key, value] : velmora::PlannedHints(options))
-      json += (json.back() == '{' ? "" : ",") + Json(key) + ":" + Json(value);
+    const auto hints = velmora::PlannedHints(options);
+    std::string json = "{\"hints\":{";
+    for (const std::string &key : velmora::form::HeaderKeys())
+      json += (json.back() == '{' ? "" : ",") + Json(key) + ":" + Json(velmora::form::HintOf(key, hints));
     Answer("back-hints", json + "}}");
   } catch (const std::exception &error) {
     Fail("back-hints", error);
   }
 }
 
-/// The keys and remarks of an EDI log's header, as --header reads them.
+/// The form's fields and remarks from an EDI log's header, as --header reads
+/// them (its days are another contest's and are left out).
 extern "C" EMSCRIPTEN_KEEPALIVE void velmora_edi_header(const char *sourceFile) {
   try {
     if (!velmora::BeginsAsEdiLog(sourceFile)) { // a picked file: no folder to ask
@@ -156,28 +138,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_edi_header(const char *sourceFile) 
       return;
     }
     const velmora::EdiHeader header = velmora::ReadEdiHeaderTemplate(sourceFile);
-    std::string json = "{\"keys\":{";
-    for (std::size_t i = 0; i < velmora::kEdiHeaderKeys.size(); ++i)
-      json += (i == 0 ? "" : ",") + Json(velmora::kEdiHeaderKeys[i]) + ":" + Json(header.Values[i]);
+    std::string json = "{\"fields\":{";
+    for (const auto &[key, value] : velmora::form::FilledFrom(header))
+      json += (json.back() == '{' ? "" : ",") + Json(key) + ":" + Json(value);
     Answer("back-header", json + "},\"remarks\":" + JsonList(header.Remarks) + "}");
   } catch (const std::exception &error) {
     Fail("back-header", error);
   }
 }
-
-namespace {
-
-// KEY=VALUE lines as a map.
-std::map<std::string, std::string> KeyValues(const char *lines) {
-  std::map<std::string, std::string> values;
-  for (const auto &line : velmora::web::Lines(lines)) {
-    if (const std::size_t equals = line.find('='); equals != std::string::npos)
-      values[line.substr(0, equals)] = line.substr(equals + 1);
-  }
-  return values;
-}
-
-} // namespace
 
 /// The contest's EDI logs, as velmora-cli --to-edi writes them, from the
 /// form as the user left it: every field's text and the own call and
@@ -193,15 +161,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_to_edi(const char *sourceFile, cons
     namespace form = velmora::form;
     velmora::EdiRunOptions options;
     options.SourceFile = sourceFile;
-    const std::map<std::string, std::string> typed = KeyValues(fields);
-    const std::string days = automatic;
-    form::HeaderState state{[&typed](const std::string &key) {
-                              const auto found = typed.find(key);
-                              return found == typed.end() ? std::string()
-                                                          : std::string(velmora::Trim(found->second));
-                            },
-                            KeyValues(filled), days.substr(0, days.find(';')),
-                            days.find(';') == std::string::npos ? std::string() : days.substr(days.find(';') + 1)};
+    const velmora::web::FormState typed(fields, filled, automatic);
+    const form::HeaderState &state = typed.State();
     options.TemplateKeys = form::HeaderTemplateKeys(state);
     options.Settings = form::HeaderSettings(state);
     options.Remarks = velmora::web::Lines(remarks);
@@ -231,8 +192,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_to_edi(const char *sourceFile, cons
             : result.What == Outcome::Refused ? "\"refused\""
             : result.What == Outcome::MissingKey ? "\"missing-key\""
                                                  : "\"bad-usage\"";
-    json += ",\"message\":" + Json(velmora::form::RefusalWords(result)) + ",\"key\":" + Json(result.Key) +
-            ",\"details\":" + JsonList(result.Details);
+    // What the forms show: the status, and the refusal's place.
+    const std::string name = std::string(sourceFile).substr(velmora::FileNameStart(sourceFile));
+    const form::Refusal refusal = form::RefusalOf(name, result);
+    json += ",\"status\":" +
+            Json(result.What == Outcome::Written ? form::WrittenStatus(name, result) : refusal.status) +
+            ",\"fieldKey\":" + Json(refusal.fieldKey) + ",\"fieldError\":" + Json(refusal.fieldError) +
+            ",\"atContest\":" + (refusal.atContest ? "true" : "false") + ",\"details\":" + JsonList(result.Details);
     const velmora::form::LogNotes notes = velmora::form::SplitNotes(result);
     const auto &general = notes.general;
     const auto &own = notes.own;

@@ -40,6 +40,7 @@ struct Element {
   const ElementGroup *group = nullptr; ///< the box it sits in; nullptr for none
   bool beside = false;           ///< on the row of the control before it
   std::span<const char *const> items = {}; ///< a choice's items, a table's columns
+  std::span<const int> widths = {}; ///< a table's columns' widths, in average characters
   int lines = 1;                 ///< a note's or a table's height
   int most = 0;                  ///< a number's greatest value
   bool acting = false;           ///< a button that acts on the table's chosen row

@@ -43,6 +43,9 @@ inline constexpr ElementGroup kWritten{"logsPart", kLogsGroup};
 inline constexpr const char *kScoringTexts[] = {kScoringChoices[0].text, kScoringChoices[1].text,
                                                 kScoringChoices[2].text};
 static_assert(std::size(kScoringTexts) == std::size(kScoringChoices));
+inline constexpr int kBandWidths[] = {15, 10, 20, 20, 33};
+inline constexpr int kLogWidths[] = {27, 12, 8, 10, 15, 15, 50};
+static_assert(std::size(kBandWidths) == std::size(kBandColumns) && std::size(kLogWidths) == std::size(kLogColumns));
 } // namespace way_back
 
 inline constexpr Element kWayBackElements[] = {
@@ -52,8 +55,8 @@ inline constexpr Element kWayBackElements[] = {
     {.name = way_back::kLogError, .kind = ElementKind::Error, .group = &way_back::kLog, .lines = 2},
     {.name = way_back::kLogName, .kind = ElementKind::Note, .group = &way_back::kSummary},
     {.name = way_back::kBands, .kind = ElementKind::Table, .group = &way_back::kSummary, .items = kBandColumns,
-     .lines = 7},
-    {.name = way_back::kContest, .kind = ElementKind::Choice, .caption = kContestLabel,
+     .widths = way_back::kBandWidths, .lines = 7},
+    {.name = way_back::kContest, .kind = ElementKind::Choice, .caption = kContestLabel, .hint = kContestHint,
      .group = &way_back::kSummary},
     {.name = way_back::kFrom, .kind = ElementKind::Moment, .caption = kFromLabel, .hint = kFromHint,
      .group = &way_back::kSummary},
@@ -76,7 +79,7 @@ inline constexpr Element kWayBackElements[] = {
     {.name = way_back::kStatus, .kind = ElementKind::Note, .beside = true, .lines = 3},
     {.name = way_back::kNotes, .kind = ElementKind::Note, .group = &way_back::kWritten, .lines = 4},
     {.name = way_back::kLogs, .kind = ElementKind::Table, .group = &way_back::kWritten, .items = kLogColumns,
-     .lines = 8},
+     .widths = way_back::kLogWidths, .lines = 8},
     {.name = way_back::kOpenFolder, .kind = ElementKind::Button, .caption = kOpenFolder,
      .group = &way_back::kWritten, .acting = true},
     {.name = way_back::kShowLog, .kind = ElementKind::Button, .caption = kShowTheLog, .group = &way_back::kWritten,

@@ -73,13 +73,24 @@ std::vector<std::string> HeaderKeys() {
   return keys;
 }
 
+bool IsKept(const std::string &key) { return key != kFirstDay && key != kLastDay; }
+
+bool DaysFollowTheContest(const HeaderState &state) {
+  const std::string first = state.value(kFirstDay), last = state.value(kLastDay);
+  return (first.empty() && last.empty()) || (first == state.automaticFirst && last == state.automaticLast);
+}
+
+std::string ForgottenText(const HeaderState &state, const std::string &key) {
+  return key == kFirstDay ? state.automaticFirst : key == kLastDay ? state.automaticLast : std::string();
+}
+
 std::optional<std::string> FieldProblem(const HeaderState &state, const std::string &key) {
   const HeaderField *field = FindField(key);
   const ValueCheck check = field ? field->check : ValueCheck::None;
   const std::string value = state.value(key);
   auto problem = ValueProblem(check, value);
-  if (key == "TDate.last" && !problem) {
-    const std::string first = state.value("TDate.first");
+  if (key == kLastDay && !problem) {
+    const std::string first = state.value(kFirstDay);
     if (value.empty() != first.empty())
       problem = kBothDays;
     else if (!value.empty() && !ValueProblem(ValueCheck::Day, first) && value < first)
@@ -106,7 +117,7 @@ std::vector<std::pair<std::string, std::string>> HeaderSettings(const HeaderStat
     if (key.find('.') == std::string::npos && !value.empty() && !AsFilled(state, key))
       settings.emplace_back(key, value);
   }
-  const std::string first = state.value("TDate.first"), last = state.value("TDate.last");
+  const std::string first = state.value(kFirstDay), last = state.value(kLastDay);
   if (!first.empty() && !last.empty() && (first != state.automaticFirst || last != state.automaticLast))
     settings.emplace_back("TDate", Undashed(first) + ";" + Undashed(last));
   const std::string ground = state.value("SAntH.ground"), sea = state.value("SAntH.sea");
@@ -117,7 +128,7 @@ std::vector<std::pair<std::string, std::string>> HeaderSettings(const HeaderStat
 
 std::vector<std::pair<std::string, std::string>> HeaderTemplateKeys(const HeaderState &state) {
   std::vector<std::pair<std::string, std::string>> keys;
-  for (const char *key : {"PCall", "PWWLo"}) {
+  for (const char *key : kOwnKeys) {
     if (AsFilled(state, key))
       keys.emplace_back(key, state.value(key));
   }
@@ -247,7 +258,7 @@ std::string FoldedNotes(const std::vector<std::string> &notes) {
 std::string WrittenStatus(const std::string &name, const EdiRunResult &result) {
   std::string written;
   for (const EdiLogWritten &log : result.Logs)
-    written += (written.empty() ? "" : ", ") + log.Band + " " + std::to_string(log.Qsos) + " QSOs";
+    written += (written.empty() ? "" : ", ") + log.Band + " " + std::to_string(log.Qsos) + (log.Qsos == 1 ? " QSO" : " QSOs");
   return (result.Logs.size() == 1 ? std::string("1 EDI log") : std::to_string(result.Logs.size()) + " EDI logs") +
          " written from " + name + ": " + written + ".";
 }

@@ -33,6 +33,8 @@ inline constexpr char kBrowseLog[] = "&Browse\u2026";
 inline constexpr char kSummaryGroup[] = "What the log holds from 50 MHz up";
 inline constexpr const char *kBandColumns[] = {"Band", "QSOs", "First (UTC)", "Last (UTC)", "Contest IDs"};
 inline constexpr char kContestLabel[] = "&Contest";
+inline constexpr char kContestHint[] =
+    "A period of activity (a run of QSOs with no gap over 12 hours) or a contest ID of the log. All times are UTC.";
 inline constexpr char kFromLabel[] = "F&rom (UTC)";
 inline constexpr char kToLabel[] = "&To (UTC)";
 inline constexpr char kFromHint[] = "YYYY-MM-DD HH:MM, the contest's first minute";
@@ -93,6 +95,17 @@ struct HeaderState {
 };
 /// Every field's key, in the description's order.
 std::vector<std::string> HeaderKeys();
+/// The contest's first and last day.
+inline constexpr char kFirstDay[] = "TDate.first";
+inline constexpr char kLastDay[] = "TDate.last";
+/// The own call and locator, which an EDI log's header may fill in.
+inline constexpr const char *kOwnKeys[] = {"PCall", "PWWLo"};
+/// A field kept for the next contest: all but the days, each contest's own.
+bool IsKept(const std::string &key);
+/// The days shown are the chosen contest's, or none: choosing another sets them.
+bool DaysFollowTheContest(const HeaderState &state);
+/// A field's text once the user forgot the details: empty, and the days the chosen contest's.
+std::string ForgottenText(const HeaderState &state, const std::string &key);
 /// What is wrong with a field, in the form's words; the last day is also
 /// checked against the first.
 std::optional<std::string> FieldProblem(const HeaderState &state, const std::string &key);

@@ -14,10 +14,6 @@
 namespace velmora::form {
 namespace {
 
-constexpr const char *kOwnKeys[] = {"PCall", "PWWLo"};
-
-bool IsDay(const std::string &key) { return key.starts_with("TDate"); }
-
 std::string FileName(const std::string &path) { return path.substr(FileNameStart(path)); }
 
 // Lines as kept: one a line, a CR before the LF dropped.
@@ -60,7 +56,7 @@ EdiRunOptions WayBackPresenter::Options() const {
 void WayBackPresenter::Restore() {
   restoring_ = true;
   for (const std::string &key : HeaderKeys()) {
-    if (!IsDay(key))
+    if (IsKept(key))
       SetFieldText(key, Kept(key));
   }
   for (const char *key : kOwnKeys) {
@@ -137,8 +133,8 @@ void WayBackPresenter::FieldEdited(const std::string &key) {
   if (restoring_)
     return;
   Check(key);
-  if (key == "TDate.first")
-    Check("TDate.last");
+  if (key == kFirstDay)
+    Check(kLastDay);
   Store();
   Outdate();
 }
@@ -187,7 +183,7 @@ void WayBackPresenter::FillFrom(const std::string &path) {
   restoring_ = true;
   for (const auto &[key, value] : FilledFrom(header)) {
     SetFieldText(key, value);
-    if (key == "PCall" || key == "PWWLo")
+    if (std::find(std::begin(kOwnKeys), std::end(kOwnKeys), key) != std::end(kOwnKeys))
       filled_[key] = value;
   }
   SetRemarks(header.Remarks);
@@ -202,7 +198,7 @@ void WayBackPresenter::FillFrom(const std::string &path) {
 void WayBackPresenter::Forget() {
   restoring_ = true;
   for (const std::string &key : HeaderKeys())
-    SetFieldText(key, IsDay(key) ? (key == "TDate.first" ? automaticFirst_ : automaticLast_) : std::string());
+    SetFieldText(key, ForgottenText(State(), key));
   filled_.clear();
   SetRemarks({});
   SetScoring(0, 1);
@@ -270,17 +266,14 @@ bool WayBackPresenter::FocusFirstInvalid(std::optional<WayBackPlace> period) {
 
 // The chosen contest's days, unless the user typed others.
 void WayBackPresenter::SetAutomaticDays(const std::string &first, const std::string &last) {
-  const std::string typedFirst = Value("TDate.first"), typedLast = Value("TDate.last");
-  const bool untouched =
-      (typedFirst.empty() && typedLast.empty()) || (typedFirst == automaticFirst_ && typedLast == automaticLast_);
-  if (untouched) {
-    SetField("TDate.first", first);
-    SetField("TDate.last", last);
+  if (DaysFollowTheContest(State())) {
+    SetField(kFirstDay, first);
+    SetField(kLastDay, last);
   }
   automaticFirst_ = first;
   automaticLast_ = last;
-  Check("TDate.first");
-  Check("TDate.last");
+  Check(kFirstDay);
+  Check(kLastDay);
 }
 
 void WayBackPresenter::SetField(const std::string &key, const std::string &text) {
@@ -325,7 +318,7 @@ void WayBackPresenter::Store() {
   if (restoring_)
     return;
   for (const std::string &key : HeaderKeys()) {
-    if (!IsDay(key))
+    if (IsKept(key))
       Keep(key, FieldText(key));
   }
   const auto fromTemplate = HeaderTemplateKeys(State());

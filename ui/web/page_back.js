@@ -96,25 +96,19 @@ async function startBack() {
     backStatus.textContent = answer.error;
     return;
   }
-  if (answer.outcome === "missing-key") {
-    // The page's words, at the field that wants them.
-    const call = answer.key === "PCall";
-    const key = call ? "PCall" : "PWWLo";
-    const { input, error } = backFields.get(key);
-    showBackError(error, input, call ? texts.back.noOwnCall : texts.back.noOwnLocator);
+  backStatus.textContent = answer.status;
+  if (answer.fieldKey) { // the forms' words, at the field that wants them
+    const { input, error } = backFields.get(answer.fieldKey);
+    showBackError(error, input, answer.fieldError);
     input.focus();
-    backStatus.textContent = call ? texts.back.missingCall : texts.back.missingLocator;
     return;
   }
   if (answer.outcome !== "written") {
-    backStatus.textContent = answer.details.length
-      ? texts.back.severalContests.replace("%1", file.name)
-      : `Nothing written: ${answer.message}`;
     const leftOut = $("back-left-out");
     for (const line of answer.details)
       leftOut.append(Object.assign(document.createElement("li"), { textContent: line }));
-    $("back-results").hidden = answer.details.length === 0;
-    if (answer.details.length)
+    $("back-results").hidden = !answer.atContest;
+    if (answer.atContest)
       backContest.focus();
     return;
   }
@@ -129,11 +123,9 @@ async function startBack() {
   refreshBack();
   // The rows come after the long form: brought into view; the focus stays.
   $("back-results").scrollIntoView({ block: "start" });
-  backStatus.textContent = `${plural(answer.logs.length, "EDI log")} written from ${file.name}: ` +
-                           answer.logs.map((log) => `${log.band} ${plural(log.qsos, "QSO")}`).join(", ") + ".";
 }
 
-buildBackForm();
+wireBackForm();
 restoreBackForm();
 $("back-choose").addEventListener("click", () => {
   $("back-file").value = "";

@@ -1,25 +1,12 @@
 // ADIF → EDI: the ADIF log read for what it holds, its summary, and the
 // contest chosen from its periods or contest IDs (what is offered, and what
 // is wrong with a log, the core says in the form's words), with From and To
-// checked as real moments; the header's hints follow the choice.
+// checked as real moments (by the form's rules); the header's hints follow
+// the choice.
 const backContest = $("back-contest");
 const backFrom = $("back-from"), backTo = $("back-to");
-const longestContest = texts.back.longestContest; // minutes
-
-// "2025-06-07T14:00" as the fields show it, and back; null for text that is
-// no moment of the calendar (2020-02-30, 24:00).
+// "2025-06-07T14:00" as the fields show it.
 const shownMoment = (moment) => moment.replace("T", " ");
-function momentOf(text) {
-  const match = /^\s*([0-9]{4})-([0-9]{2})-([0-9]{2})[ T]([0-9]{2}):([0-9]{2})\s*$/.exec(text);
-  if (!match)
-    return null;
-  const [, year, month, day, hour, minute] = match.map(Number);
-  const time = new Date(Date.UTC(year, month - 1, day, hour, minute));
-  const real = time.getUTCFullYear() === year && time.getUTCMonth() === month - 1 &&
-               time.getUTCDate() === day && time.getUTCHours() === hour && time.getUTCMinutes() === minute;
-  return real ? `${match[1]}-${match[2]}-${match[3]}T${match[4]}:${match[5]}` : null;
-}
-const minutesOf = (moment) => Date.parse(`${moment}:00Z`) / 60000;
 
 function showLogError(text) {
   const error = $("back-log-error");
@@ -122,8 +109,9 @@ function contestChosen() {
 function chosenContest() {
   const choice = backContest.value;
   const period = choice.startsWith("period:");
+  const moments = formRules.period(backFrom.value, backTo.value);
   return {
-    from: period ? momentOf(backFrom.value) ?? "" : "", to: period ? momentOf(backTo.value) ?? "" : "",
+    from: period ? moments.fromMoment : "", to: period ? moments.toMoment : "",
     contestId: choice.startsWith("id:") ? choice.slice(3) : "",
   };
 }
@@ -138,25 +126,20 @@ async function askHints() {
   const file = back.file;
   const { answer } = await askWorker({ back: "hints", file, ...chosenContest() });
   if (asked === hintsAsked && back.file === file)
-    showLogHints(answer.station ?? {});
+    showLogHints(answer.hints ?? {});
 }
 
-// From and To: real moments, To after From, at most 72 hours apart: a whole
-// logbook is no contest. Each field says what is wrong with it.
+// From and To: real moments, To after From, not longer than a contest: a
+// whole logbook is none. Each field says what is wrong with it; the field
+// to mend first, or null.
 function checkPeriod() {
   if ($("back-from-field").hidden) {
     showBackError($("back-from-error"), backFrom, null);
     showBackError($("back-to-error"), backTo, null);
     return null;
   }
-  const from = momentOf(backFrom.value), to = momentOf(backTo.value);
-  // The rule and its words as the form's description gives them.
-  showBackError($("back-from-error"), backFrom, from ? null : texts.back.noMoment);
-  let problem = to ? null : texts.back.noMoment;
-  if (from && to && minutesOf(to) <= minutesOf(from))
-    problem = texts.back.afterFrom;
-  else if (from && to && minutesOf(to) - minutesOf(from) > longestContest)
-    problem = texts.back.longerThanAContest;
-  showBackError($("back-to-error"), backTo, problem);
-  return !from ? backFrom : problem ? backTo : null;
+  const problems = formRules.period(backFrom.value, backTo.value);
+  showBackError($("back-from-error"), backFrom, problems.from);
+  showBackError($("back-to-error"), backTo, problems.to);
+  return problems.from ? backFrom : problems.to ? backTo : null;
 }

@@ -2,100 +2,43 @@
 // words with the key in the hint, checked as typed, kept in the browser
 // until "Forget my details", filled from an earlier EDI log on request. A
 // field left empty shows (greyed) what the ADIF log gives, which the core
-// then takes, as velmora-cli does.
+// then takes, as velmora-cli does. The fields are the page's HTML, made from
+// the form's description (ui/form); the rules are the windows' flow's,
+// compiled for this page (formRules).
 const backStorageKey = "VELMORA.wayBack";
-// The fields, their groups, checks and texts come from the form's
-// description (ui/form), as the windows' do: texts.back.
 const backText = texts.back;
-// Each check as the core makes it: its pattern, and for a day a real one.
-const backChecks = Object.fromEntries(Object.entries(backText.rules).map(([name, rule]) => {
-  const pattern = new RegExp(rule.pattern, rule.flags);
-  return [name, (value) => pattern.test(value) && (!rule.calendarDay || momentOf(`${value} 00:00`)) ? null
-                                                                                                 : rule.wanted];
-}));
-const backFields = new Map(); // key -> {input, error, check}
+// The form's rules on this thread: each answer is the C++ flow's, at once.
+const formRules = (() => {
+  const module = {};
+  VelmoraForm(module); // compiled and run as it is made
+  const call = (name, ...args) => JSON.parse(module.ccall(name, "string", args.map(() => "string"), args));
+  return {
+    check: (form) => call("velmora_form_check", form.fields, form.filled, form.automatic),
+    period: (from, to) => call("velmora_form_period", from, to),
+    multiplier: (text) => call("velmora_form_multiplier", text),
+    daysFollow: (form) => call("velmora_form_days_follow", form.fields, form.filled, form.automatic),
+    forgotten: (automatic) => call("velmora_form_forgotten", automatic),
+  };
+})();
+const backFields = new Map(); // key -> {input, error}
 let automaticDays = ["", ""]; // the days the chosen contest gives: not the user's
-const isDay = (key) => key.startsWith("TDate");
-const inputTypes = { email: "email", tel: "tel" };
+const pageId = (key) => `back-${key.replace(".", "-")}`;
 
-function fieldOf([key, label, check, autocomplete, hintText]) {
-  const id = `back-${key.replace(".", "-")}`;
-  const field = Object.assign(document.createElement("div"), { className: "field" });
-  const labelElement = Object.assign(document.createElement("label"), { htmlFor: id,
-                                                                        textContent: label });
-  const input = Object.assign(document.createElement("input"), {
-    type: inputTypes[autocomplete] ?? "text", id, autocomplete: autocomplete || "off", spellcheck: false });
-  if (isDay(key))
-    input.inputMode = "numeric";
-  const hint = Object.assign(document.createElement("p"), { className: "hint", id: `${id}-hint`,
-                                                            textContent: hintText });
-  const error = Object.assign(document.createElement("p"), { className: "field-error",
-                                                             id: `${id}-error`, hidden: true });
-  input.setAttribute("aria-describedby", `${id}-hint ${id}-error`);
-  field.append(labelElement, input, hint);
-  if (key === "PSect") {
-    const list = Object.assign(document.createElement("datalist"), { id: "back-sections" });
-    for (const section of backText.sections)
-      list.append(Object.assign(document.createElement("option"), { value: section }));
-    input.setAttribute("list", "back-sections");
-    const warning = Object.assign(document.createElement("p"), { className: "warning",
-                                                                 id: `${id}-warning` });
-    input.setAttribute("aria-describedby", `${id}-hint ${id}-warning`);
-    field.append(list, warning);
+function wireBackForm() {
+  for (const key of backText.keys) {
+    const input = $(pageId(key));
+    backFields.set(key, { input, error: $(`${pageId(key)}-error`) });
+    input.addEventListener("input", () => {
+      checkBackFields();
+      if (backText.kept.includes(key))
+        storeBackForm();
+      outdateBack();
+    });
+    input.addEventListener("keydown", (event) => {
+      if (event.key === "Enter")
+        event.preventDefault();
+    });
   }
-  field.append(error);
-  backFields.set(key, { input, error, check: check ? backChecks[check] : null });
-  input.addEventListener("input", () => {
-    checkBackField(key);
-    if (key === "TDate.first")
-      checkBackField("TDate.last");
-    if (!isDay(key))
-      storeBackForm();
-    outdateBack();
-  });
-  input.addEventListener("keydown", (event) => {
-    if (event.key === "Enter")
-      event.preventDefault();
-  });
-  return field;
-}
-
-function buildBackForm() {
-  const container = $("back-fields");
-  for (const [caption, fields] of backText.groups) {
-    const set = document.createElement("fieldset");
-    set.append(Object.assign(document.createElement("legend"), { textContent: caption }));
-    const grid = Object.assign(document.createElement("div"), { className: "options" });
-    for (const field of fields)
-      grid.append(fieldOf(field));
-    set.append(grid);
-    container.append(set);
-  }
-  const remarks = document.createElement("div");
-  remarks.className = "field wide";
-  remarks.innerHTML = '<label for="back-remarks"></label>' +
-    '<textarea id="back-remarks" rows="3" aria-describedby="back-remarks-hint"></textarea>' +
-    '<p class="hint" id="back-remarks-hint"></p>';
-  const scoring = document.createElement("fieldset");
-  scoring.innerHTML = '<legend>Scoring</legend><div class="options">' +
-    '<div class="field"><label for="back-scoring"></label>' +
-    '<select id="back-scoring" aria-describedby="back-scoring-hint"></select>' +
-    '<p class="hint" id="back-scoring-hint"></p></div>' +
-    '<div class="field"><label for="back-multiplier"></label>' +
-    `<input type="number" id="back-multiplier" min="1" max="${backText.multiplierMost}" step="1" value="1" ` +
-    'aria-describedby="back-multiplier-hint back-multiplier-error">' +
-    '<p class="hint" id="back-multiplier-hint"></p>' +
-    '<p class="field-error" id="back-multiplier-error" hidden></p></div></div>';
-  for (const [selector, text] of [['label[for="back-remarks"]', backText.remarksLabel],
-                                  ["#back-remarks-hint", backText.remarksHint],
-                                  ['label[for="back-scoring"]', backText.scoringLabel],
-                                  ["#back-scoring-hint", backText.scoringHint],
-                                  ['label[for="back-multiplier"]', backText.multiplierLabel],
-                                  ["#back-multiplier-hint", backText.multiplierHint]])
-    (remarks.querySelector(selector) ?? scoring.querySelector(selector)).textContent = text;
-  for (const [text, stored] of backText.scoring)
-    scoring.querySelector("#back-scoring").append(new Option(text, stored));
-  container.append(remarks, scoring);
   for (const id of ["back-remarks", "back-scoring", "back-multiplier"]) {
     $(id).addEventListener(id === "back-scoring" ? "change" : "input", () => {
       if (id === "back-multiplier")
@@ -123,70 +66,58 @@ function errorIcon() {
   return holder.firstChild;
 }
 
-// Checked as typed: the error stays at the field until it is mended. The
-// last day is on or after the first, and the two come together.
-function checkBackField(key) {
-  const { input, error, check } = backFields.get(key);
-  const value = input.value.trim();
-  let problem = value && check ? check(value) : null;
-  if (key === "TDate.last" && !problem) {
-    const first = backValue("TDate.first");
-    if (!value !== !first)
-      problem = backText.bothDays;
-    else if (value && !backChecks.day(first) && value < first)
-      problem = backText.daysInOrder;
+// Checked as typed: each error stays at its field until it is mended.
+// The key of the first field that is not right, or null.
+function checkBackFields() {
+  const { problems, warnings } = formRules.check(backForm());
+  let first = null;
+  for (const [key, { input, error }] of backFields) {
+    showBackError(error, input, problems[key]);
+    if (problems[key] && !first)
+      first = key;
   }
-  showBackError(error, input, problem);
-  if (key === "PSect")
-    $("back-PSect-warning").textContent = value ? "" : backText.sectionWarning;
-  return !input.hasAttribute("aria-invalid");
+  for (const [key, shown] of Object.entries(warnings))
+    $(`${pageId(key)}-warning`).textContent = shown ? backText.warnings[key] : "";
+  return first;
 }
 function checkMultiplier() {
   const input = $("back-multiplier");
-  const ok = /^[0-9]+$/.test(input.value) && +input.value >= 1 && +input.value <= backText.multiplierMost;
-  showBackError($("back-multiplier-error"), input, ok ? null : backText.multiplierRule);
-  return ok;
+  const problem = formRules.multiplier(input.value);
+  showBackError($("back-multiplier-error"), input, problem);
+  return !problem;
 }
 
 // The first field that is not right, or null.
 function invalidBackField() {
-  let first = null;
-  for (const key of backFields.keys()) {
-    if (!checkBackField(key) && !first)
-      first = backFields.get(key).input;
-  }
-  if (!checkMultiplier() && !first)
-    first = $("back-multiplier");
-  return first;
-}
-
-function backValue(key) {
-  return backFields.get(key).input.value.trim();
+  const key = checkBackFields();
+  if (!checkMultiplier() && !key)
+    return $("back-multiplier");
+  return key ? backFields.get(key).input : null;
 }
 
 // The form as the user left it, for the core to make the run's settings of
 // (as the windows' flow does): every field's text as KEY=VALUE lines, the
 // own call and locator an EDI log filled in, and the chosen contest's days.
-const filledKeys = ["PCall", "PWWLo"];
 function backForm() {
   const lines = (entries) => entries.map(([key, value]) => `${key}=${value.replace(/[\r\n]/g, " ")}`).join("\n");
   return {
     fields: lines([...backFields].map(([key, { input }]) => [key, input.value])),
-    filled: lines(filledKeys.filter((key) => backFields.get(key).input.dataset.filled)
-                            .map((key) => [key, backFields.get(key).input.dataset.filled])),
+    filled: lines(Object.entries(filledKeys())),
     automatic: automaticDays.join(";"),
   };
+}
+function filledKeys() {
+  return Object.fromEntries(backText.ownKeys.filter((key) => backFields.get(key).input.dataset.filled)
+                                            .map((key) => [key, backFields.get(key).input.dataset.filled]));
 }
 
 function storeBackForm() {
   const values = {};
-  for (const key of backFields.keys()) {
-    if (!isDay(key) && backValue(key))
+  for (const key of backText.kept) {
+    if (backFields.get(key).input.value.trim())
       values[key] = backFields.get(key).input.value;
   }
-  const filled = Object.fromEntries(filledKeys.filter((key) => backFields.get(key).input.dataset.filled)
-                                             .map((key) => [key, backFields.get(key).input.dataset.filled]));
-  store(backStorageKey, JSON.stringify({ values, filled, remarks: $("back-remarks").value,
+  store(backStorageKey, JSON.stringify({ values, filled: filledKeys(), remarks: $("back-remarks").value,
                                          scoring: $("back-scoring").value,
                                          multiplier: $("back-multiplier").value }));
 }
@@ -198,21 +129,20 @@ function restoreBackForm() {
   if (!kept || typeof kept !== "object")
     kept = {};
   for (const [key, value] of Object.entries(kept.values || {})) {
-    if (backFields.has(key) && !isDay(key) && typeof value === "string")
+    if (backText.kept.includes(key) && typeof value === "string")
       backFields.get(key).input.value = value;
   }
-  for (const key of filledKeys) {
+  for (const key of backText.ownKeys) {
     if (typeof kept.filled?.[key] === "string")
       backFields.get(key).input.dataset.filled = kept.filled[key];
   }
   if (typeof kept.remarks === "string")
     $("back-remarks").value = kept.remarks;
-  if (backText.scoring.some(([, stored]) => stored === kept.scoring))
+  if ([...$("back-scoring").options].some((option) => option.value === kept.scoring))
     $("back-scoring").value = kept.scoring;
   if (typeof kept.multiplier === "string" && kept.multiplier)
     $("back-multiplier").value = kept.multiplier;
-  for (const key of backFields.keys())
-    checkBackField(key);
+  checkBackFields();
 }
 // Asked first: name and address are typed once a year.
 async function forgetBackForm() {
@@ -221,59 +151,48 @@ async function forgetBackForm() {
   try {
     localStorage.removeItem(backStorageKey);
   } catch { /* nothing was kept */ }
+  const forgotten = formRules.forgotten(automaticDays.join(";"));
   for (const [key, { input }] of backFields) {
-    input.value = key === "TDate.first" ? automaticDays[0] : key === "TDate.last" ? automaticDays[1] : "";
+    input.value = forgotten.fields[key];
     delete input.dataset.filled;
-    checkBackField(key);
   }
+  checkBackFields();
   $("back-remarks").value = "";
-  $("back-scoring").value = "0";
-  $("back-multiplier").value = "1";
+  $("back-scoring").value = forgotten.scoring;
+  $("back-multiplier").value = forgotten.multiplier;
   checkMultiplier();
-  backStatus.textContent = "Your details are no longer kept in this browser.";
+  backStatus.textContent = backText.forgotten;
   outdateBack();
 }
 
-// What the ADIF log says of the own station: shown greyed in the empty fields.
-function showLogHints(station) {
-  for (const [key, { input }] of backFields) {
-    const edi = key.includes(".") ? null : key;
-    input.placeholder = key === "SAntH.sea" ? station.SAntH || "" : edi && station[edi] || "";
-  }
+// What the header will hold for the contest chosen, by field: greyed in the empty ones.
+function showLogHints(hints) {
+  for (const [key, { input }] of backFields)
+    input.placeholder = hints[key] || "";
 }
 
-// The keys and remarks of an earlier EDI log, as velmora-cli --header takes
-// them; its days are another contest's, so TDate stays.
+// The fields and remarks of an earlier EDI log, as velmora-cli --header
+// takes them; its days are another contest's, so TDate stays.
 function fillFromEdiLog(answer) {
-  for (const key of backFields.keys()) {
-    if (key.includes("."))
-      continue;
-    backFields.get(key).input.value = answer.keys[key] || "";
-    if (filledKeys.includes(key))
-      backFields.get(key).input.dataset.filled = answer.keys[key] || "";
+  for (const [key, value] of Object.entries(answer.fields)) {
+    backFields.get(key).input.value = value;
+    if (backText.ownKeys.includes(key))
+      backFields.get(key).input.dataset.filled = value;
   }
-  const [ground = "", sea = ""] = (answer.keys.SAntH || "").split(";");
-  backFields.get("SAntH.ground").input.value = ground;
-  backFields.get("SAntH.sea").input.value = sea;
   $("back-remarks").value = answer.remarks.join("\n");
-  for (const key of backFields.keys())
-    checkBackField(key);
+  checkBackFields();
   storeBackForm();
   outdateBack();
 }
 
 // The chosen contest's first and last day, unless the user typed others.
 function setAutomaticDays(days) {
-  const first = backFields.get("TDate.first").input, last = backFields.get("TDate.last").input;
-  const untouched = (!first.value && !last.value) ||
-                    (first.value === automaticDays[0] && last.value === automaticDays[1]);
-  if (untouched) {
-    first.value = days[0];
-    last.value = days[1];
+  if (formRules.daysFollow(backForm())) {
+    backFields.get(backText.firstDay).input.value = days[0];
+    backFields.get(backText.lastDay).input.value = days[1];
   }
   automaticDays = days;
-  checkBackField("TDate.first");
-  checkBackField("TDate.last");
+  checkBackFields();
 }
 
 // An earlier EDI log's header fills the form.
@@ -290,5 +209,5 @@ async function fillFromFile(file) {
     return;
   }
   fillFromEdiLog(answer);
-  backStatus.textContent = texts.back.filled.replace("%1", file.name);
+  backStatus.textContent = backText.filled.replace("%1", file.name);
 }

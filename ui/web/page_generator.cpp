@@ -1,11 +1,15 @@
 // Builds the web page, one self-contained HTML file: the form's controls and
 // texts from the window's description, the page's scripts, the worker's script
 // with the core compiled to WebAssembly, and the icon, all inlined.
-// Usage: velmora-web-page TEMPLATE WORKER_JS CORE_JS ZIP_JS ICON_PNG OUTPUT PAGE_JS...
+// Usage: velmora-web-page TEMPLATE WORKER_JS CORE_JS ZIP_JS ICON_PNG OUTPUT FORM_JS PAGE_JS...
 #include "ui/form/form.h"
 #include "ui/form/way_back_flow.h"
+#include "ui/form/way_back_elements.h"
 #include "ui/form/way_back_form.h"
+#include "ui/web/page_back_markup.h"
+#include "ui/web/page_text.h"
 
+#include <algorithm>
 #include <fstream>
 #include <utility>
 #include <initializer_list>
@@ -16,9 +20,13 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
+using velmora::web::Caption;
+using velmora::web::Html;
+using velmora::web::Js;
 using velmora::form::Control;
 using velmora::form::ControlKind;
 
@@ -27,36 +35,6 @@ std::string ReadAll(const char *path) {
   if (!in)
     throw std::runtime_error(std::string("cannot read ") + path);
   return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Text for HTML: the form's texts are ASCII, but nothing is taken on trust.
-std::string Html(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-    case '&': out += "&amp;"; break;
-    case '<': out += "&lt;"; break;
-    case '>': out += "&gt;"; break;
-    case '"': out += "&quot;"; break;
-    default: out += c;
-    }
-  }
-  return out;
-}
-
-// A JavaScript string literal.
-std::string Js(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    switch (c) {
-    case '"': out += "\\\""; break;
-    case '\\': out += "\\\\"; break;
-    case '\n': out += "\\n"; break;
-    case '<': out += "\\x3c"; break; // never "</script>" inside a script
-    default: out += c;
-    }
-  }
-  return out + "\"";
 }
 
 std::string Base64(std::string_view bytes) {
@@ -199,71 +177,30 @@ void PlaceControls(std::string &page) {
   }
 }
 
-// What the windows say of a run, the page too; "%1" stands for the log's name.
-std::string WayBackStatus() {
-  namespace form = velmora::form;
-  velmora::EdiRunResult missing;
-  missing.What = velmora::EdiRunResult::Outcome::MissingKey;
-  missing.Key = "PCall";
-  const form::Refusal call = form::RefusalOf("%1", missing);
-  missing.Key = "PWWLo";
-  const form::Refusal locator = form::RefusalOf("%1", missing);
-  velmora::EdiRunResult several;
-  several.What = velmora::EdiRunResult::Outcome::Refused;
-  several.Details = {"a period"};
-  std::ostringstream js;
-  js << "mendTheField: " << Js(form::kMendTheField) << ", outdated: " << Js(form::kOutdated)
-     << ", noOwnCall: " << Js(call.fieldError) << ", missingCall: " << Js(call.status)
-     << ", noOwnLocator: " << Js(locator.fieldError) << ", missingLocator: " << Js(locator.status)
-     << ", severalContests: " << Js(form::RefusalOf("%1", several).status)
-     << ", filled: " << Js(form::FilledStatus("%1"));
-  return js.str();
-}
-
-// The way back's form: its fields in their groups, the checks as patterns
-// the page's script compiles, the choices and the texts.
+// The way back's form as the page's script takes it: its fields' keys (the
+// fields themselves are in the HTML), those kept for the next contest, the
+// own call and locator, and the texts the script shows.
 std::string WayBackTexts() {
   namespace form = velmora::form;
+  std::vector<std::string> keys = form::HeaderKeys(), kept;
+  std::copy_if(keys.begin(), keys.end(), std::back_inserter(kept), form::IsKept);
+  const auto list = [](const auto &texts) {
+    std::string js = "[";
+    for (const auto &text : texts)
+      js += (js.size() > 1 ? ", " : "") + Js(text);
+    return js + "]";
+  };
+  std::string warnings;
+  for (const std::string &key : keys) {
+    if (const form::HeaderField *field = form::FindField(key); field && field->warning)
+      warnings += (warnings.empty() ? "" : ", ") + Js(key) + ": " + Js(field->warning);
+  }
   std::ostringstream js;
-  js << "{groups: [";
-  for (const auto &group : form::kHeaderGroups) {
-    js << (&group == form::kHeaderGroups ? "" : ", ") << "[" << Js(group.caption) << ", [";
-    for (const auto &field : group.fields) {
-      const char *check = "";
-      for (const auto &rule : velmora::kValueRules) {
-        if (rule.check == field.check)
-          check = rule.name;
-      }
-      js << (&field == group.fields.data() ? "" : ", ") << "[" << Js(field.key) << ", "
-         << Js(field.label) << ", " << Js(check) << ", " << Js(field.autocomplete ? field.autocomplete : "")
-         << ", " << Js(form::FieldHint(field)) << "]";
-    }
-    js << "]]";
-  }
-  js << "], rules: {";
-  for (const auto &rule : velmora::kValueRules) {
-    js << (&rule == velmora::kValueRules ? "" : ", ") << rule.name << ": {pattern: " << Js(rule.pattern)
-       << ", flags: " << Js(rule.ignoreCase ? "i" : "") << ", calendarDay: "
-       << (rule.calendarDay ? "true" : "false") << ", wanted: " << Js(rule.wanted) << "}";
-  }
-  js << "}, sections: [";
-  for (const char *section : form::kSections)
-    js << (section == form::kSections[0] ? "" : ", ") << Js(section);
-  js << "], scoring: [";
-  for (const auto &choice : form::kScoringChoices)
-    js << (&choice == form::kScoringChoices ? "" : ", ") << "[" << Js(choice.text) << ", "
-       << Js(choice.stored) << "]";
-  js << "], sectionWarning: " << Js(form::kSectionWarning) << ", bothDays: " << Js(form::kBothDays)
-     << ", daysInOrder: " << Js(form::kDaysInOrder) << ", remarksLabel: " << Js(form::kRemarksLabel)
-     << ", remarksHint: " << Js(form::kRemarksHint) << ", scoringLabel: " << Js(form::kScoringLabel)
-     << ", scoringHint: " << Js(form::kScoringHint) << ", multiplierLabel: " << Js(form::kMultiplierLabel)
-     << ", multiplierHint: " << Js(form::kMultiplierHint) << ", multiplierRule: "
-     << Js(form::kMultiplierRule) << ", multiplierMost: " << form::kMultiplierMost
-     << ", noMoment: " << Js(form::kNoMoment) << ", afterFrom: " << Js(form::kAfterFrom)
-     << ", longerThanAContest: " << Js(form::kLongerThanAContest)
-     << ", longestContest: " << velmora::kLongestContestMinutes
-     << ", forgetCaption: " << Js(form::kForgetDetails) << ", forgetQuestion: "
-     << Js(form::kForgetQuestion) << ", " << WayBackStatus() << "}";
+  js << "{keys: " << list(keys) << ", kept: " << list(kept) << ", ownKeys: " << list(form::kOwnKeys)
+     << ", firstDay: " << Js(form::kFirstDay) << ", lastDay: " << Js(form::kLastDay) << ", warnings: {" << warnings
+     << "}, mendTheField: " << Js(form::kMendTheField) << ", outdated: " << Js(form::kOutdated)
+     << ", forgotten: " << Js(form::kForgotten) << ", filled: " << Js(form::FilledStatus("%1"))
+     << ", forgetCaption: " << Js(form::kForgetDetails) << ", forgetQuestion: " << Js(form::kForgetQuestion) << "}";
   return js.str();
 }
 
@@ -318,8 +255,8 @@ void Replace(std::string &text, std::string_view placeholder, const std::string 
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc < 8) {
-    std::cerr << "usage: velmora-web-page TEMPLATE WORKER_JS CORE_JS ZIP_JS ICON_PNG OUTPUT "
+  if (argc < 9) {
+    std::cerr << "usage: velmora-web-page TEMPLATE WORKER_JS CORE_JS ZIP_JS ICON_PNG OUTPUT FORM_JS "
                  "PAGE_JS...\n";
     return 64;
   }
@@ -330,10 +267,12 @@ int main(int argc, char **argv) {
         ReadAll(argv[3]) + "\n" + ReadAll(argv[4]) + "\n" + ReadAll(argv[2]);
     // The page's scripts, one per concern, in the order given: one script, one scope.
     std::string pageScripts;
-    for (int i = 7; i < argc; ++i)
+    for (int i = 8; i < argc; ++i)
       pageScripts += ReadAll(argv[i]) + "\n";
+    // The form's rules, compiled for the page's own thread.
+    const std::string formRules = ReadAll(argv[7]);
     // Scripts are inlined: a closing tag inside one would end it early.
-    for (const std::string *script : std::initializer_list<const std::string *>{&core, &pageScripts}) {
+    for (const std::string *script : std::initializer_list<const std::string *>{&core, &pageScripts, &formRules}) {
       if (script->find("</script") != std::string::npos)
         throw std::runtime_error("a script holds </script");
     }
@@ -344,21 +283,19 @@ int main(int argc, char **argv) {
     Replace(page, "@BACK_FILL@", Html(velmora::form::kFillFromEdiLog));
     Replace(page, "@BACK_FORGET@", Html(velmora::form::kForgetDetails));
     Replace(page, "@BACK_WRITE@", Html(velmora::form::kWriteEdiLogs));
-    // The windows' captions, their shortcut's "&" left out.
-    for (const auto &[name, caption] : {std::pair{"@BACK_FROM@", velmora::form::kFromLabel},
-                                        std::pair{"@BACK_TO@", velmora::form::kToLabel},
-                                        std::pair{"@BACK_FROM_HINT@", velmora::form::kFromHint},
-                                        std::pair{"@BACK_TO_HINT@", velmora::form::kToHint}}) {
-      std::string text = caption;
-      std::erase(text, '&');
-      Replace(page, name, Html(text));
-    }
+    // The way back's fields from its table of controls.
+    namespace web = velmora::web;
+    const auto &elements = velmora::form::kWayBackElements;
+    Replace(page, "@BACK_SUMMARY_FIELDS@", web::FieldsMarkup(elements, &velmora::form::way_back::kSummary));
+    Replace(page, "@BACK_HEADER_FIELDS@",
+            web::HeaderMarkup() + web::GroupMarkup(elements, velmora::form::way_back::kMore));
     std::string bandColumns;
     for (const char *column : velmora::form::kBandColumns)
       bandColumns += "<th scope=\"col\">" + Html(column) + "</th>";
     Replace(page, "@BACK_BAND_COLUMNS@", bandColumns);
     Replace(page, "@TEXTS@", Texts());
     // The scripts last, the larger one at the end: nothing is looked for in them.
+    Replace(page, "@FORM@", formRules);
     Replace(page, "@PAGE@", pageScripts);
     Replace(page, "@WORKER@", core);
     std::ofstream out(argv[6], std::ios::binary);

@@ -10,6 +10,23 @@ void ScrollingForm::Add(HWND control, int left, int top, int width, int height) 
   placed_.push_back({control, left, top, width, height});
 }
 
+void ScrollingForm::Resize(HWND control, int width, int height) {
+  for (Placed &each : placed_) {
+    if (each.handle == control) {
+      each.width = width;
+      each.height = height;
+    }
+  }
+}
+
+RECT ScrollingForm::PlaceOf(HWND control) const {
+  for (const Placed &each : placed_) {
+    if (each.handle == control)
+      return {each.left, each.top, each.left + each.width, each.top + each.height};
+  }
+  return {};
+}
+
 void ScrollingForm::SetContent(int width, int height) {
   contentWidth_ = width;
   contentHeight_ = height;

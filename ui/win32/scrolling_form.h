@@ -22,6 +22,10 @@ public:
   void Attach(HWND window) { window_ = window; }
   /// A child at its place in layout pixels.
   void Add(HWND control, int left, int top, int width, int height);
+  /// A child's new size in layout pixels (a group box once its rows are in).
+  void Resize(HWND control, int width, int height);
+  /// A child's place in layout pixels; empty for one not added.
+  RECT PlaceOf(HWND control) const;
   /// The column's size in layout pixels.
   void SetContent(int width, int height);
   /// The line the window's font draws: layout pixels scale by it.

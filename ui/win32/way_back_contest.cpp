@@ -3,12 +3,16 @@
 
 #include "ui/win32/way_back_window.h"
 
+#include "ui/form/way_back_elements.h"
+
 #include "ui/win32/controls.h"
 #include "ui/win32/text.h"
 
 #include <commctrl.h>
 
 namespace velmora::win32 {
+
+namespace names = form::way_back;
 
 void TWayBack::Browse() {
   std::wstring file;
@@ -19,28 +23,28 @@ void TWayBack::Browse() {
 void TWayBack::OpenLog(const std::wstring &path) { WayBackPresenter::OpenLog(Utf8(path)); }
 
 void TWayBack::ShowLog(const std::string &path, const std::string &problem) {
-  SetWindowTextW(Control("path"), Wide(path).c_str());
-  ShowError(Control("logError"), problem);
-  EnableWindow(Control("write"), problem.empty() ? TRUE : FALSE);
+  SetWindowTextW(Control(names::kPath), Wide(path).c_str());
+  ShowError(Control(names::kLogError), problem);
+  EnableWindow(Control(names::kWrite), problem.empty() ? TRUE : FALSE);
   written_.clear();
   rowNotes_.clear();
   if (problem.empty())
     return;
   // No log: an empty summary, its controls greyed.
-  SendMessageW(Control("bands"), LVM_DELETEALLITEMS, 0, 0);
-  SendMessageW(Control("contest"), CB_RESETCONTENT, 0, 0);
-  SetWindowTextW(Control("logName"), L"");
-  for (const char *name : {"bands", "contest", "from", "to"})
+  SendMessageW(Control(names::kBands), LVM_DELETEALLITEMS, 0, 0);
+  SendMessageW(Control(names::kContest), CB_RESETCONTENT, 0, 0);
+  SetWindowTextW(Control(names::kLogName), L"");
+  for (const char *name : {names::kBands, names::kContest, names::kFrom, names::kTo})
     EnableWindow(Control(name), FALSE);
 }
 
 void TWayBack::ShowSummary(const std::string &line, const AdifLogSummary &summary,
                            const std::vector<form::ContestChoice> &choices, std::size_t chosen) {
-  HWND bands = Control("bands"), contest = Control("contest");
+  HWND bands = Control(names::kBands), contest = Control(names::kContest);
   SendMessageW(bands, LVM_DELETEALLITEMS, 0, 0);
   SendMessageW(contest, CB_RESETCONTENT, 0, 0);
-  SetWindowTextW(Control("logName"), Drawn(line).c_str());
-  for (const char *name : {"bands", "contest", "from", "to"})
+  SetWindowTextW(Control(names::kLogName), Drawn(line).c_str());
+  for (const char *name : {names::kBands, names::kContest, names::kFrom, names::kTo})
     EnableWindow(Control(name), TRUE);
   int row = 0;
   for (const BandSummary &band : summary.Bands) {
@@ -68,25 +72,25 @@ void TWayBack::ShowSummary(const std::string &line, const AdifLogSummary &summar
   }
 }
 
-std::string TWayBack::FromText() const { return Utf8(WindowText(Control("from"))); }
-std::string TWayBack::ToText() const { return Utf8(WindowText(Control("to"))); }
+std::string TWayBack::FromText() const { return Utf8(WindowText(Control(names::kFrom))); }
+std::string TWayBack::ToText() const { return Utf8(WindowText(Control(names::kTo))); }
 
 // A period fills From and To; a contest id or the whole log has none.
 void TWayBack::SetPeriod(const std::string &from, const std::string &to, bool editable) {
-  SetWindowTextW(Control("from"), Wide(from).c_str());
-  SetWindowTextW(Control("to"), Wide(to).c_str());
-  EnableWindow(Control("from"), editable ? TRUE : FALSE);
-  EnableWindow(Control("to"), editable ? TRUE : FALSE);
+  SetWindowTextW(Control(names::kFrom), Wide(from).c_str());
+  SetWindowTextW(Control(names::kTo), Wide(to).c_str());
+  EnableWindow(Control(names::kFrom), editable ? TRUE : FALSE);
+  EnableWindow(Control(names::kTo), editable ? TRUE : FALSE);
 }
 
 void TWayBack::ShowPeriodErrors(const char *from, const char *to) {
-  ShowError(Control("fromError"), from ? from : "");
-  ShowError(Control("toError"), to ? to : "");
+  ShowError(Control(names::kFromError), from ? from : "");
+  ShowError(Control(names::kToError), to ? to : "");
 }
 
-void TWayBack::SetStatus(const std::string &text) { SetWindowTextW(Control("status"), Drawn(text).c_str()); }
+void TWayBack::SetStatus(const std::string &text) { SetWindowTextW(Control(names::kStatus), Drawn(text).c_str()); }
 
-void TWayBack::RevealStatus() { ScrollIntoView(Control("status")); }
+void TWayBack::RevealStatus() { ScrollIntoView(Control(names::kStatus)); }
 
 std::wstring TWayBack::Drawn(const std::string &text) const { return Drawable(font_.get(), Wide(text)); }
 

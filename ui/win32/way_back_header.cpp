@@ -4,6 +4,8 @@
 
 #include "ui/win32/way_back_window.h"
 
+#include "ui/form/way_back_elements.h"
+
 #include "ui/win32/settings.h"
 #include "ui/win32/text.h"
 
@@ -11,18 +13,20 @@
 
 namespace velmora::win32 {
 
-std::string TWayBack::FieldText(const std::string &key) const { return Utf8(WindowText(fields_.at(key).input)); }
+namespace names = form::way_back;
+
+std::string TWayBack::FieldText(const std::string &key) const { return Utf8(WindowText(Control(form::FieldName(key)))); }
 
 void TWayBack::SetFieldText(const std::string &key, const std::string &text) {
-  SetWindowTextW(fields_.at(key).input, Wide(text).c_str());
+  SetWindowTextW(Control(form::FieldName(key)), Wide(text).c_str());
 }
 
 void TWayBack::ShowFieldError(const std::string &key, const std::string &error) {
-  ShowError(fields_.at(key).error, error);
+  ShowError(Control(form::ErrorName(key)), error);
 }
 
 void TWayBack::SetFieldHint(const std::string &key, const std::string &hint) {
-  SendMessageW(fields_.at(key).input, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(Wide(hint).c_str()));
+  SendMessageW(Control(form::FieldName(key)), EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(Wide(hint).c_str()));
 }
 
 void TWayBack::ShowWarning(const std::string &key, bool shown) {
@@ -31,7 +35,7 @@ void TWayBack::ShowWarning(const std::string &key, bool shown) {
 
 std::vector<std::string> TWayBack::RemarkLines() const {
   std::vector<std::string> lines;
-  const std::string text = Utf8(WindowText(Control("remarks")));
+  const std::string text = Utf8(WindowText(Control(names::kRemarks)));
   for (std::size_t start = 0;;) {
     const std::size_t end = text.find('\n', start);
     std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
@@ -49,22 +53,22 @@ void TWayBack::SetRemarks(const std::vector<std::string> &lines) {
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i)
     text += (i == 0 ? "" : "\r\n") + lines[i];
-  SetWindowTextW(Control("remarks"), Wide(text).c_str());
+  SetWindowTextW(Control(names::kRemarks), Wide(text).c_str());
 }
 
 std::size_t TWayBack::ScoringShown() const {
-  const LRESULT scoring = SendMessageW(Control("scoring"), CB_GETCURSEL, 0, 0);
+  const LRESULT scoring = SendMessageW(Control(names::kScoring), CB_GETCURSEL, 0, 0);
   return scoring < 0 ? 0 : static_cast<std::size_t>(scoring);
 }
 
-std::string TWayBack::MultiplierText() const { return Utf8(WindowText(Control("multiplier"))); }
+std::string TWayBack::MultiplierText() const { return Utf8(WindowText(Control(names::kMultiplier))); }
 
 void TWayBack::SetScoring(std::size_t choice, int multiplier) {
-  SendMessageW(Control("scoring"), CB_SETCURSEL, choice, 0);
-  SetWindowTextW(Control("multiplier"), std::to_wstring(multiplier).c_str());
+  SendMessageW(Control(names::kScoring), CB_SETCURSEL, choice, 0);
+  SetWindowTextW(Control(names::kMultiplier), std::to_wstring(multiplier).c_str());
 }
 
-void TWayBack::ShowMultiplierError(const std::string &error) { ShowError(Control("multiplierError"), error); }
+void TWayBack::ShowMultiplierError(const std::string &error) { ShowError(Control(names::kMultiplierError), error); }
 
 std::string TWayBack::Kept(const std::string &name) const { return Utf8(StoredSetting(name.c_str(), form::kKeptGroup)); }
 

@@ -4,6 +4,8 @@
 
 #include "ui/win32/way_back_window.h"
 
+#include "ui/form/way_back_elements.h"
+
 #include "conversion/conversion_error.h"
 #include "conversion/edi/edi_header.h"
 #include "conversion/edi/edi_log.h"
@@ -19,6 +21,8 @@
 #include <iterator>
 
 namespace velmora::win32 {
+
+namespace names = form::way_back;
 namespace {
 
 std::string FileName(const std::string &path) { return path.substr(FileNameStart(path)); }
@@ -55,11 +59,11 @@ std::string LogFolder(const std::string &path) {
 }
 
 void TWayBack::ShowNotes(const std::string &text) {
-  SetWindowTextW(Control("notes"), Drawable(font_.get(), ShownText(text)).c_str());
+  SetWindowTextW(Control(names::kNotes), Drawable(font_.get(), ShownText(text)).c_str());
 }
 
 void TWayBack::ShowLogs(const std::vector<EdiLogWritten> &logs, const form::LogNotes &notes) {
-  HWND list = Control("logs");
+  HWND list = Control(names::kLogs);
   SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
   written_.clear();
   rowNotes_.clear();
@@ -85,15 +89,15 @@ void TWayBack::ShowLogs(const std::vector<EdiLogWritten> &logs, const form::LogN
   ScrollIntoView(list); // what was written, in sight
 }
 
-void TWayBack::FocusField(const std::string &key) { Reveal(fields_.at(key).input); }
+void TWayBack::FocusField(const std::string &key) { Reveal(Control(form::FieldName(key))); }
 
 void TWayBack::Focus(form::WayBackPlace place) {
   using Place = form::WayBackPlace;
-  Reveal(Control(place == Place::Path      ? "path"
-                 : place == Place::Contest ? "contest"
-                 : place == Place::From    ? "from"
-                 : place == Place::To      ? "to"
-                                           : "multiplier"));
+  Reveal(Control(place == Place::Path      ? names::kPath
+                 : place == Place::Contest ? names::kContest
+                 : place == Place::From    ? names::kFrom
+                 : place == Place::To      ? names::kTo
+                                           : names::kMultiplier));
 }
 
 void TWayBack::Reveal(HWND control) {
@@ -113,7 +117,7 @@ void TWayBack::ForgetDetails() {
 }
 
 int TWayBack::SelectedLog() const {
-  const LRESULT row = SendMessageW(Control("logs"), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+  const LRESULT row = SendMessageW(Control(names::kLogs), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
   if (written_.empty())
     return -1;
   return row >= 0 && static_cast<std::size_t>(row) < written_.size() ? static_cast<int>(row) : 0;

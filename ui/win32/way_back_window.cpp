@@ -2,6 +2,8 @@
 
 #include "ui/win32/way_back_window.h"
 
+#include "ui/form/way_back_elements.h"
+
 #include "conversion/conversion_error.h"
 #include "conversion/platform/output_path.h"
 #include "ui/form/form.h"
@@ -16,6 +18,8 @@
 #include <algorithm>
 
 namespace velmora::win32 {
+
+namespace names = form::way_back;
 namespace {
 
 constexpr wchar_t kWayBackClass[] = L"TWayBack";
@@ -68,8 +72,8 @@ TWayBack::TWayBack(HINSTANCE instance, HWND owner, int dpi)
   }
   Restore();
   DragAcceptFiles(window_, TRUE);
-  EnableWindow(Control("write"), FALSE);
-  SetFocus(Control("path"));
+  EnableWindow(Control(names::kWrite), FALSE);
+  SetFocus(Control(names::kPath));
 }
 
 TWayBack::~TWayBack() {
@@ -92,14 +96,8 @@ LRESULT TWayBack::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     const HDC context = reinterpret_cast<HDC>(wParam);
     SetBkColor(context, GetSysColor(COLOR_BTNFACE));
     const HWND control = reinterpret_cast<HWND>(lParam);
-    for (const auto &[key, field] : fields_) {
-      if (field.error == control)
-        SetTextColor(context, kErrorColour);
-    }
-    for (const char *name : {"logError", "fromError", "toError", "multiplierError"}) {
-      if (Control(name) == control)
-        SetTextColor(context, kErrorColour);
-    }
+    if (built_.IsError(control))
+      SetTextColor(context, kErrorColour);
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
   }
   case WM_ACTIVATE: // the focus back where it was after a box
@@ -108,7 +106,7 @@ LRESULT TWayBack::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (focus != nullptr && IsChild(window_, focus))
         lastFocus_ = focus;
     } else if (HIWORD(wParam) == 0) {
-      SetFocus(lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : Control("path"));
+      SetFocus(lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : Control(names::kPath));
     }
     return 0;
   case WM_VSCROLL:
@@ -144,7 +142,7 @@ bool TWayBack::HandleQueued(MSG &message) {
   if (IsWindow(viewer_) && (message.hwnd == viewer_ || IsChild(viewer_, message.hwnd))) {
     if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
       DestroyWindow(viewer_);
-      SetFocus(Control("showLog"));
+      SetFocus(Control(names::kShowLog));
     } else if (!IsDialogMessageW(viewer_, &message)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
@@ -176,14 +174,14 @@ bool TWayBack::HandleKey(const MSG &message) {
     DestroyWindow(window_);
     return true;
   case VK_RETURN: {
-    if (listOpen || focus == Control("remarks"))
+    if (listOpen || focus == Control(names::kRemarks))
       return false;
-    if (focus == Control("path")) {
-      Guarded([this] { OpenLog(WindowText(Control("path"))); });
+    if (focus == Control(names::kPath)) {
+      Guarded([this] { OpenLog(WindowText(Control(names::kPath))); });
       return true;
     }
     const LONG_PTR style = GetWindowLongPtrW(focus, GWL_STYLE);
-    if (IsClass(focus, L"BUTTON") && (style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON && focus != Control("write")) {
+    if (IsClass(focus, L"BUTTON") && (style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON && focus != Control(names::kWrite)) {
       SendMessageW(focus, BM_CLICK, 0, 0);
       return true;
     }
@@ -191,7 +189,7 @@ bool TWayBack::HandleKey(const MSG &message) {
     return true;
   }
   case VK_TAB:
-    if (focus != Control("remarks"))
+    if (focus != Control(names::kRemarks))
       return false;
     SetFocus(GetNextDlgTabItem(window_, focus, GetKeyState(VK_SHIFT) < 0));
     ScrollIntoView(GetFocus());
@@ -203,23 +201,23 @@ bool TWayBack::HandleKey(const MSG &message) {
 
 void TWayBack::OnCommand(HWND control, int code) {
   if (code == BN_CLICKED) {
-    if (control == Control("browse"))
+    if (control == Control(names::kBrowse))
       Guarded([this] { Browse(); });
-    else if (control == Control("fill"))
+    else if (control == Control(names::kFill))
       Guarded([this] { FillFromEdiLog(); });
-    else if (control == Control("forget"))
+    else if (control == Control(names::kForget))
       Guarded([this] { ForgetDetails(); });
-    else if (control == Control("write"))
+    else if (control == Control(names::kWrite))
       Guarded([this] { Write(); });
-    else if (control == Control("openFolder"))
+    else if (control == Control(names::kOpenFolder))
       Guarded([this] { OpenLogFolder(); });
-    else if (control == Control("showLog"))
+    else if (control == Control(names::kShowLog))
       Guarded([this] { ShowLogText(); });
     return;
   }
-  if (code == CBN_SELCHANGE && control == Control("contest")) {
+  if (code == CBN_SELCHANGE && control == Control(names::kContest)) {
     // A heading is no choice: the one below it (or above, at the end) is.
-    HWND contest = Control("contest");
+    HWND contest = Control(names::kContest);
     const LRESULT at = SendMessageW(contest, CB_GETCURSEL, 0, 0);
     const LRESULT count = SendMessageW(contest, CB_GETCOUNT, 0, 0);
     if (at >= 0 && SendMessageW(contest, CB_GETITEMDATA, at, 0) < 0)
@@ -230,22 +228,22 @@ void TWayBack::OnCommand(HWND control, int code) {
     }
     return;
   }
-  if (code == CBN_SELCHANGE && control == Control("scoring")) {
+  if (code == CBN_SELCHANGE && control == Control(names::kScoring)) {
     OptionsEdited();
     return;
   }
   if (code != EN_CHANGE)
     return;
-  if (control == Control("from") || control == Control("to")) {
+  if (control == Control(names::kFrom) || control == Control(names::kTo)) {
     Guarded([this] { PeriodEdited(); });
     return;
   }
-  if (control == Control("remarks") || control == Control("multiplier")) {
+  if (control == Control(names::kRemarks) || control == Control(names::kMultiplier)) {
     OptionsEdited();
     return;
   }
-  for (const auto &[key, field] : fields_) {
-    if (field.input == control) {
+  for (const std::string &key : form::HeaderKeys()) {
+    if (Control(form::FieldName(key)) == control) {
       Guarded([this, &key] { FieldEdited(key); });
       return;
     }
@@ -254,7 +252,7 @@ void TWayBack::OnCommand(HWND control, int code) {
 
 // A row's notes, all of them, in its tooltip.
 void TWayBack::OnNotify(NMHDR &notice) {
-  if (notice.hwndFrom != Control("logs") || notice.code != LVN_GETINFOTIPW)
+  if (notice.hwndFrom != Control(names::kLogs) || notice.code != LVN_GETINFOTIPW)
     return;
   auto &tip = reinterpret_cast<NMLVGETINFOTIPW &>(notice);
   const auto row = static_cast<std::size_t>(tip.iItem);

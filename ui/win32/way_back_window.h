@@ -13,6 +13,7 @@
 #include "ui/form/way_back_flow.h"
 #include "ui/form/way_back_presenter.h"
 #include "ui/win32/base_window.h"
+#include "ui/win32/built_form.h"
 #include "ui/win32/scrolling_form.h"
 
 #ifndef NOMINMAX
@@ -78,21 +79,11 @@ public:
   using WayBackPresenter::Write;
 
 private:
-  struct Field {
-    HWND label = nullptr, input = nullptr, error = nullptr;
-  };
   friend class BaseWindow<TWayBack>;
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool HandleKey(const MSG &message);
   // way_back_layout.cpp: building, placing, scaling and scrolling.
-  HWND Add(const wchar_t *windowClass, const std::string &text, DWORD style, int left, int top, int width,
-           int height, const char *name = nullptr, DWORD extended = 0);
   void CreateControls();
-  int AddLogPart(int top);
-  int AddContestPart(int top);
-  int AddHeaderPart(int top);
-  int AddResultPart(int top);
-  void AddTooltip(HWND control, const std::string &text);
   int Scaled(int pixels) const { return form_.Scaled(pixels); }
   void FitWindow(const RECT *suggested);
   void ScrollIntoView(HWND control) { form_.ScrollIntoView(control); }
@@ -148,12 +139,10 @@ private:
   HINSTANCE instance_;
   int dpi_;
   int lineHeight_ = 13;
-  HWND tooltip_ = nullptr, viewer_ = nullptr;
+  HWND viewer_ = nullptr;
   OwnedFont font_;
   ScrollingForm form_; // the controls' places, scaled and scrolled
-  std::map<std::string, HWND> named_;
-  std::map<HWND, std::wstring> captions_; // as the description gives them
-  std::map<std::string, Field> fields_; // by the description's key
+  BuiltForm built_;    // the controls, by name
   HWND lastFocus_ = nullptr;
   std::vector<std::string> written_;   // the paths of the rows' logs
   std::vector<std::wstring> rowNotes_; // each row's notes, all of them

@@ -113,6 +113,9 @@ TEST(WayBackFlow, NotesGoWithTheirLogsAndFold) {
   EXPECT_EQ(FoldedNotes(notes.own[0]), "one; two; 3 QSOs score 0 (mgm scoring scores them); and 1 more");
   EXPECT_EQ(WrittenStatus("contest.adi", result),
             "2 EDI logs written from contest.adi: 144 MHz 8 QSOs, 432 MHz 4 QSOs.");
+  result.Logs.resize(1);
+  result.Logs[0].Qsos = 1;
+  EXPECT_EQ(WrittenStatus("contest.adi", result), "1 EDI log written from contest.adi: 144 MHz 1 QSO.");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The way back's window (Qt, offscreen): what it writes is velmora-cli
 // --to-edi's, byte for byte, with the same header and options.
 #include "ui/qt/main_window.h"
+#include "ui/form/way_back_elements.h"
 #include "ui/qt/way_back_window.h"
 
 #include "tests/support/test_support.h"
@@ -299,6 +300,43 @@ private slots:
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(Written(dir.path()) ==
             CliLogs(log, {"--from", "2026-06-06T14:10", "--to", "2026-06-06T14:22", "--set", "PSect=MULTI"}));
+  }
+
+  // The window is its table: every control by its name, and Tab visits
+  // those that take the focus in the table's order (a table's own buttons
+  // are on its rows).
+  void tabFollowsTheTable() {
+    TempDir dir;
+    const fs::path log = dir.Write("contest.adi", Contest("20260606"));
+    WayBackWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.OpenLog(QString::fromStdString(log.string()));
+    std::vector<std::string> names;
+    for (const velmora::form::Element &element : velmora::form::kWayBackElements) {
+      if (element.kind != velmora::form::ElementKind::Header && !element.acting)
+        names.emplace_back(element.name);
+      else if (!element.acting)
+        for (const std::string &key : velmora::form::HeaderKeys())
+          names.push_back(velmora::form::FieldName(key));
+    }
+    std::vector<QWidget *> expected;
+    {
+      for (const std::string &name : names) {
+        auto *widget = window.findChild<QWidget *>(QString::fromStdString(name));
+        QVERIFY2(widget != nullptr, name.c_str());
+        if (widget->focusPolicy() & Qt::TabFocus)
+          expected.push_back(widget);
+      }
+    }
+    Find<QLineEdit>(window, "path")->setFocus();
+    std::vector<QWidget *> visited{QApplication::focusWidget()};
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      visited.push_back(QApplication::focusWidget());
+    }
+    QVERIFY(visited == expected);
   }
 
   // The main window's way in: its button, and a dropped ADIF log.

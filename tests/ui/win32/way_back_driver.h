@@ -4,6 +4,7 @@
 // The way back's Win32 window, created hidden and driven by messages (under
 // Wine, its null graphics driver): what it writes is velmora-cli.exe
 // --to-edi's, byte for byte, with the same header and options.
+#include "ui/form/way_back_elements.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/settings.h"
 #include "ui/win32/way_back_window.h"

@@ -57,6 +57,39 @@ TEST_F(Win32WayBackTest, TheKeyboardIsEnough) {
   EXPECT_FALSE(window.IsOpen());
 }
 
+// The window is its table: every control by its name, and Tab visits those
+// that take the focus in the table's order, round to the first again.
+TEST_F(Win32WayBackTest, TabFollowsTheTable) {
+  const fs::path log = dir.Write("contest.adi", Contest("20260606"));
+  WayBack window;
+  window.Show();
+  window.OpenLog(log.wstring());
+  std::vector<HWND> expected;
+  for (const form::Element &element : form::kWayBackElements) {
+    std::vector<std::string> names{element.name};
+    if (element.kind == form::ElementKind::Header) {
+      names.clear();
+      for (const std::string &key : form::HeaderKeys())
+        names.push_back(form::FieldName(key));
+    }
+    for (const std::string &name : names) {
+      HWND control = window.Control(name);
+      ASSERT_NE(control, nullptr) << name;
+      const auto style = GetWindowLongPtrW(control, GWL_STYLE);
+      if ((style & WS_TABSTOP) && IsWindowEnabled(control) && IsWindowVisible(control))
+        expected.push_back(control);
+    }
+  }
+  SetFocus(expected.front());
+  std::vector<HWND> visited{GetFocus()};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    window.Key(VK_TAB);
+    visited.push_back(GetFocus());
+  }
+  expected.push_back(expected.front());
+  EXPECT_EQ(visited, expected);
+}
+
 // At every scale the font and the controls grow together, the window stays
 // on its screen, and it scrolls where the screen is smaller than it.
 TEST_F(Win32WayBackTest, ScalesAndStaysOnTheScreen) {
