@@ -209,7 +209,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_to_edi(const char *sourceFile, cons
               ",\"qsos\":" + std::to_string(log.Qsos) + ",\"band\":" + Json(log.Band) +
               ",\"own\":" + Json(log.OwnLocator) + ",\"points\":" + std::to_string(log.Points) +
               ",\"total\":" + std::to_string(log.Total) + ",\"squares\":" + JsonList(log.Squares) +
-              ",\"bestDx\":" + Json(log.BestDx) + ",\"notes\":" + JsonList(own[i]) + "}";
+              ",\"bestDx\":" + Json(log.BestDx) + ",\"notes\":" + JsonList(own[i]) +
+              ",\"offersMgm\":" + (form::OffersMgm(log, static_cast<std::size_t>(std::max(scoring, 0))) ? "true" : "false") +
+              "}";
     }
     Answer("back-run", json + "]}");
   } catch (const std::exception &error) {

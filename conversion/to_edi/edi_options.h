@@ -44,6 +44,7 @@ struct EdiLogWritten {
   std::int64_t Total = 0;      ///< CToSc
   std::vector<std::string> Squares; ///< the large squares worked for points, sorted
   std::string BestDx;          ///< CODXC
+  std::int64_t FourCharacterZero = 0; ///< QSOs a 4-character locator scores 0 by this rule
 };
 
 struct EdiRunResult {

@@ -300,7 +300,8 @@ bool PlanEdiLogs(const SelectionRead &read, const HeaderBase &base, const EdiRun
                            "\"" + path + "\" is an EDI log that VELMORA did not write: not replaced"));
     }
     planned.Figures = {path, static_cast<std::int64_t>(log.Lines.size()), edi, header["PWWLo"],
-                       log.Score.Points, log.Score.Total, log.Score.WorkedSquares, log.BestDx};
+                       log.Score.Points, log.Score.Total, log.Score.WorkedSquares, log.BestDx,
+                       log.Score.FourCharacterLocators};
     AddLogNotes(logs.size(), log, logNotes);
     records.insert(records.end(), log.Records.begin(), log.Records.end());
     planned.Lines = std::move(log.Lines);

@@ -263,6 +263,11 @@ std::string WrittenStatus(const std::string &name, const EdiRunResult &result) {
          " written from " + name + ": " + written + ".";
 }
 
+bool OffersMgm(const EdiLogWritten &log, std::size_t scoring) {
+  return kScoringChoices[std::min(scoring, std::size(kScoringChoices) - 1)].rule != ScoringRule::Mgm &&
+         log.FourCharacterZero > 0 && log.FourCharacterZero * 2 >= log.Qsos;
+}
+
 std::string BestDxCall(const EdiLogWritten &log) { return log.BestDx.substr(0, log.BestDx.find(';')); }
 
 Refusal RefusalOf(const std::string &name, const EdiRunResult &result) {

@@ -152,6 +152,10 @@ LogNotes SplitNotes(const EdiRunResult &result);
 std::string FoldedNotes(const std::vector<std::string> &notes);
 /// "2 EDI logs written from contest.adi: 144 MHz 26 QSOs, 432 MHz 14 QSOs."
 std::string WrittenStatus(const std::string &name, const EdiRunResult &result);
+/// Most of a log's QSOs score 0 for their 4-character locators (a WSJT-X
+/// log): its row offers mgm scoring (kScoreByMgm).
+bool OffersMgm(const EdiLogWritten &log, std::size_t scoring);
+inline constexpr char kScoreByMgm[] = "Score by mgm and write again";
 /// A log's best DX for its row: the call, without the distance.
 std::string BestDxCall(const EdiLogWritten &log);
 

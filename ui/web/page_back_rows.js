@@ -47,14 +47,12 @@ function appendNotes(list, notes) {
 // Where most of a log's QSOs score nothing for their 4-character locators
 // (a WSJT-X log), mgm scoring is one action away.
 function mgmOffer(log) {
-  const zero = log.notes.map((note) => /^([0-9]+) QSOs? with a 4-character locator score 0/.exec(note))
-    .find(Boolean);
-  if (!zero || +zero[1] * 2 < log.qsos || $("back-scoring").value === "1")
+  if (!log.offersMgm)
     return null;
   const button = Object.assign(document.createElement("button"), {
-    type: "button", className: "use-mgm", textContent: "Score by mgm and write again" });
+    type: "button", className: "use-mgm", textContent: texts.back.scoreByMgm });
   button.addEventListener("click", () => {
-    $("back-scoring").value = "1";
+    $("back-scoring").value = texts.back.mgmChoice;
     storeBackForm();
     startBack();
   });

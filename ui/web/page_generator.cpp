@@ -177,6 +177,14 @@ void PlaceControls(std::string &page) {
   }
 }
 
+// The scoring choice that is mgm, as the page's drop-down numbers its options.
+std::size_t MgmChoice() {
+  const auto &choices = velmora::form::kScoringChoices;
+  const auto *mgm = std::find_if(std::begin(choices), std::end(choices),
+                                 [](const auto &choice) { return choice.rule == velmora::ScoringRule::Mgm; });
+  return static_cast<std::size_t>(mgm - std::begin(choices));
+}
+
 // The way back's form as the page's script takes it: its fields' keys (the
 // fields themselves are in the HTML), those kept for the next contest, the
 // own call and locator, and the texts the script shows.
@@ -200,7 +208,8 @@ std::string WayBackTexts() {
      << ", firstDay: " << Js(form::kFirstDay) << ", lastDay: " << Js(form::kLastDay) << ", warnings: {" << warnings
      << "}, mendTheField: " << Js(form::kMendTheField) << ", outdated: " << Js(form::kOutdated)
      << ", forgotten: " << Js(form::kForgotten) << ", filled: " << Js(form::FilledStatus("%1"))
-     << ", forgetCaption: " << Js(form::kForgetDetails) << ", forgetQuestion: " << Js(form::kForgetQuestion) << "}";
+     << ", forgetCaption: " << Js(form::kForgetDetails) << ", forgetQuestion: " << Js(form::kForgetQuestion)
+     << ", scoreByMgm: " << Js(form::kScoreByMgm) << ", mgmChoice: " << Js(std::to_string(MgmChoice())) << "}";
   return js.str();
 }
 

@@ -120,3 +120,24 @@ TEST(WayBackFlow, NotesGoWithTheirLogsAndFold) {
 
 } // namespace
 } // namespace velmora::form
+
+namespace velmora::form {
+namespace {
+
+// mgm is offered where most QSOs score 0 for a 4-character locator, unless it scores already.
+TEST(OffersMgm, WhereMostQsosScoreNothingForTheirLocators) {
+  const struct {
+    std::int64_t qsos, zero;
+    std::size_t scoring;
+    bool offered;
+  } rows[] = {{10, 5, 0, true}, {10, 4, 0, false}, {10, 10, 1, false}, {10, 10, 2, true}, {0, 0, 0, false}};
+  for (const auto &row : rows) {
+    EdiLogWritten log;
+    log.Qsos = row.qsos;
+    log.FourCharacterZero = row.zero;
+    EXPECT_EQ(OffersMgm(log, row.scoring), row.offered) << row.qsos << " " << row.zero << " " << row.scoring;
+  }
+}
+
+} // namespace
+} // namespace velmora::form
