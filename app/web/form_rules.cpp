@@ -81,3 +81,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char *velmora_form_forgotten(const char *a
   return Answered("{\"fields\":{" + fields + "},\"scoring\":" + Json(form::kScoringChoices[0].stored) +
                   ",\"multiplier\":\"1\"}");
 }
+
+/// What the window says of the files dropped beside the first, which is read.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *velmora_form_dropped(const char *name, const char *count) {
+  return Answered(Json(form::DroppedFilesNote(name, static_cast<std::size_t>(std::stoul(count)))));
+}

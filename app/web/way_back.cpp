@@ -64,8 +64,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_adif_summary(const char *sourceFile
     const velmora::NotAdifKind kind =
         summary.Adif ? velmora::NotAdifKind::Other : velmora::WhatIsNotAdif(sourceFile);
     std::string json = "{\"problem\":" + Json(velmora::form::LogProblem(sourceFile, summary, kind)) +
-                       ",\"choices\":[";
-    for (const auto &choice : velmora::form::ContestChoices(summary)) {
+                       ",\"line\":" + Json(velmora::form::SummaryLine(sourceFile, summary)) + ",";
+    const auto choices = velmora::form::ContestChoices(summary);
+    json += "\"opening\":" + std::to_string(velmora::form::OpeningChoice(choices)) + ",\"choices\":[";
+    for (const auto &choice : choices) {
       using Kind = velmora::form::ContestChoice::Kind;
       const std::string value = choice.kind == Kind::ContestId ? "id:" + choice.contestId
                                 : choice.kind == Kind::WholeLog ? std::string("all")

@@ -85,6 +85,12 @@ std::string PeriodLabel(const ActivityPeriod &period) {
   return label;
 }
 
+std::size_t OpeningChoice(const std::vector<ContestChoice> &choices) {
+  const auto period = std::find_if(choices.begin(), choices.end(),
+                                   [](const ContestChoice &choice) { return choice.kind == ContestChoice::Kind::Period; });
+  return static_cast<std::size_t>(period - choices.begin());
+}
+
 std::vector<ContestChoice> ContestChoices(const AdifLogSummary &summary) {
   using Kind = ContestChoice::Kind;
   const auto &periods = summary.Periods;

@@ -138,6 +138,8 @@ struct ContestChoice {
   std::string group;      ///< the heading it is listed under; empty for none
 };
 std::vector<ContestChoice> ContestChoices(const AdifLogSummary &summary);
+/// The choice a log opens with: its most recent period.
+std::size_t OpeningChoice(const std::vector<ContestChoice> &choices);
 
 /// From and To as typed, "YYYY-MM-DD HH:MM" (UTC): the minute, or nothing
 /// for text that is no moment of the calendar.

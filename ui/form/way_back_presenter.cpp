@@ -96,9 +96,7 @@ void WayBackPresenter::OpenLog(const std::string &path) {
   if (!summary_)
     return;
   choices_ = ContestChoices(*summary_);
-  const auto period = std::find_if(choices_.begin(), choices_.end(),
-                                   [](const ContestChoice &choice) { return choice.kind == ContestChoice::Kind::Period; });
-  const auto first = static_cast<std::size_t>(period - choices_.begin());
+  const std::size_t first = OpeningChoice(choices_);
   restoring_ = true;
   ShowSummary(SummaryLine(Name(), *summary_), *summary_, choices_, first);
   restoring_ = false;

@@ -19,8 +19,7 @@ function showLogError(text) {
 // Dropped or chosen: the way back takes one log; of several, the first.
 function readBackLogs(files) {
   if (files.length > 1)
-    backStatus.textContent = `ADIF \u2192 EDI takes one ADIF log: ${files[0].name} is read, ` +
-                             `${plural(files.length - 1, "other file")} left aside.`;
+    backStatus.textContent = formRules.dropped(files[0].name, files.length);
   readBackLog(files[0], files.length > 1);
 }
 
@@ -52,9 +51,7 @@ async function readBackLog(file, keepStatus = false) {
 }
 
 function showSummary(file, summary) {
-  const total = summary.bands.reduce((sum, band) => sum + band.qsos, 0);
-  $("back-log-name").textContent = `${file.name}: ${plural(total, "QSO")} from 50 MHz up, in ` +
-                                   `${plural(summary.periods.length, "period")} of activity.`;
+  $("back-log-name").textContent = summary.line;
   const body = $("back-bands").tBodies[0];
   body.replaceChildren();
   for (const band of summary.bands) {
@@ -68,7 +65,7 @@ function showSummary(file, summary) {
     }
   }
   backContest.replaceChildren(...contestChoices(summary));
-  backContest.value = `period:${summary.periods.length - 1}`;
+  backContest.value = summary.choices[summary.opening].value;
   contestChosen();
   $("back-summary").hidden = false;
 }

@@ -18,6 +18,7 @@ const formRules = (() => {
     multiplier: (text) => call("velmora_form_multiplier", text),
     daysFollow: (form) => call("velmora_form_days_follow", form.fields, form.filled, form.automatic),
     forgotten: (automatic) => call("velmora_form_forgotten", automatic),
+    dropped: (name, count) => call("velmora_form_dropped", name, String(count)),
   };
 })();
 const backFields = new Map(); // key -> {input, error}
