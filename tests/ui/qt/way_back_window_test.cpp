@@ -284,28 +284,10 @@ private slots:
     }
   }
 
-  // Keyboard only: Tab to a field, type, Enter writes.
+  // Keyboard only: Tab visits the controls in the table's order (every one
+  // there by its name; a table's own buttons are on its rows); Tab to a
+  // field, type, Enter writes.
   void theKeyboardIsEnough() {
-    TempDir dir;
-    const fs::path log = dir.Write("contest.adi", Contest("20260606"));
-    WayBackWindow window;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    window.OpenLog(QString::fromStdString(log.string()));
-    for (int i = 0; i < 60 && QApplication::focusWidget() != Field(window, "PSect"); ++i)
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), Field(window, "PSect"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("MULTI"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QVERIFY(Written(dir.path()) ==
-            CliLogs(log, {"--from", "2026-06-06T14:10", "--to", "2026-06-06T14:22", "--set", "PSect=MULTI"}));
-  }
-
-  // The window is its table: every control by its name, and Tab visits
-  // those that take the focus in the table's order (a table's own buttons
-  // are on its rows).
-  void tabFollowsTheTable() {
     TempDir dir;
     const fs::path log = dir.Write("contest.adi", Contest("20260606"));
     WayBackWindow window;
@@ -315,20 +297,20 @@ private slots:
     window.OpenLog(QString::fromStdString(log.string()));
     std::vector<std::string> names;
     for (const velmora::form::Element &element : velmora::form::kWayBackElements) {
-      if (element.kind != velmora::form::ElementKind::Header && !element.acting)
+      if (element.acting)
+        continue;
+      if (element.kind != velmora::form::ElementKind::Header)
         names.emplace_back(element.name);
-      else if (!element.acting)
+      else
         for (const std::string &key : velmora::form::HeaderKeys())
           names.push_back(velmora::form::FieldName(key));
     }
     std::vector<QWidget *> expected;
-    {
-      for (const std::string &name : names) {
-        auto *widget = window.findChild<QWidget *>(QString::fromStdString(name));
-        QVERIFY2(widget != nullptr, name.c_str());
-        if (widget->focusPolicy() & Qt::TabFocus)
-          expected.push_back(widget);
-      }
+    for (const std::string &name : names) {
+      auto *widget = window.findChild<QWidget *>(QString::fromStdString(name));
+      QVERIFY2(widget != nullptr, name.c_str());
+      if (widget->focusPolicy() & Qt::TabFocus)
+        expected.push_back(widget);
     }
     Find<QLineEdit>(window, "path")->setFocus();
     std::vector<QWidget *> visited{QApplication::focusWidget()};
@@ -337,6 +319,13 @@ private slots:
       visited.push_back(QApplication::focusWidget());
     }
     QVERIFY(visited == expected);
+    for (int i = 0; i < 60 && QApplication::focusWidget() != Field(window, "PSect"); ++i)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Field(window, "PSect"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("MULTI"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(Written(dir.path()) ==
+            CliLogs(log, {"--from", "2026-06-06T14:10", "--to", "2026-06-06T14:22", "--set", "PSect=MULTI"}));
   }
 
   // The main window's way in: its button, and a dropped ADIF log.
