@@ -114,10 +114,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_adif_summary(const char *sourceFile
 /// for the period or contest chosen (from and to as velmora_to_edi takes
 /// them): the first log's, planned and not written.
 extern "C" EMSCRIPTEN_KEEPALIVE void velmora_back_hints(const char *sourceFile, const char *from,
-                                                        const char *to, const char *contestId) {
+                                                        const char *to, const char *contestId, const char *fields,
+                                                        const char *filled, const char *automatic) {
   try {
     velmora::EdiRunOptions options;
     options.SourceFile = sourceFile;
+    const velmora::web::FormState typed(fields, filled, automatic);
+    options.Settings = velmora::form::PlannedSettings(typed.State());
+    options.TemplateKeys = velmora::form::HeaderTemplateKeys(typed.State());
     options.ContestId = contestId;
     options.From = *from ? velmora::ParseUtcMoment(from) : std::nullopt;
     options.To = *to ? velmora::ParseUtcMoment(to) : std::nullopt;

@@ -52,8 +52,16 @@ std::vector<std::pair<std::string, std::string>> PlannedHints(EdiRunOptions opti
   if (!ReadHeaderBase(options, base, result))
     return hints;
   const SelectionRead read = ReadForContest(options);
-  if (!ChooseContest(read, options, result) || !PlanEdiLogs(read, base, options, logs, result))
+  if (!ChooseContest(read, options, result) || !PlanEdiLogs(read, base, options, logs, result)) {
+    // No plan yet (no own locator, say): what the log and the template give.
+    hints = SummarizeAdifLog(read).Hints;
+    for (const auto &templateKey : options.TemplateKeys) {
+      if (std::none_of(hints.begin(), hints.end(),
+                       [&templateKey](const auto &hint) { return hint.first == templateKey.first; }))
+        hints.push_back(templateKey);
+    }
     return hints;
+  }
   const EdiHeader &header = logs.front().Header;
   for (const char *key : {"PCall", "PWWLo", "TName", "RName", "MOpe1", "MOpe2", "STXEq", "SPowe", "SRXEq",
                           "SAnte", "SAntH"}) {

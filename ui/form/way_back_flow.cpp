@@ -103,9 +103,12 @@ std::optional<std::string> FieldProblem(const HeaderState &state, const std::str
 
 namespace {
 
+// A field an EDI log filled and the user left: empty (the template's value
+// is its hint) or, as kept before, that value itself.
 bool AsFilled(const HeaderState &state, const std::string &key) {
   const auto found = state.filled.find(key);
-  return found != state.filled.end() && !found->second.empty() && found->second == state.value(key);
+  const std::string value = state.value(key);
+  return found != state.filled.end() && !found->second.empty() && (value.empty() || found->second == value);
 }
 
 } // namespace
@@ -126,11 +129,22 @@ std::vector<std::pair<std::string, std::string>> HeaderSettings(const HeaderStat
   return settings;
 }
 
+std::vector<std::pair<std::string, std::string>> PlannedSettings(const HeaderState &state) {
+  std::vector<std::pair<std::string, std::string>> settings = HeaderSettings(state);
+  for (const std::string &key : HeaderKeys()) {
+    if (FieldProblem(state, key)) {
+      const std::string edi = key.substr(0, key.find('.'));
+      std::erase_if(settings, [&edi](const auto &setting) { return setting.first == edi; });
+    }
+  }
+  return settings;
+}
+
 std::vector<std::pair<std::string, std::string>> HeaderTemplateKeys(const HeaderState &state) {
   std::vector<std::pair<std::string, std::string>> keys;
   for (const char *key : kOwnKeys) {
     if (AsFilled(state, key))
-      keys.emplace_back(key, state.value(key));
+      keys.emplace_back(key, state.filled.at(key));
   }
   return keys;
 }

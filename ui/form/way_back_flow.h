@@ -112,6 +112,8 @@ std::optional<std::string> FieldProblem(const HeaderState &state, const std::str
 /// KEY=VALUE of what the user typed: TDate only where it is not the
 /// contest's own days, SAntH from its two parts.
 std::vector<std::pair<std::string, std::string>> HeaderSettings(const HeaderState &state);
+/// The same for planning the hints: a value not yet right plans nothing.
+std::vector<std::pair<std::string, std::string>> PlannedSettings(const HeaderState &state);
 /// The own call and locator as an EDI log filled them and not typed over:
 /// a template's, which the ADIF's replace.
 std::vector<std::pair<std::string, std::string>> HeaderTemplateKeys(const HeaderState &state);

@@ -60,8 +60,11 @@ void WayBackPresenter::Restore() {
       SetFieldText(key, Kept(key));
   }
   for (const char *key : kOwnKeys) {
-    if (const std::string filled = Kept(KeptFilled(key)); !filled.empty())
+    if (const std::string filled = Kept(KeptFilled(key)); !filled.empty()) {
       filled_[key] = filled;
+      if (Kept(key) == filled)
+        SetFieldText(key, ""); // an EDI log's value, not the user's: a hint
+    }
   }
   SetRemarks(Lines(Kept(kKeptRemarks)));
   SetScoring(ScoringIndex(Kept(kKeptScoring)), TypedMultiplier(Kept(kKeptMultiplier)).value_or(1));
@@ -134,6 +137,9 @@ void WayBackPresenter::FieldEdited(const std::string &key) {
   if (key == kFirstDay)
     Check(kLastDay);
   Store();
+  // The own station decides the plan: the hints follow it.
+  if (summary_ && std::find(std::begin(kOwnKeys), std::end(kOwnKeys), key) != std::end(kOwnKeys))
+    ShowHints();
   Outdate();
 }
 
@@ -179,9 +185,12 @@ void WayBackPresenter::FillFrom(const std::string &path) {
   }
   const EdiHeader header = ReadEdiHeaderTemplate(path);
   restoring_ = true;
+  // The own call and locator are the ADIF log's where it has them: the
+  // template's stand as hints, taken where the log has none.
   for (const auto &[key, value] : FilledFrom(header)) {
-    SetFieldText(key, value);
-    if (std::find(std::begin(kOwnKeys), std::end(kOwnKeys), key) != std::end(kOwnKeys))
+    const bool own = std::find(std::begin(kOwnKeys), std::end(kOwnKeys), key) != std::end(kOwnKeys);
+    SetFieldText(key, own ? std::string() : value);
+    if (own)
       filled_[key] = value;
   }
   SetRemarks(header.Remarks);
@@ -190,6 +199,8 @@ void WayBackPresenter::FillFrom(const std::string &path) {
     Check(key);
   Store();
   Outdate();
+  if (summary_)
+    ShowHints();
   SetStatus(FilledStatus(FileName(path)));
 }
 
@@ -281,11 +292,11 @@ void WayBackPresenter::SetField(const std::string &key, const std::string &text)
   restoring_ = was;
 }
 
-// What the file will hold for the contest chosen, greyed in the empty fields.
+// What the file will hold for the contest chosen and the form as it is,
+// greyed in the empty fields.
 void WayBackPresenter::ShowHints() {
   EdiRunOptions options = Options();
-  options.Settings.clear();
-  options.TemplateKeys.clear();
+  options.Settings = PlannedSettings(State());
   std::vector<std::pair<std::string, std::string>> hints;
   try {
     hints = PlannedHints(options);

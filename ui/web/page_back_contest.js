@@ -113,15 +113,15 @@ function chosenContest() {
   };
 }
 
-// What the header will hold for the contest chosen, greyed in the empty
-// fields; the latest question's answer wins.
+// What the header will hold for the contest chosen and the form as it is,
+// greyed in the empty fields; the latest question's answer wins.
 let hintsAsked = 0;
 async function askHints() {
   if (!back.summary || checkPeriod())
     return;
   const asked = ++hintsAsked;
   const file = back.file;
-  const { answer } = await askWorker({ back: "hints", file, ...chosenContest() });
+  const { answer } = await askWorker({ back: "hints", file, ...chosenContest(), ...backForm() });
   if (asked === hintsAsked && back.file === file)
     showLogHints(answer.hints ?? {});
 }

@@ -33,6 +33,8 @@ function wireBackForm() {
       checkBackFields();
       if (backText.kept.includes(key))
         storeBackForm();
+      if (backText.ownKeys.includes(key)) // the own station decides the plan
+        askHints();
       outdateBack();
     });
     input.addEventListener("keydown", (event) => {
@@ -130,7 +132,8 @@ function restoreBackForm() {
   if (!kept || typeof kept !== "object")
     kept = {};
   for (const [key, value] of Object.entries(kept.values || {})) {
-    if (backText.kept.includes(key) && typeof value === "string")
+    // An EDI log's own call or locator is no typed value: its hint shows it.
+    if (backText.kept.includes(key) && typeof value === "string" && value !== kept.filled?.[key])
       backFields.get(key).input.value = value;
   }
   for (const key of backText.ownKeys) {
@@ -173,17 +176,20 @@ function showLogHints(hints) {
 }
 
 // The fields and remarks of an earlier EDI log, as velmora-cli --header
-// takes them; its days are another contest's, so TDate stays.
+// takes them; its days are another contest's, so TDate stays. Its own call
+// and locator yield to the ADIF log's: they stand as hints.
 function fillFromEdiLog(answer) {
   for (const [key, value] of Object.entries(answer.fields)) {
-    backFields.get(key).input.value = value;
-    if (backText.ownKeys.includes(key))
+    const own = backText.ownKeys.includes(key);
+    backFields.get(key).input.value = own ? "" : value;
+    if (own)
       backFields.get(key).input.dataset.filled = value;
   }
   $("back-remarks").value = answer.remarks.join("\n");
   checkBackFields();
   storeBackForm();
   outdateBack();
+  askHints();
 }
 
 // The chosen contest's first and last day, unless the user typed others.

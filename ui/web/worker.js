@@ -189,8 +189,9 @@ function wayBack(module, message) {
     if (message.back === "summary") {
       module.ccall("velmora_adif_summary", null, ["string"], [file.name]);
     } else if (message.back === "hints") {
-      module.ccall("velmora_back_hints", null, ["string", "string", "string", "string"],
-                   [file.name, message.from, message.to, message.contestId]);
+      module.ccall("velmora_back_hints", null, ["string", "string", "string", "string", "string", "string", "string"],
+                   [file.name, message.from, message.to, message.contestId, message.fields, message.filled,
+                    message.automatic]);
     } else if (message.back === "header") {
       module.ccall("velmora_edi_header", null, ["string"], [file.name]);
     } else {

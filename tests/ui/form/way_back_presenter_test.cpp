@@ -243,6 +243,35 @@ TEST(WayBackPresenterTest, WhatIsTypedIsKeptForTheNextStart) {
   EXPECT_EQ(again.status, NotAnEdiLog("letter.txt"));
 }
 
+// A field shows what the file will hold: typed text is the user's, the
+// rest is the plan's grey hint, an EDI log's own call and locator too.
+TEST(WayBackPresenterTest, TheFieldsShowWhatTheFileHolds) {
+  TempDir dir;
+  std::string log = Contest("20260606");
+  for (std::size_t at; (at = log.find("<MY_GRIDSQUARE:6>JO62QM ")) != std::string::npos;)
+    log.erase(at, 24);
+  FakeView view;
+  view.Restore();
+  view.OpenLog(dir.Write("nolocator.adi", log));
+  EXPECT_EQ(view.hints["PCall"], "QY2XYZ") << "the log's own call, though it gives no locator";
+  EXPECT_EQ(view.hints["TName"], "IARU-R1-VHF");
+  view.Type("PWWLo", "JO6");
+  EXPECT_EQ(view.hints["TName"], "IARU-R1-VHF") << "a locator not yet right is left out of the plan";
+  view.Type("PWWLo", "");
+  view.FillFrom(dir.Write("template.edi", "[REG1TEST;1]\r\nPCall=QY9OLD\r\nPWWLo=IO84NI\r\n"
+                                          "RName=Jane Example\r\n[QSORecords;0]\r\n"));
+  EXPECT_EQ(view.fields["PCall"], "") << "the template's call is no typed one";
+  EXPECT_EQ(view.fields["RName"], "Jane Example");
+  EXPECT_EQ(view.hints["PCall"], "QY2XYZ") << "the ADIF log's call is the file's";
+  EXPECT_EQ(view.hints["PWWLo"], "IO84NI") << "where the log has none, the template's";
+  view.Write();
+  EXPECT_EQ(EdiLogs(dir.path()).begin()->second.find("PWWLo=IO84NI\r\n") != std::string::npos, true);
+  // A choice no log can be planned for yet still shows what the log gives.
+  view.OpenLog(dir.Write("logbook.adi", test::TwoYears()));
+  view.Choose("Contest ID IARU-R1-VHF");
+  EXPECT_EQ(view.hints["PCall"], "QY2XYZ");
+}
+
 TEST(WayBackPresenterTest, ARefusalIsShownWhereItsFaultLies) {
   TempDir dir;
   FakeView view;

@@ -163,7 +163,9 @@ private slots:
     QCOMPARE(Status(window), QStringLiteral("Nothing written: mend the field marked."));
   }
 
-  // "Fill from an EDI log" is --header: the template's own station yields to the ADIF's.
+  // "Fill from an EDI log" is --header: the template's own station yields to
+  // the ADIF's, so the fields show what the file takes as their hints, not
+  // the template's as typed values.
   void fillsAsHeaderDoes() {
     TempDir dir;
     const fs::path log = dir.Write("contest.adi", Contest("20260606"));
@@ -172,7 +174,9 @@ private slots:
     window.OpenLog(QString::fromStdString(log.string()));
     AnswerFileDialog(templ.string(), [&] { QTest::mouseClick(Find<QPushButton>(window, "fill"), Qt::LeftButton); });
     QCOMPARE(Status(window), QStringLiteral("The header of template.edi filled the form."));
-    QCOMPARE(Field(window, "PWWLo")->text(), QStringLiteral("JO91AB"));
+    QCOMPARE(Field(window, "PWWLo")->text(), QString());
+    QCOMPARE(Field(window, "PWWLo")->placeholderText(), QStringLiteral("JO62QM"));
+    QCOMPARE(Field(window, "RName")->text(), QStringLiteral("Jane Example")); // the rest as filled
     QTest::mouseClick(Find<QPushButton>(window, "write"), Qt::LeftButton);
     QVERIFY(Written(dir.path()) ==
             CliLogs(log, {"--from", "2026-06-06T14:10", "--to", "2026-06-06T14:22", "--header",

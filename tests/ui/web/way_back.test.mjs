@@ -207,6 +207,10 @@ describe('ADIF → EDI', () => {
     await chooser.accept([join(sourceDir, 'examples', 'cup.edi')]);
     await page.waitForFunction(() => /filled the form/.test(document.getElementById('back-status').textContent));
     await pickAdif(page, log);
+    // The template's own locator yields to the log's: what the file takes shows as the hint.
+    assert.equal(await page.$eval('#back-PWWLo', (input) => input.value), '');
+    await page.waitForFunction(() => document.getElementById('back-PWWLo').placeholder !== '');
+    assert.equal(await page.$eval('#back-PWWLo', (input) => input.placeholder), 'JO62QM');
     await start(page);
     const expected = cliLogs(log, ['--from', '2026-06-06T14:00', '--to', '2026-06-06T14:40',
                                    '--header', join(sourceDir, 'examples', 'cup.edi')]);

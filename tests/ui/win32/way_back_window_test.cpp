@@ -156,7 +156,9 @@ TEST_F(Win32WayBackTest, FillsAsHeaderDoesAndKeepsTheHeader) {
     window.Click("fill");
     EXPECT_EQ(window.filters.back().c_str(), std::wstring(L"EDI logs (*.edi)"));
     EXPECT_EQ(Utf8(window.Text("status")), form::FilledStatus("template.edi"));
-    EXPECT_EQ(window.Text("field-PWWLo"), L"JO91AB");
+    // The template's own locator yields to the log's: the hint shows the file's.
+    EXPECT_EQ(window.Text("field-PWWLo"), L"");
+    EXPECT_EQ(window.Cue("PWWLo"), L"JO62QM");
     window.Click("write");
     EXPECT_EQ(Written(dir.path()), CliLogs(log, With(kContestPeriod, {"--header", templ.string()})));
     window.Type("field-RName", "Jane Example");
@@ -166,7 +168,7 @@ TEST_F(Win32WayBackTest, FillsAsHeaderDoesAndKeepsTheHeader) {
   }
   WayBack again;
   EXPECT_EQ(again.Text("field-RName"), L"Jane Example");
-  EXPECT_EQ(again.Text("field-PWWLo"), L"JO91AB");
+  EXPECT_EQ(again.Text("field-PWWLo"), L"") << "an EDI log's locator is no typed one";
   EXPECT_EQ(again.Text("remarks"), L"Tnx\r\nfor the contest");
   EXPECT_EQ(SendMessageW(again.Control("scoring"), CB_GETCURSEL, 0, 0), 2);
   EXPECT_EQ(again.Text("multiplier"), L"2");
