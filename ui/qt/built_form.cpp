@@ -3,6 +3,10 @@
 #include "ui/form/way_back_form.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QScrollArea>
+#include <QWheelEvent>
 #include <QCompleter>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -49,6 +53,37 @@ QTableWidget *Table(const form::Element &control, bool acting, QWidget *parent) 
 }
 
 // A table whose group has buttons that act on its chosen row: on Qt, each row has them.
+// A choice or a number takes the wheel only with the focus: scrolling the
+// form over it changes nothing, the wheel goes on to what scrolls.
+class WheelWithFocus : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    auto *widget = static_cast<QWidget *>(watched);
+    if (event->type() != QEvent::Wheel || widget->hasFocus())
+      return false;
+    QWidget *scrolled = widget->parentWidget();
+    while (scrolled != nullptr && qobject_cast<QAbstractScrollArea *>(scrolled) == nullptr)
+      scrolled = scrolled->parentWidget();
+    if (scrolled == nullptr)
+      return true; // nothing scrolls: the wheel changes nothing
+    QWidget *viewport = static_cast<QAbstractScrollArea *>(scrolled)->viewport();
+    const auto *wheel = static_cast<QWheelEvent *>(event);
+    QWheelEvent passed(viewport->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
+                       wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(),
+                       wheel->inverted());
+    QCoreApplication::sendEvent(viewport, &passed);
+    return true;
+  }
+};
+
+void TakeWheelWithFocus(QWidget *widget) {
+  widget->setFocusPolicy(Qt::StrongFocus);
+  widget->installEventFilter(new WheelWithFocus(widget));
+}
+
 bool ActsOnRows(std::span<const form::Element> controls, const form::Element &table) {
   return std::any_of(controls.begin(), controls.end(),
                      [&table](const form::Element &each) { return each.acting && each.group == table.group; });
@@ -150,12 +185,14 @@ QWidget *BuiltForm::Make(const form::Element &control, QWidget *box) {
     auto *choice = new QComboBox(box);
     for (const char *item : control.items)
       choice->addItem(Text(item));
+    TakeWheelWithFocus(choice);
     widget = choice;
     break;
   }
   case ElementKind::Number: {
     auto *number = new QSpinBox(box);
     number->setRange(1, control.most);
+    TakeWheelWithFocus(number);
     widget = number;
     break;
   }

@@ -12,6 +12,10 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QWheelEvent>
+#include <QSpinBox>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
@@ -265,6 +269,31 @@ private slots:
   }
 
   // What is wrong with a file is said in place.
+  // The wheel over a choice or a number the user did not pick scrolls the
+  // form and changes nothing; with the focus it is the control's.
+  void theWheelScrollsPastTheChoices() {
+    WayBackWindow window;
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *scroll = window.findChild<QScrollArea *>();
+    for (const char *name : {"scoring", "multiplier"}) {
+      auto *control = Find<QWidget>(window, name);
+      scroll->ensureWidgetVisible(control);
+      const int scrolled = scroll->verticalScrollBar()->value();
+      const QString before = name == std::string("scoring") ? Find<QComboBox>(window, name)->currentText()
+                                                             : Find<QSpinBox>(window, name)->text();
+      const QPointF at(control->width() / 2.0, control->height() / 2.0);
+      QWheelEvent wheel(at, control->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(control, &wheel);
+      const QString after = name == std::string("scoring") ? Find<QComboBox>(window, name)->currentText()
+                                                            : Find<QSpinBox>(window, name)->text();
+      QCOMPARE(after, before);
+      QVERIFY2(scroll->verticalScrollBar()->value() != scrolled, name);
+    }
+  }
+
   void refusesBadFilesInPlace() {
     TempDir dir;
     const struct {
