@@ -176,6 +176,7 @@ void WayBackPresenter::Write() {
   ShowLogs(result.Logs, notes);
   rows_ = !result.Logs.empty();
   SetStatus(WrittenStatus(Name(), result));
+  RevealStatus(); // below the long form: brought into sight
 }
 
 void WayBackPresenter::FillFrom(const std::string &path) {

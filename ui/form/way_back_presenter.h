@@ -87,7 +87,7 @@ protected:
   /// Their errors; nullptr hides one.
   virtual void ShowPeriodErrors(const char *from, const char *to) = 0;
   virtual void SetStatus(const std::string &text) = 0;
-  /// Brings the status into sight where the window scrolls.
+  /// Brings the status (and the rows below it) into sight where the window scrolls.
   virtual void RevealStatus() {}
   /// The run's notes, or the periods found, below the status; empty clears.
   virtual void ShowNotes(const std::string &text) = 0;

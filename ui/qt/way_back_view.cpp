@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSettings>
 #include <QStandardItemModel>
@@ -174,6 +175,12 @@ void WayBackWindow::ShowPeriodErrors(const char *from, const char *to) {
 void WayBackWindow::SetStatus(const std::string &text) {
   form_.Get<QLabel>(names::kStatus)->setText(FromCoreText(text));
 }
+void WayBackWindow::RevealStatus() {
+  auto *scroll = findChild<QScrollArea *>();
+  scroll->ensureWidgetVisible(form_.Get<QTableWidget>(names::kLogs));
+  scroll->ensureWidgetVisible(form_.Get<QLabel>(names::kStatus));
+}
+
 void WayBackWindow::ShowNotes(const std::string &text) {
   form_.Get<QLabel>(names::kNotes)->setText(FromCoreText(text));
 }

@@ -63,6 +63,7 @@ private:
   void SetPeriod(const std::string &from, const std::string &to, bool editable) override;
   void ShowPeriodErrors(const char *from, const char *to) override;
   void SetStatus(const std::string &text) override;
+  void RevealStatus() override;
   void ShowNotes(const std::string &text) override;
   void ShowLogs(const std::vector<EdiLogWritten> &logs, const form::LogNotes &notes) override;
   void FocusField(const std::string &key) override;

@@ -294,6 +294,22 @@ private slots:
     }
   }
 
+  // Write brings its result into sight: the status and the rows are below the long form.
+  void writeShowsItsResult() {
+    TempDir dir;
+    const fs::path log = dir.Write("contest.adi", Contest("20260606"));
+    WayBackWindow window;
+    window.resize(700, 450);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.OpenLog(QString::fromStdString(log.string()));
+    QVERIFY(Find<QLabel>(window, "status")->visibleRegion().isEmpty());
+    QTest::mouseClick(Find<QPushButton>(window, "write"), Qt::LeftButton);
+    QVERIFY(Status(window).startsWith(QStringLiteral("2 EDI logs written")));
+    QVERIFY(!Find<QLabel>(window, "status")->visibleRegion().isEmpty());
+    QVERIFY(!Find<QTableWidget>(window, "logs")->visibleRegion().isEmpty());
+  }
+
   void refusesBadFilesInPlace() {
     TempDir dir;
     const struct {
