@@ -191,9 +191,11 @@ int main(int argc, char **argv) {
         continue;
       bool wholeDay = false;
       *moment = velmora::ParseUtcMoment(*text, &wholeDay);
-      if (!*moment)
-        return UsageError(std::string(end ? "--to" : "--from") + ": " + *text +
-                          " is no YYYY-MM-DD or YYYY-MM-DDTHH:MM");
+      if (!*moment) {
+        const std::string none = velmora::NoSuchMoment(*text);
+        return UsageError(std::string(end ? "--to" : "--from") + ": " +
+                          (none.empty() ? *text + " is no YYYY-MM-DD or YYYY-MM-DDTHH:MM" : none));
+      }
       if (end && wholeDay)
         **moment += 1440; // the whole day
     }

@@ -51,13 +51,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char *velmora_form_check(const char *field
   return Answered("{\"problems\":{" + problems + "},\"warnings\":{" + warnings + "}}");
 }
 
-/// From and To as typed: each one's problem, and each as a moment the run takes.
-extern "C" EMSCRIPTEN_KEEPALIVE const char *velmora_form_period(const char *from, const char *to) {
-  const auto fromMoment = form::TypedMoment(from), toMoment = form::TypedMoment(to);
-  const form::PeriodProblems problems = form::CheckPeriod(fromMoment, toMoment);
-  return Answered("{\"from\":" + Json(problems.from ? problems.from : "") +
-                  ",\"to\":" + Json(problems.to ? problems.to : "") + ",\"fromMoment\":" + Json(Moment(fromMoment)) +
-                  ",\"toMoment\":" + Json(Moment(toMoment)) + "}");
+/// From and To as typed: each one's problem, each as a moment the run
+/// takes, and where they are right the days they give and whether they are
+/// typed over the chosen period's (chosenFrom, chosenTo).
+extern "C" EMSCRIPTEN_KEEPALIVE const char *velmora_form_period(const char *from, const char *to,
+                                                                const char *chosenFrom, const char *chosenTo) {
+  const form::PeriodProblems problems = form::CheckPeriod(from, to);
+  std::string json = "{\"from\":" + Json(problems.from) + ",\"to\":" + Json(problems.to) +
+                     ",\"fromMoment\":" + Json(Moment(form::TypedMoment(from))) +
+                     ",\"toMoment\":" + Json(Moment(form::TypedMoment(to)));
+  if (const auto typed = form::TypedSpan(from, to)) {
+    form::ChoiceSpan chosen;
+    chosen.from = chosenFrom;
+    chosen.to = chosenTo;
+    json += ",\"firstDay\":" + Json(typed->firstDay) + ",\"lastDay\":" + Json(typed->lastDay) +
+            ",\"typed\":" + (form::TypedOver(*typed, chosen) ? "true" : "false");
+  }
+  return Answered(json + "}");
 }
 
 /// The band multiplier's problem, "" for none.

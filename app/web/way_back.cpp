@@ -179,8 +179,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_to_edi(const char *sourceFile, cons
         continue;
       *bound = velmora::ParseUtcMoment(text);
       if (!*bound) {
-        Answer("back-run", "{\"error\":" + Json(std::string(name) + ": " + text +
-                                                " is no moment as YYYY-MM-DD HH:MM.") + "}");
+        const std::string none = velmora::NoSuchMoment(text);
+        Answer("back-run", "{\"error\":" + Json(std::string(name) + ": " +
+                                                (none.empty() ? text + std::string(" is no moment as YYYY-MM-DD HH:MM")
+                                                              : none) + ".") + "}");
         return;
       }
     }

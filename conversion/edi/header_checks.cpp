@@ -46,6 +46,27 @@ bool IsCalendarDay(int year, int month, int day) {
   return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
+std::string NoSuchMoment(std::string_view text) {
+  static constexpr const char *kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                            "July",    "August",   "September", "October", "November", "December"};
+  const bool shaped = (text.size() == 10 || (text.size() == 16 && (text[10] == ' ' || text[10] == 'T') &&
+                                             text[13] == ':' && AllDigits(text.substr(11, 2)) &&
+                                             AllDigits(text.substr(14, 2)))) &&
+                      text[4] == '-' && text[7] == '-' && AllDigits(text.substr(0, 4)) &&
+                      AllDigits(text.substr(5, 2)) && AllDigits(text.substr(8, 2));
+  if (!shaped)
+    return {};
+  const int year = Number(text.substr(0, 4)), month = Number(text.substr(5, 2));
+  const std::string day(text.substr(0, 10));
+  if (month < 1 || month > 12)
+    return day + " is no day: there is no month " + std::string(text.substr(5, 2));
+  if (!IsCalendarDayText(day))
+    return day + " is no day of " + kMonths[month - 1] + " " + std::to_string(year);
+  if (text.size() == 16 && (Number(text.substr(11, 2)) > 23 || Number(text.substr(14, 2)) > 59))
+    return std::string(text.substr(11, 5)) + " is no time of day (00:00 to 23:59)";
+  return {};
+}
+
 std::optional<std::string> ValueProblem(ValueCheck check, std::string_view value) {
   const ValueRule *rule = RuleOf(check);
   const std::string text(Trim(value));
@@ -54,7 +75,10 @@ std::optional<std::string> ValueProblem(ValueCheck check, std::string_view value
   const auto flags = std::regex::ECMAScript | (rule->ignoreCase ? std::regex::icase : std::regex::ECMAScript);
   const bool passes = std::regex_match(text, std::regex(rule->pattern, flags)) &&
                       (!rule->calendarDay || IsCalendarDayText(text));
-  return passes ? std::nullopt : std::optional<std::string>(rule->wanted);
+  if (passes)
+    return std::nullopt;
+  const std::string none = rule->calendarDay ? NoSuchMoment(text) : std::string();
+  return none.empty() ? rule->wanted : none + ".";
 }
 
 ValueCheck CheckOfKey(std::string_view key) {

@@ -45,6 +45,10 @@ inline constexpr ValueRule kValueRules[] = {
 /// True for a day of the (proleptic Gregorian) calendar: 2024-02-29 is one,
 /// 2026-02-29 and 2026-04-31 are none.
 bool IsCalendarDay(int year, int month, int day);
+/// Why a day or a moment written as YYYY-MM-DD[ HH:MM] (or with a T) is
+/// none, in words that name it: "2022-02-30 is no day of February 2022",
+/// "24:00 is no time of day"; empty where it is one or is not so written.
+std::string NoSuchMoment(std::string_view text);
 
 /// What is wanted when value does not pass the check; nothing when it does
 /// (and for an empty value, which no check refuses).

@@ -497,7 +497,13 @@ TEST(CliTest, WritesEdiLogsFromAdif) {
        "velmora-cli: --set: PWWLo=JO6: A 6-character locator, such as JO62QM.\n"
        "Run velmora-cli --help for more information.\n"},
       {{"--to-edi", "--from", "2026-06-32", "good.adi"}, 64,
-       "velmora-cli: --from: 2026-06-32 is no YYYY-MM-DD or YYYY-MM-DDTHH:MM\n"
+       "velmora-cli: --from: 2026-06-32 is no day of June 2026\n"
+       "Run velmora-cli --help for more information.\n"},
+      {{"--to-edi", "--to", "2026-06-06T24:00", "good.adi"}, 64,
+       "velmora-cli: --to: 24:00 is no time of day (00:00 to 23:59)\n"
+       "Run velmora-cli --help for more information.\n"},
+      {{"--to-edi", "--from", "June", "good.adi"}, 64,
+       "velmora-cli: --from: June is no YYYY-MM-DD or YYYY-MM-DDTHH:MM\n"
        "Run velmora-cli --help for more information.\n"},
       {{"--to-edi", "--from", "2026-06-07", "--to", "2026-06-06T10:00", "good.adi"}, 64,
        "velmora-cli: --to: 2026-06-06T10:00 is not after --from 2026-06-07\n"

@@ -64,6 +64,19 @@ ChoiceSpan SpanOf(const AdifLogSummary &summary, const ContestChoice &choice) {
   return span;
 }
 
+std::optional<ChoiceSpan> TypedSpan(const std::string &from, const std::string &to) {
+  const auto first = TypedMoment(from), end = TypedMoment(to);
+  const PeriodProblems problems = CheckPeriod(first, end);
+  if (!problems.from.empty() || !problems.to.empty())
+    return std::nullopt;
+  return ChoiceSpan{true, MinuteText(*first).substr(0, 16), MinuteText(*end).substr(0, 16),
+                    MinuteText(*first).substr(0, 10), MinuteText(*end - 1).substr(0, 10)};
+}
+
+bool TypedOver(const ChoiceSpan &typed, const ChoiceSpan &chosen) {
+  return TypedMoment(typed.from) != TypedMoment(chosen.from) || TypedMoment(typed.to) != TypedMoment(chosen.to);
+}
+
 std::vector<std::string> HeaderKeys() {
   std::vector<std::string> keys;
   for (const HeaderGroup &group : kHeaderGroups) {

@@ -85,6 +85,13 @@ struct ChoiceSpan {
   std::string from, to, firstDay, lastDay;
 };
 ChoiceSpan SpanOf(const AdifLogSummary &summary, const ContestChoice &choice);
+/// From and To as typed, as a span: its days are the contest's; nothing
+/// while they are not right (CheckPeriod).
+std::optional<ChoiceSpan> TypedSpan(const std::string &from, const std::string &to);
+/// True where a period typed is not the chosen one's.
+bool TypedOver(const ChoiceSpan &typed, const ChoiceSpan &chosen);
+/// What the contest list shows once From and To are typed over a choice's.
+inline constexpr char kPeriodTyped[] = "From and To as typed";
 
 /// The header form as the user left it, read through value (a field's
 /// trimmed text by the description's key).

@@ -122,11 +122,22 @@ std::optional<std::int64_t> TypedMoment(const std::string &text) {
 
 PeriodProblems CheckPeriod(std::optional<std::int64_t> from, std::optional<std::int64_t> to) {
   PeriodProblems problems;
-  problems.from = from ? nullptr : kNoMoment;
-  problems.to = !to                                        ? kNoMoment
-                : from && *to <= *from                     ? kAfterFrom
+  problems.from = from ? "" : kNoMoment;
+  problems.to = !to                                            ? kNoMoment
+                : from && *to <= *from                         ? kAfterFrom
                 : from && *to - *from > kLongestContestMinutes ? kLongerThanAContest
-                                                           : nullptr;
+                                                               : "";
+  return problems;
+}
+
+PeriodProblems CheckPeriod(const std::string &from, const std::string &to) {
+  PeriodProblems problems = CheckPeriod(TypedMoment(from), TypedMoment(to));
+  for (const auto &[text, problem] : {std::pair{&from, &problems.from}, std::pair{&to, &problems.to}}) {
+    if (*problem == kNoMoment) {
+      if (std::string none = NoSuchMoment(Trim(*text)); !none.empty())
+        *problem = none + ".";
+    }
+  }
   return problems;
 }
 

@@ -146,16 +146,19 @@ std::size_t OpeningChoice(const std::vector<ContestChoice> &choices);
 std::optional<std::int64_t> TypedMoment(const std::string &text);
 
 /// What is wrong with From and To (as TypedMoment reads them), each
-/// field's words; nullptr where nothing is. To comes after From, at most a
+/// field's words; empty where nothing is. To comes after From, at most a
 /// contest's longest span.
 inline constexpr char kNoMoment[] = "A moment of the calendar as YYYY-MM-DD HH:MM.";
 inline constexpr char kAfterFrom[] = "After From.";
 inline constexpr char kLongerThanAContest[] =
     "More than 72 hours after From: a contest is shorter. Set its start and end.";
 struct PeriodProblems {
-  const char *from = nullptr, *to = nullptr;
+  std::string from, to; ///< empty for none
 };
 PeriodProblems CheckPeriod(std::optional<std::int64_t> from, std::optional<std::int64_t> to);
+/// The same for From and To as typed, a day or a time that is none named
+/// ("2022-02-30 is no day of February 2022").
+PeriodProblems CheckPeriod(const std::string &from, const std::string &to);
 
 } // namespace velmora::form
 

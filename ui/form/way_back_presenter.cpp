@@ -117,6 +117,7 @@ void WayBackPresenter::ChooseContest(std::size_t index) {
   SetPeriod(span.from, span.to, span.period);
   restoring_ = false;
   SetAutomaticDays(span.firstDay, span.lastDay);
+  ShowChoice(index, false);
   if (!CheckPeriod())
     ShowHints();
   Outdate();
@@ -125,9 +126,21 @@ void WayBackPresenter::ChooseContest(std::size_t index) {
 void WayBackPresenter::PeriodEdited() {
   if (restoring_)
     return;
-  if (!CheckPeriod())
+  if (!CheckPeriod()) {
+    FollowTypedPeriod();
     ShowHints();
+  }
   Outdate();
+}
+
+// A period typed leads: the days follow it (unless the user typed others),
+// and the list says it is typed where it is not the choice's.
+void WayBackPresenter::FollowTypedPeriod() {
+  const std::optional<ChoiceSpan> typed = TypedSpan(FromText(), ToText());
+  if (!typed || !summary_ || !chosen_)
+    return;
+  ShowChoice(*chosen_, TypedOver(*typed, SpanOf(*summary_, choices_[*chosen_])));
+  SetAutomaticDays(typed->firstDay, typed->lastDay);
 }
 
 void WayBackPresenter::FieldEdited(const std::string &key) {
@@ -243,14 +256,14 @@ bool WayBackPresenter::Check(const std::string &key) {
 // From and To as real moments in order: the one that is not right, if any.
 std::optional<WayBackPlace> WayBackPresenter::CheckPeriod() {
   if (!periodEditable_) {
-    ShowPeriodErrors(nullptr, nullptr);
+    ShowPeriodErrors("", "");
     return std::nullopt;
   }
-  const PeriodProblems problems = form::CheckPeriod(TypedMoment(FromText()), TypedMoment(ToText()));
+  const PeriodProblems problems = form::CheckPeriod(FromText(), ToText());
   ShowPeriodErrors(problems.from, problems.to);
-  if (problems.from)
+  if (!problems.from.empty())
     return WayBackPlace::From;
-  if (problems.to)
+  if (!problems.to.empty())
     return WayBackPlace::To;
   return std::nullopt;
 }

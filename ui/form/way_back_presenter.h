@@ -84,8 +84,11 @@ protected:
                            const std::vector<ContestChoice> &choices, std::size_t chosen) = 0;
   /// From and To as a choice sets them; they take input for a period only.
   virtual void SetPeriod(const std::string &from, const std::string &to, bool editable) = 0;
-  /// Their errors; nullptr hides one.
-  virtual void ShowPeriodErrors(const char *from, const char *to) = 0;
+  /// Their errors; an empty one hides it.
+  virtual void ShowPeriodErrors(const std::string &from, const std::string &to) = 0;
+  /// The contest list shows choice chosen, or kPeriodTyped where From and
+  /// To are typed over its period.
+  virtual void ShowChoice(std::size_t chosen, bool typed) = 0;
   virtual void SetStatus(const std::string &text) = 0;
   /// Brings the status (and the rows below it) into sight where the window scrolls.
   virtual void RevealStatus() {}
@@ -109,6 +112,7 @@ private:
   std::optional<WayBackPlace> CheckPeriod();
   bool FocusFirstInvalid(std::optional<WayBackPlace> period);
   void SetAutomaticDays(const std::string &first, const std::string &last);
+  void FollowTypedPeriod();
   void SetField(const std::string &key, const std::string &text);
   void ShowHints();
   void ShowRefusal(const EdiRunResult &result);

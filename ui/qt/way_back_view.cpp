@@ -167,9 +167,20 @@ void WayBackWindow::SetPeriod(const std::string &from, const std::string &to, bo
   to_->setEnabled(editable);
 }
 
-void WayBackWindow::ShowPeriodErrors(const char *from, const char *to) {
-  ShowError(form_.Get<QLabel>(names::kFromError), QString::fromUtf8(from ? from : ""));
-  ShowError(form_.Get<QLabel>(names::kToError), QString::fromUtf8(to ? to : ""));
+void WayBackWindow::ShowPeriodErrors(const std::string &from, const std::string &to) {
+  ShowError(form_.Get<QLabel>(names::kFromError), Text(from));
+  ShowError(form_.Get<QLabel>(names::kToError), Text(to));
+}
+
+// A period typed is an entry of its own at the end of the list (no choice).
+void WayBackWindow::ShowChoice(std::size_t chosen, bool typed) {
+  constexpr int kTyped = -2;
+  const int at = contest_->findData(kTyped);
+  if (typed && at < 0)
+    contest_->addItem(QString::fromUtf8(form::kPeriodTyped), kTyped);
+  else if (!typed && at >= 0)
+    contest_->removeItem(at);
+  contest_->setCurrentIndex(contest_->findData(typed ? kTyped : static_cast<int>(chosen)));
 }
 
 void WayBackWindow::SetStatus(const std::string &text) {

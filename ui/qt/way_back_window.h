@@ -61,7 +61,8 @@ private:
   void ShowSummary(const std::string &line, const AdifLogSummary &summary,
                    const std::vector<form::ContestChoice> &choices, std::size_t chosen) override;
   void SetPeriod(const std::string &from, const std::string &to, bool editable) override;
-  void ShowPeriodErrors(const char *from, const char *to) override;
+  void ShowPeriodErrors(const std::string &from, const std::string &to) override;
+  void ShowChoice(std::size_t chosen, bool typed) override;
   void SetStatus(const std::string &text) override;
   void RevealStatus() override;
   void ShowNotes(const std::string &text) override;

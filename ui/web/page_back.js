@@ -8,6 +8,7 @@ const modeStorageKey = "VELMORA.mode";
 const back = {
   file: null,     // the ADIF log
   summary: null,  // what it holds, as the core answered
+  chosen: null,   // the contest choice whose period From and To started from
   running: false,
 };
 const questions = {
@@ -147,7 +148,8 @@ $("back-forget").addEventListener("click", forgetBackForm);
 backContest.addEventListener("change", contestChosen);
 for (const input of [backFrom, backTo]) {
   input.addEventListener("input", () => {
-    checkPeriod();
+    if (!checkPeriod())
+      periodTyped();
     outdateBack();
     askHints();
   });

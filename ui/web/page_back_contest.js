@@ -90,7 +90,12 @@ function contestChoices(summary) {
 // The chosen period fills From and To; a contest ID or the whole log has
 // none. What each choice sets is the core's (its span).
 function contestChosen() {
-  const { span } = back.summary.choices.find((choice) => choice.value === backContest.value);
+  const choice = back.summary.choices.find((each) => each.value === backContest.value);
+  if (!choice) // the period typed: no choice of its own
+    return;
+  back.chosen = choice;
+  showTyped(false);
+  const { span } = choice;
   $("back-from-field").hidden = $("back-to-field").hidden = !span.period;
   if (span.period) {
     backFrom.value = span.from;
@@ -102,9 +107,27 @@ function contestChosen() {
   askHints();
 }
 
+// A period typed leads: the days follow it (unless the user typed others),
+// and the list says it is typed where it is not the choice's.
+function periodTyped() {
+  const period = formRules.period(backFrom.value, backTo.value, back.chosen.span);
+  if (period.typed === undefined)
+    return;
+  showTyped(period.typed);
+  setAutomaticDays([period.firstDay, period.lastDay]);
+}
+function showTyped(typed) {
+  let option = backContest.querySelector('option[value="typed"]');
+  if (typed && !option)
+    backContest.append(option = new Option(texts.back.periodTyped, "typed"));
+  else if (!typed && option)
+    option.remove();
+  backContest.value = typed ? "typed" : back.chosen.value;
+}
+
 // The contest as the core takes it: from, to (exclusive) and contest ID.
 function chosenContest() {
-  const choice = backContest.value;
+  const choice = back.chosen.value;
   const period = choice.startsWith("period:");
   const moments = formRules.period(backFrom.value, backTo.value);
   return {

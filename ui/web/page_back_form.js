@@ -14,7 +14,7 @@ const formRules = (() => {
   const call = (name, ...args) => JSON.parse(module.ccall(name, "string", args.map(() => "string"), args));
   return {
     check: (form) => call("velmora_form_check", form.fields, form.filled, form.automatic),
-    period: (from, to) => call("velmora_form_period", from, to),
+    period: (from, to, chosen = {}) => call("velmora_form_period", from, to, chosen.from ?? "", chosen.to ?? ""),
     multiplier: (text) => call("velmora_form_multiplier", text),
     daysFollow: (form) => call("velmora_form_days_follow", form.fields, form.filled, form.automatic),
     forgotten: (automatic) => call("velmora_form_forgotten", automatic),

@@ -62,7 +62,7 @@ void TWayBack::ShowSummary(const std::string &line, const AdifLogSummary &summar
     if (!choices[i].group.empty() && choices[i].group != group) {
       group = choices[i].group;
       const LRESULT at = SendMessageW(contest, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(group).c_str()));
-      SendMessageW(contest, CB_SETITEMDATA, at, -1);
+      SendMessageW(contest, CB_SETITEMDATA, at, kHeading);
     }
     const std::wstring label = L"    " + Wide(choices[i].label);
     const LRESULT at = SendMessageW(contest, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
@@ -83,9 +83,30 @@ void TWayBack::SetPeriod(const std::string &from, const std::string &to, bool ed
   EnableWindow(Control(names::kTo), editable ? TRUE : FALSE);
 }
 
-void TWayBack::ShowPeriodErrors(const char *from, const char *to) {
-  ShowError(Control(names::kFromError), from ? from : "");
-  ShowError(Control(names::kToError), to ? to : "");
+void TWayBack::ShowPeriodErrors(const std::string &from, const std::string &to) {
+  ShowError(Control(names::kFromError), from);
+  ShowError(Control(names::kToError), to);
+}
+
+// A period typed is an entry of its own at the end of the list (no choice).
+void TWayBack::ShowChoice(std::size_t chosen, bool typed) {
+  HWND contest = Control(names::kContest);
+  const auto find = [contest](LPARAM data) {
+    const LRESULT count = SendMessageW(contest, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      if (SendMessageW(contest, CB_GETITEMDATA, i, 0) == data)
+        return i;
+    }
+    return static_cast<LRESULT>(-1);
+  };
+  const LRESULT at = find(kTypedPeriod);
+  if (typed && at < 0) {
+    const LRESULT added = SendMessageW(contest, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(form::kPeriodTyped).c_str()));
+    SendMessageW(contest, CB_SETITEMDATA, added, kTypedPeriod);
+  } else if (!typed && at >= 0) {
+    SendMessageW(contest, CB_DELETESTRING, at, 0);
+  }
+  SendMessageW(contest, CB_SETCURSEL, find(typed ? kTypedPeriod : static_cast<LPARAM>(chosen)), 0);
 }
 
 void TWayBack::SetStatus(const std::string &text) { SetWindowTextW(Control(names::kStatus), Drawn(text).c_str()); }

@@ -220,7 +220,7 @@ void TWayBack::OnCommand(HWND control, int code) {
     HWND contest = Control(names::kContest);
     const LRESULT at = SendMessageW(contest, CB_GETCURSEL, 0, 0);
     const LRESULT count = SendMessageW(contest, CB_GETCOUNT, 0, 0);
-    if (at >= 0 && SendMessageW(contest, CB_GETITEMDATA, at, 0) < 0)
+    if (at >= 0 && SendMessageW(contest, CB_GETITEMDATA, at, 0) == kHeading)
       SendMessageW(contest, CB_SETCURSEL, at + 1 < count ? at + 1 : at - 1, 0);
     if (const LRESULT chosen = SendMessageW(contest, CB_GETCURSEL, 0, 0); chosen >= 0) {
       if (const LRESULT index = SendMessageW(contest, CB_GETITEMDATA, chosen, 0); index >= 0)

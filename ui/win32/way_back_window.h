@@ -35,6 +35,9 @@ namespace velmora::win32 {
 /// its last separator, but a drive's root keeps it ("C:\\").
 std::string LogFolder(const std::string &path);
 
+/// The contest list's entries that are no choice: a heading, the period typed.
+inline constexpr LPARAM kHeading = -1, kTypedPeriod = -2;
+
 class TWayBack : public BaseWindow<TWayBack>, private form::WayBackPresenter {
 public:
   /// A modal box: the system's message box unless a test puts something else here.
@@ -125,7 +128,8 @@ private:
   void ShowSummary(const std::string &line, const AdifLogSummary &summary,
                    const std::vector<form::ContestChoice> &choices, std::size_t chosen) override;
   void SetPeriod(const std::string &from, const std::string &to, bool editable) override;
-  void ShowPeriodErrors(const char *from, const char *to) override;
+  void ShowPeriodErrors(const std::string &from, const std::string &to) override;
+  void ShowChoice(std::size_t chosen, bool typed) override;
   void SetStatus(const std::string &text) override;
   void RevealStatus() override;
   void ShowNotes(const std::string &text) override;

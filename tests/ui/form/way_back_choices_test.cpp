@@ -113,13 +113,13 @@ TEST(WayBackChoices, FromAndToAreMomentsInOrderWithinAContestsSpan) {
     std::optional<std::int64_t> from, to;
     const char *fromProblem, *toProblem;
   } cases[] = {
-      {from, from + 1, nullptr, nullptr},
-      {from, from, nullptr, kAfterFrom},
-      {from, from - 1, nullptr, kAfterFrom},
-      {from, from + 72 * 60, nullptr, nullptr},
-      {from, from + 72 * 60 + 1, nullptr, kLongerThanAContest},
-      {std::nullopt, from, kNoMoment, nullptr},
-      {from, std::nullopt, nullptr, kNoMoment},
+      {from, from + 1, "", ""},
+      {from, from, "", kAfterFrom},
+      {from, from - 1, "", kAfterFrom},
+      {from, from + 72 * 60, "", ""},
+      {from, from + 72 * 60 + 1, "", kLongerThanAContest},
+      {std::nullopt, from, kNoMoment, ""},
+      {from, std::nullopt, "", kNoMoment},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.to ? *c.to - from : -1);
@@ -127,6 +127,19 @@ TEST(WayBackChoices, FromAndToAreMomentsInOrderWithinAContestsSpan) {
     EXPECT_EQ(problems.from, c.fromProblem);
     EXPECT_EQ(problems.to, c.toProblem);
   }
+  // As typed: what is no moment of the calendar is named.
+  const struct {
+    const char *typed, *problem;
+  } typed[] = {
+      {"2022-02-30 10:00", "2022-02-30 is no day of February 2022."},
+      {"2024-02-29 10:00", ""},
+      {"2022-13-01 10:00", "2022-13-01 is no day: there is no month 13."},
+      {"2022-02-28 24:00", "24:00 is no time of day (00:00 to 23:59)."},
+      {"2022-02-28", kNoMoment},
+      {"soon", kNoMoment},
+  };
+  for (const auto &c : typed)
+    EXPECT_EQ(CheckPeriod(c.typed, "2024-03-01 10:00").from, c.problem) << c.typed;
 }
 
 TEST(WayBackChoices, AContestIdSpansAllItsPeriods) {

@@ -37,7 +37,8 @@ public:
   std::vector<std::string> remarks;
   std::size_t scoring = 0, chosen = 0;
   bool editable = false, sectionWarning = false, shownLog = false;
-  const char *fromError = nullptr, *toError = nullptr;
+  std::string fromError, toError;
+  bool periodTyped = false;
   std::string multiplierError;
   std::vector<EdiLogWritten> rows;
   LogNotes rowNotes;
@@ -101,9 +102,13 @@ protected:
     editable = takesInput;
     PeriodEdited();
   }
-  void ShowPeriodErrors(const char *fromProblem, const char *toProblem) override {
+  void ShowPeriodErrors(const std::string &fromProblem, const std::string &toProblem) override {
     fromError = fromProblem;
     toError = toProblem;
+  }
+  void ShowChoice(std::size_t shown, bool typed) override {
+    chosen = shown;
+    periodTyped = typed;
   }
   void SetStatus(const std::string &text) override { status = text; }
   void ShowNotes(const std::string &text) override { notes = text; }
@@ -206,6 +211,38 @@ TEST(WayBackPresenterTest, TheDaysFollowTheContestUntilTyped) {
   EXPECT_EQ(view.multiplier, "1");
   EXPECT_TRUE(view.kept.empty());
   EXPECT_EQ(view.status, kForgotten);
+}
+
+// From and To typed lead: the days follow them, the list says they are
+// typed, and the file holds what the form shows.
+TEST(WayBackPresenterTest, APeriodTypedLeads) {
+  TempDir dir;
+  FakeView view;
+  view.Restore();
+  view.Type("PSect", "SINGLE");
+  const std::string log = dir.Write("contest.adi", Contest("20260606"));
+  view.OpenLog(log);
+  const std::size_t chosen = view.chosen;
+  view.TypePeriod("2026-06-05 14:00", "2026-06-06 14:22");
+  EXPECT_TRUE(view.periodTyped);
+  EXPECT_EQ(view.chosen, chosen);
+  EXPECT_EQ(view.fields["TDate.first"] + " " + view.fields["TDate.last"], "2026-06-05 2026-06-06");
+  view.Write();
+  EXPECT_NE(EdiLogs(dir.path())["QY2XYZ_144MHz_20260605.edi"].find("TDate=20260605;20260606\r\n"),
+            std::string::npos);
+  view.TypePeriod("2026-06-06 14:10", "2026-06-07 00:00");
+  EXPECT_EQ(view.fields["TDate.first"] + " " + view.fields["TDate.last"], "2026-06-06 2026-06-06")
+      << "To is the minute after the last: midnight ends the day before";
+  view.Write();
+  EXPECT_NE(EdiLogs(dir.path())["QY2XYZ_144MHz_20260606.edi"].find("TDate=20260606;20260606\r\n"),
+            std::string::npos);
+  view.TypePeriod("2026-06-06 14:10", "2026-06-06 14:22");
+  EXPECT_FALSE(view.periodTyped) << "the choice's own period again";
+  view.Type("TDate.last", "2026-06-07");
+  view.TypePeriod("2026-06-05 14:00", "2026-06-06 14:22");
+  EXPECT_EQ(view.fields["TDate.last"], "2026-06-07") << "days the user typed stay";
+  view.TypePeriod("2022-02-30 10:00", "2026-06-06 14:22");
+  EXPECT_EQ(view.fromError, "2022-02-30 is no day of February 2022.");
 }
 
 TEST(WayBackPresenterTest, WhatIsTypedIsKeptForTheNextStart) {

@@ -241,6 +241,18 @@ private slots:
     Choose(window, QStringLiteral("2024-09-07"));
     QCOMPARE(first->text(), QStringLiteral("2026-06-05"));
     QCOMPARE(last->text(), QStringLiteral("2026-06-06"));
+    // A period typed leads the days the user left, and the list says it is typed.
+    Choose(window, QStringLiteral("2026-06-06"));
+    first->selectAll();
+    QTest::keyClicks(first, QStringLiteral("2026-06-06")); // the contest's own day again
+    auto *from = Find<QLineEdit>(window, "from");
+    from->selectAll();
+    QTest::keyClicks(from, QStringLiteral("2026-06-05 14:00"));
+    QCOMPARE(Find<QComboBox>(window, "contest")->currentText(), QString::fromUtf8(velmora::form::kPeriodTyped));
+    QCOMPARE(first->text() + " " + last->text(), QStringLiteral("2026-06-05 2026-06-06"));
+    from->selectAll();
+    QTest::keyClicks(from, QStringLiteral("2026-02-30 14:00"));
+    QCOMPARE(Find<QLabel>(window, "fromError")->text(), QStringLiteral("2026-02-30 is no day of February 2026."));
   }
 
   // Of several files dropped the first is read, and the rest said; one is just read.

@@ -348,6 +348,26 @@ async function axeClean(page, state) {
 }
 
 describe('ADIF → EDI, as contesters run into it', () => {
+  test('a period typed leads: the days follow it, and the list says it is typed', async () => {
+    const page = await openPage();
+    await wayBack(page);
+    const log = writeFile('contest.adi', adif(contest()));
+    await pickAdif(page, log);
+    const chosen = await page.$eval('#back-contest', (select) => select.value);
+    const value = (id) => page.$eval(`#${id}`, (field) => field.value);
+    await type(page, 'back-from', '2026-06-05 14:00');
+    assert.equal(await value('back-contest'), 'typed');
+    assert.equal(`${await value('back-TDate-first')} ${await value('back-TDate-last')}`, '2026-06-05 2026-06-06');
+    await type(page, 'back-PSect', 'SINGLE');
+    await start(page);
+    const expected = cliLogs(log, ['--from', '2026-06-05T14:00', '--to', '2026-06-06T14:40', '--set', 'PSect=SINGLE']);
+    assert.deepEqual(await saved(page), expected);
+    assert.match(Object.values(expected)[0].toString('latin1'), /TDate=20260605;20260606\r\n/);
+    await type(page, 'back-from', '2026-06-06 14:00');
+    assert.equal(await value('back-contest'), chosen, 'the choice\'s own period again');
+    await page.close();
+  });
+
   test('refuses impossible moments and days at their fields', async () => {
     const page = await openPage();
     await wayBack(page);
@@ -355,11 +375,14 @@ describe('ADIF → EDI, as contesters run into it', () => {
     await pickAdif(page, log);
     const error = (id) => page.$eval(`#${id}-error`, (field) => field.hidden ? '' : field.textContent);
     await type(page, 'back-from', '2020-02-30 10:00');
-    assert.equal(await error('back-from'), 'A moment of the calendar as YYYY-MM-DD HH:MM.');
+    assert.equal(await error('back-from'), '2020-02-30 is no day of February 2020.');
     assert.equal(await error('back-to'), '', 'To is not to blame for From');
-    for (const bad of ['2020-12-32 00:00', '2020-13-45 99:99', '2026-06-06 24:00']) {
+    for (const [bad, said] of [['2020-12-32 00:00', '2020-12-32 is no day of December 2020.'],
+                               ['2020-13-45 99:99', '2020-13-45 is no day: there is no month 13.'],
+                               ['2026-06-06 24:00', '24:00 is no time of day (00:00 to 23:59).'],
+                               ['tomorrow', 'A moment of the calendar as YYYY-MM-DD HH:MM.']]) {
       await type(page, 'back-to', bad);
-      assert.equal(await error('back-to'), 'A moment of the calendar as YYYY-MM-DD HH:MM.', bad);
+      assert.equal(await error('back-to'), said, bad);
     }
     await start(page);
     assert.equal(await backStatus(page), 'Nothing written: mend the field marked.');
@@ -368,10 +391,12 @@ describe('ADIF → EDI, as contesters run into it', () => {
     const answer = await page.evaluate(async () => (await askWorker({
       back: 'run', file: back.file, template: '', settings: '', remarks: '', from: '2020-12-32T00:00', to: '',
       contestId: '', scoring: 0, multiplier: 1, withEme: false, version: 'test' })).answer);
-    assert.deepEqual(answer, { error: 'From: 2020-12-32T00:00 is no moment as YYYY-MM-DD HH:MM.' });
+    assert.deepEqual(answer, { error: 'From: 2020-12-32 is no day of December 2020.' });
     // The contest's days: real ones, in order.
     await page.select('#back-contest', 'period:0');
     await type(page, 'back-TDate-first', '2026-13-99');
+    assert.equal(await error('back-TDate-first'), '2026-13-99 is no day: there is no month 13.');
+    await type(page, 'back-TDate-first', '26-06-07');
     assert.equal(await error('back-TDate-first'), 'A day of the calendar as YYYY-MM-DD.');
     await type(page, 'back-TDate-first', '2026-06-07');
     await type(page, 'back-TDate-last', '2026-06-06');

@@ -51,6 +51,21 @@ TEST_F(Win32WayBackTest, WritesWhatTheCliWrites) {
   EXPECT_EQ(Utf8(window.Text("error-TDate.last")), form::kDaysInOrder);
 }
 
+// A period typed leads: the days follow it, the list says it is typed, and
+// a day that is none is named.
+TEST_F(Win32WayBackTest, APeriodTypedLeads) {
+  const fs::path log = dir.Write("contest.adi", Contest("20260606"));
+  WayBack window;
+  window.OpenLog(log.wstring());
+  window.Type("from", "2026-06-05 14:00");
+  EXPECT_EQ(Utf8(window.Text("contest")), form::kPeriodTyped);
+  EXPECT_EQ(window.Text("field-TDate.first") + L" " + window.Text("field-TDate.last"), L"2026-06-05 2026-06-06");
+  window.Type("from", "2026-06-06 14:10");
+  EXPECT_NE(Utf8(window.Text("contest")), form::kPeriodTyped) << "the choice's own period again";
+  window.Type("from", "2026-02-30 14:00");
+  EXPECT_EQ(window.Text("fromError"), L"2026-02-30 is no day of February 2026.");
+}
+
 TEST_F(Win32WayBackTest, ShowsAWrittenLogAndItsFolder) {
   const fs::path log = dir.Write("contest.adi", Contest("20260606"));
   WayBack window;
@@ -209,6 +224,8 @@ TEST_F(Win32WayBackTest, RefusesALogbookUntilAPeriodIsChosen) {
   window.Type("to", "2024-09-07 14:00");
   EXPECT_EQ(Utf8(window.Text("toError")), form::kAfterFrom);
   window.Type("from", "2024-09-31 14:00");
+  EXPECT_EQ(Utf8(window.Text("fromError")), "2024-09-31 is no day of September 2024.");
+  window.Type("from", "soon");
   EXPECT_EQ(Utf8(window.Text("fromError")), form::kNoMoment);
 }
 
