@@ -138,6 +138,8 @@ void WayBackWindow::OpenLog(const QString &path) { WayBackPresenter::OpenLog(pat
 void WayBackWindow::FillFromEdiLog() {
   QFileDialog dialog(this, QString::fromUtf8(form::kFillFromEdiLog));
   dialog.setFileMode(QFileDialog::ExistingFile);
+  if (HasLog()) // in the log's folder, where its contest's files are
+    dialog.setDirectory(QFileInfo(QString::fromStdString(Source())).absolutePath());
   dialog.setNameFilters({NameFilter(form::kEdiFilter), NameFilter(form::kAllFiles)});
   if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
     FillFrom(dialog.selectedFiles().constFirst().toStdString());

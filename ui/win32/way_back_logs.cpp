@@ -180,6 +180,10 @@ bool TWayBack::ChooseFile(const char *title, const form::FileFilter &filter, std
   dialog.lpstrFile = chosen.data();
   dialog.nMaxFile = static_cast<DWORD>(chosen.size());
   dialog.lpstrTitle = caption.c_str();
+  // In the log's folder, where its contest's files are.
+  const std::wstring folder = Source().empty() ? std::wstring() : Wide(LogFolder(Source()));
+  if (!folder.empty())
+    dialog.lpstrInitialDir = folder.c_str();
   dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING;
   if (!fileDialog_(dialog))
     return false;

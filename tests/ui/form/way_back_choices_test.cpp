@@ -1,11 +1,14 @@
 // What the way back's form tells of a log before a contest is chosen: its
 // problems, its periods and the choices made of them, From and To, and what
 // a choice and the form give the run.
+#include "ui/form/way_back_elements.h"
 #include "ui/form/way_back_flow.h"
 #include "ui/form/way_back_form.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -250,6 +253,28 @@ TEST(WayBackChoices, ARowsBestDxIsTheCall) {
 TEST(WayBackChoices, DroppedFilesCountTheOthers) {
   EXPECT_EQ(DroppedFilesNote("a.adi", 2), "ADIF \u2192 EDI takes one ADIF log: a.adi is read, 1 other file left aside.");
   EXPECT_EQ(DroppedFilesNote("a.adi", 4), "ADIF \u2192 EDI takes one ADIF log: a.adi is read, 3 other files left aside.");
+}
+
+} // namespace
+} // namespace velmora::form
+
+namespace velmora::form {
+namespace {
+
+// Each shortcut of the way back's window reaches one control only, and the
+// buttons above the header have theirs.
+TEST(WayBackElements, ShortcutsAreOneEach) {
+  std::map<char, std::string> taken;
+  for (const Element &element : kWayBackElements) {
+    const std::string caption = element.caption ? element.caption : "";
+    const std::size_t at = caption.find('&');
+    if (at == std::string::npos || at + 1 >= caption.size())
+      continue;
+    const char key = static_cast<char>(std::tolower(static_cast<unsigned char>(caption[at + 1])));
+    EXPECT_TRUE(taken.emplace(key, element.name).second) << element.name << " and " << taken[key] << ": Alt+" << key;
+  }
+  for (const char *name : {way_back::kFill, way_back::kForget, way_back::kWrite, way_back::kBrowse})
+    EXPECT_NE(std::string(Find(kWayBackElements, name)->caption).find('&'), std::string::npos) << name;
 }
 
 } // namespace
