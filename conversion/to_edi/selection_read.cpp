@@ -87,6 +87,9 @@ unsigned PartsFor(std::uint64_t size, const ReadParts &parts) {
 } // namespace
 
 SelectionRead ReadSelection(const std::string &path, const QsoFilter &filter, ReadParts plan) {
+  // Said as the other direction says it, not as the system's error number.
+  if (IsFolder(path))
+    throw ConversionError("\"" + path + "\" is a folder, not a log.");
   std::vector<std::unique_ptr<Part>> parts;
   parts.push_back(std::make_unique<Part>(filter));
   parts[0]->reader.Open(path);

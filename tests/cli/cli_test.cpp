@@ -454,6 +454,7 @@ TEST(CliTest, WritesEdiLogsFromAdif) {
                              "<TIME_ON:4>1400 <CALL:6>QX1ABC <MY_GRIDSQUARE:6>JO62QM <EOR>");
   dir.Write("good.adi", qso + "<MY_GRIDSQUARE:6>JO62QM <EOR>");
   dir.Write("QY2XYZ_144MHz_20260606.edi", "[REG1TEST;1]\r\n[QSORecords;0]\r\n");
+  std::filesystem::create_directory(dir / "contests.adi");
   const struct {
     std::vector<std::string> args;
     int status;
@@ -463,6 +464,7 @@ TEST(CliTest, WritesEdiLogsFromAdif) {
        "velmora-cli: \"letter.txt\" is not an ADIF log: it holds no ADIF field.\n"},
       {{"--to-edi", "hf.adi"}, 1,
        "velmora-cli: \"hf.adi\" holds no QSO on 50 MHz and up.\n"},
+      {{"--to-edi", "contests.adi"}, 2, "velmora-cli: \"contests.adi\" is a folder, not a log.\n"},
       {{"--to-edi", "nogrid.adi"}, 64,
        "velmora-cli: \"nogrid.adi\" gives no own locator (PWWLo): give MY_GRIDSQUARE "
        "in the log, --header FILE or --set PWWLo=JO62QM\n"},

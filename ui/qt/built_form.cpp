@@ -14,9 +14,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -35,6 +37,29 @@ QLabel *Words(QWidget *parent, bool hidden) {
   label->setVisible(!hidden);
   return label;
 }
+
+// A field's error: in the error colour (7:1 on the window), after a warning
+// icon, so that neither colour nor words alone say it.
+class ErrorLabel : public QLabel {
+public:
+  explicit ErrorLabel(QWidget *parent) : QLabel(parent) {
+    setWordWrap(true);
+    hide();
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, QColor(0xA8, 0x00, 0x1C));
+    setPalette(colours);
+    const int icon = fontMetrics().height();
+    setContentsMargins(icon + icon / 3, 0, 0, 0);
+  }
+
+protected:
+  void paintEvent(QPaintEvent *event) override {
+    QLabel::paintEvent(event);
+    QPainter painter(this);
+    const int icon = fontMetrics().height();
+    style()->standardIcon(QStyle::SP_MessageBoxWarning).paint(&painter, QRect(0, 0, icon, icon));
+  }
+};
 
 QTableWidget *Table(const form::Element &control, bool acting, QWidget *parent) {
   QStringList columns;
@@ -204,8 +229,10 @@ QWidget *BuiltForm::Make(const form::Element &control, QWidget *box) {
     break;
   }
   case ElementKind::Note:
+    widget = Words(box, false);
+    break;
   case ElementKind::Error:
-    widget = Words(box, control.kind == ElementKind::Error);
+    widget = new ErrorLabel(box);
     break;
   case ElementKind::Table:
     widget = Table(control, ActsOnRows(controls_, control), box);
@@ -231,7 +258,7 @@ void BuiltForm::PlaceHeader(QWidget *parent, QVBoxLayout *column) {
       input->setToolTip(QString::fromStdString(form::FieldHint(field)));
       input->setWhatsThis(input->toolTip());
       AddRow(rows, field.label, input, true);
-      row_.cell->addWidget(Named(Words(box, true), form::ErrorName(field.key)));
+      row_.cell->addWidget(Named(new ErrorLabel(box), form::ErrorName(field.key)));
       if (!field.suggestions.empty()) {
         QStringList suggestions;
         for (const char *suggestion : field.suggestions)

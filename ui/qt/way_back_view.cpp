@@ -94,6 +94,7 @@ void WayBackWindow::SetFieldText(const std::string &key, const std::string &text
 void WayBackWindow::ShowFieldError(const std::string &key, const std::string &error) {
   ShowError(form_.Get<QLabel>(form::ErrorName(key)), Text(error));
   Field(key)->setProperty("invalid", !error.empty());
+  Field(key)->setAccessibleDescription(Text(error)); // read with the field
 }
 
 void WayBackWindow::SetFieldHint(const std::string &key, const std::string &hint) {

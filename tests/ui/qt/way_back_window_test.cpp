@@ -162,7 +162,11 @@ private slots:
     QTest::keyClicks(Field(window, "PWWLo"), QStringLiteral("JO6"));
     QCOMPARE(Status(window), QString::fromUtf8(velmora::form::kOutdated));
     QCOMPARE(logs->rowCount(), 0);
-    QVERIFY(window.findChild<QLabel *>(QStringLiteral("error-PWWLo"))->isVisibleTo(&window));
+    auto *error = window.findChild<QLabel *>(QStringLiteral("error-PWWLo"));
+    QVERIFY(error->isVisibleTo(&window));
+    // An error, not a hint: in the error colour, and read with its field.
+    QCOMPARE(error->palette().color(QPalette::WindowText), QColor(0xA8, 0x00, 0x1C));
+    QCOMPARE(Field(window, "PWWLo")->accessibleDescription(), error->text());
     QTest::mouseClick(Find<QPushButton>(window, "write"), Qt::LeftButton);
     QCOMPARE(Status(window), QStringLiteral("Nothing written: mend the field marked."));
   }
@@ -343,6 +347,11 @@ private slots:
       QCOMPARE(Find<QLabel>(window, "logError")->text(), c.said);
       QVERIFY(!Find<QPushButton>(window, "write")->isEnabled());
     }
+    const fs::path folder = dir / "contests.adi";
+    fs::create_directory(folder);
+    window.OpenLog(QString::fromStdString(folder.string()));
+    QCOMPARE(Find<QLabel>(window, "logError")->text(),
+             QStringLiteral("\"%1\" is a folder, not a log.").arg(QString::fromStdString(folder.string())));
   }
 
   // Keyboard only: Tab visits the controls in the table's order (every one
