@@ -17,12 +17,17 @@ bool Refuse(EdiRunResult &result, std::string message, Advice advice = Advice::N
   return false;
 }
 
-// "2025-06-07 14:00 to 2025-06-08 13:59 UTC: 2m 120, 70cm 40 (IARU-VHF)"
+// "2025-06-07 14:00 to 2025-06-08 13:59 UTC: 144 MHz 120, 432 MHz 40 (IARU-VHF)":
+// the bands by their EDI names, lowest first, as the windows list them.
 std::string PeriodLine(const ActivityPeriod &period) {
   std::string line = MinuteText(period.First) + " to " + MinuteText(period.Last) + " UTC:";
+  std::vector<std::pair<int, std::string>> bands;
+  for (const auto &[band, count] : period.QsosPerBand)
+    bands.emplace_back(EdiBandOrder(band), std::string(EdiBandFor(band)) + " " + std::to_string(count));
+  std::sort(bands.begin(), bands.end());
   const char *separator = " ";
-  for (const auto &[band, count] : period.QsosPerBand) {
-    line += separator + band + " " + std::to_string(count);
+  for (const auto &[order, band] : bands) {
+    line += separator + band;
     separator = ", ";
   }
   if (!period.ContestIds.empty()) {
@@ -140,7 +145,7 @@ bool ChooseContest(const SelectionRead &read, const EdiRunOptions &options, EdiR
   if (!read.SawField)
     return RefuseNotAdif(options.SourceFile, result);
   if (selection.OnVhf() == 0)
-    return Refuse(result, source + " holds no QSO on 50 MHz and up.");
+    return Refuse(result, source + " holds no QSO from 50 MHz up.");
   if (selection.Qsos().empty()) {
     std::string id(Trim(options.ContestId));
     UpperCaseInPlace(id);

@@ -44,7 +44,8 @@ void AddReaderNotes(const std::vector<AdifNote> &notes, const std::vector<std::i
       out.push_back({"and " + Plural(more, "more record", "more records") + " alike (" + text + ")"});
   }
   if (elsewhere > 0)
-    out.push_back({Plural(elsewhere, "note", "notes") + " on records that make no line, not named"});
+    out.push_back({Plural(elsewhere, "more note", "more notes") + (elsewhere == 1 ? ", on a record" : ", on records") +
+                   " that no log takes"});
 }
 
 void AddLogNotes(std::size_t index, const LogLines &log, std::vector<EdiNote> &out) {

@@ -463,7 +463,7 @@ TEST(CliTest, WritesEdiLogsFromAdif) {
       {{"--to-edi", "letter.txt"}, 1,
        "velmora-cli: \"letter.txt\" is not an ADIF log: it holds no ADIF field.\n"},
       {{"--to-edi", "hf.adi"}, 1,
-       "velmora-cli: \"hf.adi\" holds no QSO on 50 MHz and up.\n"},
+       "velmora-cli: \"hf.adi\" holds no QSO from 50 MHz up.\n"},
       {{"--to-edi", "contests.adi"}, 2, "velmora-cli: \"contests.adi\" is a folder, not a log.\n"},
       {{"--to-edi", "nogrid.adi"}, 64,
        "velmora-cli: \"nogrid.adi\" gives no own locator (PWWLo): give MY_GRIDSQUARE "
@@ -472,16 +472,16 @@ TEST(CliTest, WritesEdiLogsFromAdif) {
        "velmora-cli: \"years.adi\" holds QSOs from 2026-06-06 14:00 to 2027-06-06 14:00 UTC, "
        "more than one contest: choose one with --from and --to, --latest or --contest-id. The "
        "periods, the most recent first:\n"
-       "velmora-cli: years.adi:   2027-06-06 14:00 to 2027-06-06 14:00 UTC: 2m 1\n"
-       "velmora-cli: years.adi:   2026-06-06 14:00 to 2026-06-06 14:00 UTC: 2m 1\n"},
+       "velmora-cli: years.adi:   2027-06-06 14:00 to 2027-06-06 14:00 UTC: 144 MHz 1\n"
+       "velmora-cli: years.adi:   2026-06-06 14:00 to 2026-06-06 14:00 UTC: 144 MHz 1\n"},
       // The worst status stays, whatever a later log gives.
       {{"--to-edi", "missing.adi", "hf.adi"}, 2,
        "velmora-cli: Cannot read \"missing.adi\": File not found.\n"
-       "velmora-cli: \"hf.adi\" holds no QSO on 50 MHz and up.\n"},
+       "velmora-cli: \"hf.adi\" holds no QSO from 50 MHz up.\n"},
       {{"--to-edi", "nogrid.adi", "hf.adi"}, 64,
        "velmora-cli: \"nogrid.adi\" gives no own locator (PWWLo): give MY_GRIDSQUARE in the log, "
        "--header FILE or --set PWWLo=JO62QM\n"
-       "velmora-cli: \"hf.adi\" holds no QSO on 50 MHz and up.\n"},
+       "velmora-cli: \"hf.adi\" holds no QSO from 50 MHz up.\n"},
       {{"--to-edi", "nogrid.adi", "missing.adi"}, 64,
        "velmora-cli: \"nogrid.adi\" gives no own locator (PWWLo): give MY_GRIDSQUARE in the log, "
        "--header FILE or --set PWWLo=JO62QM\n"

@@ -53,7 +53,7 @@ TEST(CliWordsTest, RefusalsNameTheOptionThatHelps) {
        "--header: \"t.edi\" is no EDI log: it holds no header key"},
       {refusal("the selection makes 2 logs", Advice::OneOutput),
        "--output: the selection makes 2 logs; leave --output out to write each beside the ADIF log"},
-      {refusal("\"a.adi\" holds no QSO on 50 MHz and up.", Advice::None), "\"a.adi\" holds no QSO on 50 MHz and up."},
+      {refusal("\"a.adi\" holds no QSO from 50 MHz up.", Advice::None), "\"a.adi\" holds no QSO from 50 MHz up."},
   };
   for (const auto &c : cases)
     EXPECT_EQ(CliRefusal(c.result), c.said);

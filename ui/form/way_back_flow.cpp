@@ -243,7 +243,7 @@ std::string FormNote(const EdiNote &note) {
   case Advice::ScoreMgm:
     return text + " (mgm scoring scores them)";
   case Advice::GiveKey:
-    return text + "; fill in " + LabelOf(note.Key);
+    return text + "; type it in " + LabelOf(note.Key);
   default:
     return text;
   }

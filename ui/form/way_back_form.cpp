@@ -56,7 +56,7 @@ std::string LogProblem(const std::string &name, const AdifLogSummary &summary, N
     return quoted + " is not an ADIF log: it holds no ADIF field.";
   }
   if (summary.OnVhf == 0)
-    return quoted + " holds no QSO on 50 MHz and up.";
+    return quoted + " holds no QSO from 50 MHz up.";
   if (!summary.Bands.empty())
     return {};
   std::string why;

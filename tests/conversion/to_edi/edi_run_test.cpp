@@ -128,9 +128,9 @@ TEST(EdiRunTest, ALogbookIsRefusedUntilOnePeriodIsChosen) {
   EXPECT_NE(refused.Message.find("more than one contest"), std::string::npos);
   EXPECT_EQ(refused.Details,
             (std::vector<std::string>{
-                "2027-06-06 09:00 to 2027-06-06 09:00 UTC: 2m 1 (IARU-R1-VHF)",
-                "2026-08-01 09:00 to 2026-08-01 09:00 UTC: 2m 1 (IARU-R1-UHF)",
-                "2026-06-06 14:00 to 2026-06-06 15:00 UTC: 2m 1, 70cm 1 (IARU-R1-VHF)"}));
+                "2027-06-06 09:00 to 2027-06-06 09:00 UTC: 144 MHz 1 (IARU-R1-VHF)",
+                "2026-08-01 09:00 to 2026-08-01 09:00 UTC: 144 MHz 1 (IARU-R1-UHF)",
+                "2026-06-06 14:00 to 2026-06-06 15:00 UTC: 144 MHz 1, 432 MHz 1 (IARU-R1-VHF)"}));
   EXPECT_EQ(test::FilesIn(dir.path()), std::vector<std::string>{"logbook.adi"});
 
   // An id without a year still spans two years.
@@ -320,7 +320,7 @@ TEST(EdiRunTest, RefusesWhatItCannotWriteWell) {
        "holds no QSO from 50 MHz up that makes a line: 2 satellite QSOs, 1 EME QSO (--with-eme "
        "keeps them)."},
       {"nothing from 6 m up", Adif({Record({{"CALL", "QX1ABC"}, {"TIME_ON", "1400"}, {"BAND", "20m"}})}),
-       EdiRunResult::Outcome::Refused, "holds no QSO on 50 MHz and up."},
+       EdiRunResult::Outcome::Refused, "holds no QSO from 50 MHz up."},
       {"no own locator",
        Adif({Record({{"CALL", "QX1ABC"}, {"TIME_ON", "1400"}, {"MY_GRIDSQUARE", ""}})}),
        EdiRunResult::Outcome::MissingKey, "gives no own locator (PWWLo)"},

@@ -198,7 +198,7 @@ TEST(RealLogbookTest, NotesNameTheQsosWritten) {
   EXPECT_TRUE(HasNote(result, "record 10: a field's length ran into the next field"));
   EXPECT_FALSE(HasNote(result, "record 11:"));
   EXPECT_TRUE(HasNote(result, "and 2 more records alike (a field's length ran into the next field"));
-  EXPECT_TRUE(HasNote(result, "5 notes on records that make no line, not named"));
+  EXPECT_TRUE(HasNote(result, "5 more notes, on records that no log takes"));
   EXPECT_FALSE(HasNote(result, "record 13:"));
 }
 
@@ -242,8 +242,8 @@ TEST(RealLogbookTest, ChoosingTheContestInALogbook) {
   const EdiRunResult refused = RunEdiConversion(options);
   ASSERT_EQ(refused.What, EdiRunResult::Outcome::Refused);
   ASSERT_EQ(refused.Details.size(), 12u);
-  EXPECT_EQ(refused.Details[0], "2026-06-06 09:00 to 2026-06-06 10:00 UTC: 2m 2 (IARU-R1-VHF)");
-  EXPECT_EQ(refused.Details[1], "2025-12-01 14:00 to 2025-12-01 14:00 UTC: 2m 1");
+  EXPECT_EQ(refused.Details[0], "2026-06-06 09:00 to 2026-06-06 10:00 UTC: 144 MHz 2 (IARU-R1-VHF)");
+  EXPECT_EQ(refused.Details[1], "2025-12-01 14:00 to 2025-12-01 14:00 UTC: 144 MHz 1");
   EXPECT_EQ(refused.Details[10], "2025: 3 periods, 3 QSOs");
   EXPECT_EQ(refused.Details[11], "2024: 1 period, 1 QSO");
 

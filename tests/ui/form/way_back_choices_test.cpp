@@ -36,7 +36,7 @@ TEST(WayBackChoices, ALogsProblemSaysWhyNothingMakesALine) {
     NotAdifKind kind;
     std::string problem;
   } cases[] = {
-      {"nothing from 50 MHz up", none, NotAdifKind::Other, "\"a.adi\" holds no QSO on 50 MHz and up."},
+      {"nothing from 50 MHz up", none, NotAdifKind::Other, "\"a.adi\" holds no QSO from 50 MHz up."},
       {"all left out, each reason in the form's words", leftOut, NotAdifKind::Other,
        "\"a.adi\" holds no QSO from 50 MHz up that makes a line: its QSOs are 85 satellite QSOs, 3 EME QSOs, "
        "which no contest log takes."},
@@ -203,9 +203,9 @@ TEST(WayBackChoices, ARefusalIsShownWhereItsFaultLies) {
 
   EdiRunResult other;
   other.What = EdiRunResult::Outcome::Refused;
-  other.Message = "\"a.adi\" holds no QSO on 50 MHz and up.";
+  other.Message = "\"a.adi\" holds no QSO from 50 MHz up.";
   const Refusal plain = RefusalOf("a.adi", other);
-  EXPECT_EQ(plain.status, "Nothing written: \"a.adi\" holds no QSO on 50 MHz and up.");
+  EXPECT_EQ(plain.status, "Nothing written: \"a.adi\" holds no QSO from 50 MHz up.");
   EXPECT_FALSE(plain.atContest);
   EXPECT_EQ(plain.fieldKey, "");
 }
@@ -221,7 +221,7 @@ TEST(WayBackChoices, NotesAndRefusalsInTheFormsWords) {
       {{"2 QSOs with a 4-character locator score 0: a contact needs 6", Advice::ScoreMgm},
        "2 QSOs with a 4-character locator score 0: a contact needs 6 (mgm scoring scores them)"},
       {{"PSect is empty: contest robots refuse a log without it", Advice::GiveKey, "PSect", false, kNoLog},
-       "PSect is empty: contest robots refuse a log without it; fill in Section / category"},
+       "PSect is empty: contest robots refuse a log without it; type it in Section / category"},
       {{"PWWLo=JO62QN holds over the ADIF log's MY_GRIDSQUARE JO62QM", Advice::None, "PWWLo", true, kNoLog},
        "the typed PWWLo=JO62QN holds over the ADIF log's MY_GRIDSQUARE JO62QM"},
   };

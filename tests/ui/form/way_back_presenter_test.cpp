@@ -348,7 +348,7 @@ TEST(WayBackPresenterTest, AFileThatIsNoLogIsSaidAndWritesNothing) {
   FakeView view;
   view.Restore();
   view.OpenLog(dir.Write("hf.adi", test::Record("QX1ABC", "20260606", "1400", "20m")));
-  EXPECT_EQ(view.problem, "\"hf.adi\" holds no QSO on 50 MHz and up.");
+  EXPECT_EQ(view.problem, "\"hf.adi\" holds no QSO from 50 MHz up.");
   EXPECT_FALSE(view.HasLog());
   view.Write();
   EXPECT_EQ(view.status, "");

@@ -334,7 +334,7 @@ private slots:
       QString said;
     } cases[] = {
         {"letter.txt", "Dear contest manager,\n", QStringLiteral("\"letter.txt\" is not an ADIF log: it holds no ADIF field.")},
-        {"hf.adi", Record("QX1ABC", "20260606", "1400", "20m"), QStringLiteral("\"hf.adi\" holds no QSO on 50 MHz and up.")},
+        {"hf.adi", Record("QX1ABC", "20260606", "1400", "20m"), QStringLiteral("\"hf.adi\" holds no QSO from 50 MHz up.")},
         {"echolink.adi", Record("QX1ABC", "20260606", "1400", "70cm", "<PROP_MODE:3>ECH "),
          QStringLiteral("\"echolink.adi\" holds no QSO from 50 MHz up that makes a line: its QSOs are 1 EchoLink QSO "
                         "(the internet), which no contest log takes.")},

@@ -260,7 +260,7 @@ describe('ADIF → EDI', () => {
     const cases = [
       ['x.txt', 'Just some text\n', '"x.txt" is not an ADIF log: it holds no ADIF field.'],
       ['hf.adi', adif([{ CALL: 'QX1ABC', QSO_DATE: '20260606', TIME_ON: '1400', BAND: '20m' }]),
-       '"hf.adi" holds no QSO on 50 MHz and up.'],
+       '"hf.adi" holds no QSO from 50 MHz up.'],
       ['dmr.adi', adif([{ CALL: 'QX1ABC', QSO_DATE: '20260606', TIME_ON: '1400', BAND: '70cm', MODE: 'DMR' },
                         { CALL: 'QX2ABC', QSO_DATE: '20260606', TIME_ON: '1410', BAND: '70cm', GRIDSQUARE: 'GG66' }]),
        '"dmr.adi" holds no QSO from 50 MHz up that makes a line: its QSOs are 1 QSO farther than any ' +

@@ -255,7 +255,7 @@ TEST_F(Win32WayBackTest, RefusesBadFilesInPlace) {
     std::string text, said;
   } cases[] = {
       {"letter.txt", "Dear contest manager,\n", "\"letter.txt\" is not an ADIF log: it holds no ADIF field."},
-      {"hf.adi", Record("QX1ABC", "20260606", "1400", "20m"), "\"hf.adi\" holds no QSO on 50 MHz and up."},
+      {"hf.adi", Record("QX1ABC", "20260606", "1400", "20m"), "\"hf.adi\" holds no QSO from 50 MHz up."},
       {"irlp.adi", Record("QX1ABC", "20260606", "1400", "2m", "<PROP_MODE:3>IRL "),
        "\"irlp.adi\" holds no QSO from 50 MHz up that makes a line: its QSOs are 1 IRLP QSO (the internet), which "
        "no contest log takes."},
