@@ -65,14 +65,15 @@ QTableWidget *Table(const form::Element &control, bool acting, QWidget *parent) 
   QStringList columns;
   for (const char *column : control.items)
     columns << Text(column);
-  if (acting)
-    columns << QString(); // each row's own buttons
+  if (acting) // each row's own buttons, before the last column, which wraps
+    columns.insert(columns.size() - 1, QString());
   auto *table = new QTableWidget(0, static_cast<int>(columns.size()), parent);
   table->setHorizontalHeaderLabels(columns);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->setTabKeyNavigation(false); // Tab goes on through the window
+  table->setWordWrap(true);
   table->verticalHeader()->hide();
-  table->horizontalHeader()->setStretchLastSection(!acting);
+  table->horizontalHeader()->setStretchLastSection(true);
   table->setMinimumHeight(table->fontMetrics().height() * control.lines);
   return table;
 }

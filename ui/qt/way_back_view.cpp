@@ -205,15 +205,18 @@ void WayBackWindow::ShowLogs(const std::vector<EdiLogWritten> &logs, const form:
     const int row = logs_->rowCount();
     logs_->insertRow(row);
     const QString path = Text(log.Path);
+    // The figures, the row's buttons, then its notes in the last column, which wraps.
     const QStringList cells = {QFileInfo(path).fileName(), Text(log.Band), QString::number(log.Qsos),
                                QString::number(log.Points), QString::number(log.Squares.size()),
-                               Text(form::BestDxCall(log)), FromCoreText(form::FoldedNotes(notes.own[i]))};
+                               Text(form::BestDxCall(log))};
     for (int column = 0; column < cells.size(); ++column)
       logs_->setItem(row, column, new QTableWidgetItem(cells[column]));
+    const int notesColumn = logs_->columnCount() - 1, actionsColumn = notesColumn - 1;
+    logs_->setItem(row, notesColumn, new QTableWidgetItem(FromCoreText(form::FoldedNotes(notes.own[i]))));
     QStringList allNotes;
     for (const auto &note : notes.own[i])
       allNotes << Text(note);
-    logs_->item(row, 6)->setToolTip(allNotes.join(QLatin1Char('\n')));
+    logs_->item(row, notesColumn)->setToolTip(allNotes.join(QLatin1Char('\n')));
     auto *actions = new QWidget(logs_);
     auto *line = new QHBoxLayout(actions);
     line->setContentsMargins(0, 0, 0, 0);
@@ -229,9 +232,10 @@ void WayBackWindow::ShowLogs(const std::vector<EdiLogWritten> &logs, const form:
       QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
     });
     connect(show, &QPushButton::clicked, this, [this, path] { ShowTheLog(this, path); });
-    logs_->setCellWidget(row, 7, actions);
+    logs_->setCellWidget(row, actionsColumn, actions);
   }
-  logs_->resizeColumnsToContents();
+  for (int column = 0; column + 1 < logs_->columnCount(); ++column)
+    logs_->resizeColumnToContents(column);
   logs_->resizeRowsToContents();
 }
 

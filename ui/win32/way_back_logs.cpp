@@ -82,6 +82,8 @@ void TWayBack::ShowLogs(const std::vector<EdiLogWritten> &logs, const form::LogN
   }
   if (written_.empty())
     return;
+  // The file's whole name, as wide as it and its heading need.
+  SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, LVSCW_AUTOSIZE_USEHEADER);
   LVITEMW selected{};
   selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
   selected.state = LVIS_SELECTED | LVIS_FOCUSED;

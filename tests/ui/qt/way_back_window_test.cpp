@@ -324,6 +324,14 @@ private slots:
     QVERIFY(Status(window).startsWith(QStringLiteral("2 EDI logs written")));
     QVERIFY(!Find<QLabel>(window, "status")->visibleRegion().isEmpty());
     QVERIFY(!Find<QTableWidget>(window, "logs")->visibleRegion().isEmpty());
+    // A row's file, figures, buttons and notes are in view, the notes wrapped.
+    window.resize(960, 700);
+    QTest::mouseClick(Find<QPushButton>(window, "write"), Qt::LeftButton);
+    auto *logs = Find<QTableWidget>(window, "logs");
+    QCoreApplication::processEvents();
+    QCOMPARE(logs->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(logs->cellWidget(0, logs->columnCount() - 2)->findChild<QPushButton *>(QStringLiteral("showLog")));
+    QVERIFY(!logs->item(0, logs->columnCount() - 1)->text().isEmpty());
   }
 
   void refusesBadFilesInPlace() {

@@ -71,8 +71,19 @@ TEST_F(Win32WayBackTest, ShowsAWrittenLogAndItsFolder) {
   WayBack window;
   window.Show();
   window.OpenLog(log.wstring());
+  window.Type("field-PCall", "QY2XYZ/MM"); // a long name: "QY2XYZ-MM_144MHz_20260606.edi"
   window.Click("write");
   ASSERT_EQ(window.Rows("logs"), 2);
+  // The file's name whole in its column.
+  wchar_t name[MAX_PATH] = {};
+  LVITEMW cell{};
+  cell.pszText = name;
+  cell.cchTextMax = MAX_PATH;
+  HWND logs = window.Control("logs");
+  SendMessageW(logs, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&cell));
+  EXPECT_GE(SendMessageW(logs, LVM_GETCOLUMNWIDTH, 0, 0),
+            SendMessageW(logs, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(name)))
+      << Utf8(name);
   // A row's notes, all of them, in its tooltip.
   wchar_t tip[512] = {};
   NMLVGETINFOTIPW ask{};
