@@ -31,6 +31,7 @@ struct EdiRunOptions {
   int BandMultiplier = 1;
   bool WithEme = false;
   std::string Output;  ///< the one log's path; beside the source when empty
+  std::string Folder;  ///< the folder the logs go to; beside the source when empty
   std::string Version; ///< the program's, for the end line
 };
 

@@ -206,7 +206,10 @@ std::string LogPath(const EdiHeader &header, const Group &group, const LogLines 
   if (!options.Output.empty())
     return options.Output;
   const std::string &source = options.SourceFile;
-  const std::string stem = source.substr(0, FileNameStart(source)) + name;
+  std::string folder = options.Folder.empty() ? source.substr(0, FileNameStart(source)) : options.Folder;
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+    folder += folder.find('\\') != std::string::npos ? '\\' : '/';
+  const std::string stem = folder + name;
   const std::string first =
       log.Lines.empty() ? std::string() : log.Lines.front().Date + ";" + log.Lines.front().Time;
   std::string path = stem + ".edi";

@@ -29,6 +29,8 @@ inline constexpr char kRemarks[] = "remarks";
 inline constexpr char kScoring[] = "scoring";
 inline constexpr char kMultiplier[] = "multiplier";
 inline constexpr char kMultiplierError[] = "multiplierError";
+inline constexpr char kFolder[] = "folder";
+inline constexpr char kChooseFolder[] = "chooseFolder";
 inline constexpr char kWrite[] = "write";
 inline constexpr char kStatus[] = "status";
 inline constexpr char kNotes[] = "notes";
@@ -74,6 +76,9 @@ inline constexpr Element kWayBackElements[] = {
     {.name = way_back::kMultiplier, .kind = ElementKind::Number, .caption = kMultiplierLabel,
      .hint = kMultiplierHint, .group = &way_back::kMore, .most = kMultiplierMost},
     {.name = way_back::kMultiplierError, .kind = ElementKind::Error, .group = &way_back::kMore, .lines = 2},
+    // Where the logs go: the page downloads them, the windows write them here.
+    {.name = way_back::kFolder, .kind = ElementKind::Path, .caption = kFolderLabel, .hint = kFolderHint},
+    {.name = way_back::kChooseFolder, .kind = ElementKind::Button, .caption = form::kChooseFolder, .beside = true},
     // Alt+W writes from anywhere in the window, as Enter does outside a field that takes it.
     {.name = way_back::kWrite, .kind = ElementKind::Button, .caption = kWriteMnemonic, .isDefault = true},
     {.name = way_back::kStatus, .kind = ElementKind::Note, .beside = true, .lines = 3},

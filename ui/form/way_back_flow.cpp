@@ -223,6 +223,7 @@ EdiRunOptions WayBackOptions(const WayBackInput &input) {
   }
   options.Scoring = kScoringChoices[std::min(input.scoring, std::size(kScoringChoices) - 1)].rule;
   options.BandMultiplier = input.multiplier;
+  options.Folder = std::string(Trim(input.folder));
   options.Version = VELMORA_VERSION;
   return options;
 }

@@ -46,6 +46,10 @@ inline constexpr char kForgetMnemonic[] = "Forget my &details";         // kForg
 inline constexpr char kLogsGroup[] = "EDI logs";
 inline constexpr const char *kLogColumns[] = {"File", "Band", "QSOs", "Points", "Large squares", "Best DX", "Notes"};
 inline constexpr char kOpenFolder[] = "Open folder";
+inline constexpr char kFolderLabel[] = "&Save in";
+inline constexpr char kFolderHint[] = "The folder the EDI logs are written to; empty: beside the ADIF log";
+inline constexpr char kChooseFolder[] = "C&hoose\u2026";
+inline constexpr char kChooseAnotherFolder[] = "Choose another folder under Save in.";
 inline constexpr char kShowTheLog[] = "Show the log";
 inline constexpr char kMendTheField[] = "Nothing written: mend the field marked.";
 inline constexpr char kOutdated[] = "The header or the contest changed: write the EDI logs again.";
@@ -72,6 +76,7 @@ inline constexpr char kKeptGroup[] = "WayBack";
 inline constexpr char kKeptRemarks[] = "remarks";
 inline constexpr char kKeptScoring[] = "scoring";
 inline constexpr char kKeptMultiplier[] = "multiplier";
+inline constexpr char kKeptFolder[] = "folder";
 std::string KeptFilled(const std::string &key); ///< "filled/PCall"
 
 /// "contest.adi: 40 QSOs from 50 MHz up, in 2 periods of activity."
@@ -145,6 +150,7 @@ struct WayBackInput {
   std::vector<std::string> remarks;
   std::size_t scoring = 0; ///< into kScoringChoices
   int multiplier = 1;
+  std::string folder; ///< where the logs go; beside the ADIF log when empty
 };
 EdiRunOptions WayBackOptions(const WayBackInput &input);
 

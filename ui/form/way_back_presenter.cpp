@@ -50,6 +50,7 @@ EdiRunOptions WayBackPresenter::Options() const {
   input.remarks = RemarkLines();
   input.scoring = ScoringShown();
   input.multiplier = TypedMultiplier(MultiplierText()).value_or(1);
+  input.folder = FolderText();
   return WayBackOptions(input);
 }
 
@@ -68,6 +69,7 @@ void WayBackPresenter::Restore() {
   }
   SetRemarks(Lines(Kept(kKeptRemarks)));
   SetScoring(ScoringIndex(Kept(kKeptScoring)), TypedMultiplier(Kept(kKeptMultiplier)).value_or(1));
+  SetFolder(Kept(kKeptFolder));
   restoring_ = false;
   for (const std::string &key : HeaderKeys())
     Check(key);
@@ -178,7 +180,14 @@ void WayBackPresenter::Write() {
   try {
     result = RunEdiConversion(Options());
   } catch (const std::exception &error) {
-    SetStatus(ApplicationErrorText(error));
+    // A folder that takes no file (read-only, full): another is one choice away.
+    const std::string said = ApplicationErrorText(error);
+    if (said.starts_with("Cannot write")) {
+      SetStatus(said + " " + kChooseAnotherFolder);
+      Focus(WayBackPlace::Folder);
+    } else {
+      SetStatus(said);
+    }
     RevealStatus();
     return;
   }
@@ -230,6 +239,8 @@ void WayBackPresenter::Forget() {
     Check(key);
   ShowMultiplierError("");
   ForgetKept();
+  if (const std::string folder = FolderText(); !folder.empty())
+    Keep(kKeptFolder, folder); // where the logs go is no personal detail
   Outdate();
   SetStatus(kForgotten);
 }
@@ -353,6 +364,7 @@ void WayBackPresenter::Store() {
   Keep(kKeptRemarks, Joined(RemarkLines()));
   Keep(kKeptScoring, kScoringChoices[std::min(ScoringShown(), std::size(kScoringChoices) - 1)].stored);
   Keep(kKeptMultiplier, MultiplierText());
+  Keep(kKeptFolder, FolderText());
 }
 
 // A change of the header or the contest after a run: its rows are not what

@@ -24,7 +24,7 @@
 namespace velmora::form {
 
 /// A place the flow puts the focus, besides a header field.
-enum class WayBackPlace { Path, Contest, From, To, Multiplier };
+enum class WayBackPlace { Path, Contest, From, To, Multiplier, Folder };
 
 class WayBackPresenter {
 public:
@@ -63,6 +63,7 @@ protected:
   virtual std::vector<std::string> RemarkLines() const = 0;
   virtual std::size_t ScoringShown() const = 0; ///< into kScoringChoices
   virtual std::string MultiplierText() const = 0;
+  virtual std::string FolderText() const = 0;
 
   // What the window shows.
   virtual void SetFieldText(const std::string &key, const std::string &text) = 0;
@@ -74,6 +75,7 @@ protected:
   virtual void ShowWarning(const std::string &key, bool shown) = 0;
   virtual void SetRemarks(const std::vector<std::string> &lines) = 0;
   virtual void SetScoring(std::size_t choice, int multiplier) = 0;
+  virtual void SetFolder(const std::string &folder) = 0;
   virtual void ShowMultiplierError(const std::string &error) = 0;
   /// The log's path as read, and its problem (empty: none); the summary
   /// part shows only with a log, and Write is enabled with it.

@@ -89,6 +89,9 @@ std::string WayBackWindow::MultiplierText() const {
   return std::to_string(form_.Get<QSpinBox>(names::kMultiplier)->value());
 }
 
+std::string WayBackWindow::FolderText() const { return form_.Get<QLineEdit>(names::kFolder)->text().toStdString(); }
+void WayBackWindow::SetFolder(const std::string &folder) { form_.Get<QLineEdit>(names::kFolder)->setText(Text(folder)); }
+
 void WayBackWindow::SetFieldText(const std::string &key, const std::string &text) { Field(key)->setText(Text(text)); }
 
 void WayBackWindow::ShowFieldError(const std::string &key, const std::string &error) {
@@ -247,6 +250,7 @@ void WayBackWindow::Focus(form::WayBackPlace place) {
                     : place == Place::From       ? static_cast<QWidget *>(from_)
                     : place == Place::To         ? static_cast<QWidget *>(to_)
                     : place == Place::Multiplier ? form_.Widget(names::kMultiplier)
+                    : place == Place::Folder     ? form_.Widget(names::kFolder)
                                                  : static_cast<QWidget *>(contest_);
   widget->setFocus();
 }

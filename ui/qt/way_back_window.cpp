@@ -79,6 +79,8 @@ void WayBackWindow::Connect() {
     connect(form_.Get<QPushButton>(name), &QPushButton::clicked, this, action);
   };
   clicked(names::kBrowse, [this] { Browse(); });
+  clicked(names::kChooseFolder, [this] { ChooseFolder(); });
+  connect(form_.Get<QLineEdit>(names::kFolder), &QLineEdit::textEdited, this, [this] { OptionsEdited(); });
   clicked(names::kFill, [this] { Guarded([this] { FillFromEdiLog(); }); });
   clicked(names::kForget, [this] { ForgetDetails(); });
   clicked(names::kWrite, [this] { Guarded([this] { Write(); }); });
@@ -143,6 +145,22 @@ void WayBackWindow::FillFromEdiLog() {
   dialog.setNameFilters({NameFilter(form::kEdiFilter), NameFilter(form::kAllFiles)});
   if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
     FillFrom(dialog.selectedFiles().constFirst().toStdString());
+}
+
+// The folder the logs go to: the one given, else the log's.
+void WayBackWindow::ChooseFolder() {
+  auto *folder = form_.Get<QLineEdit>(form::way_back::kFolder);
+  QFileDialog dialog(this, QString::fromUtf8(form::kFolderHint));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  if (!folder->text().isEmpty())
+    dialog.setDirectory(folder->text());
+  else if (HasLog())
+    dialog.setDirectory(QFileInfo(QString::fromStdString(Source())).absolutePath());
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    folder->setText(dialog.selectedFiles().constFirst());
+    OptionsEdited();
+  }
 }
 
 void WayBackWindow::ForgetDetails() {

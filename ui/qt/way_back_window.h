@@ -40,6 +40,7 @@ private:
   void Connect();
   void Browse();
   void FillFromEdiLog();
+  void ChooseFolder();
   void ForgetDetails();
   QLineEdit *Field(const std::string &key) const;
 
@@ -50,6 +51,8 @@ private:
   std::vector<std::string> RemarkLines() const override;
   std::size_t ScoringShown() const override;
   std::string MultiplierText() const override;
+  std::string FolderText() const override;
+  void SetFolder(const std::string &folder) override;
   void SetFieldText(const std::string &key, const std::string &text) override;
   void ShowFieldError(const std::string &key, const std::string &error) override;
   void SetFieldHint(const std::string &key, const std::string &hint) override;

@@ -4,6 +4,7 @@
 #include "ui/win32/system_boxes.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <cwchar>
 
@@ -94,5 +95,34 @@ void ShowMessageBox(HWND owner, const std::wstring &caption, UINT icon, const st
 }
 
 bool ShowOpenDialog(OPENFILENAMEW &dialog) { return GetOpenFileNameW(&dialog) != FALSE; }
+
+namespace {
+
+// The chooser opens at the folder given.
+int CALLBACK StartAt(HWND dialog, UINT message, LPARAM, LPARAM folder) {
+  if (message == BFFM_INITIALIZED && folder != 0)
+    SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, folder);
+  return 0;
+}
+
+} // namespace
+
+bool ShowFolderDialog(HWND owner, const std::wstring &title, std::wstring &folder) {
+  BROWSEINFOW browse{};
+  browse.hwndOwner = owner;
+  browse.lpszTitle = title.c_str();
+  browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  browse.lpfn = StartAt;
+  browse.lParam = folder.empty() ? 0 : reinterpret_cast<LPARAM>(folder.c_str());
+  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
+  if (chosen == nullptr)
+    return false;
+  wchar_t path[MAX_PATH] = {};
+  const bool found = SHGetPathFromIDListW(chosen, path) != FALSE;
+  CoTaskMemFree(chosen);
+  if (found)
+    folder = path;
+  return found;
+}
 
 } // namespace velmora::win32

@@ -21,6 +21,9 @@ void ShowMessageBox(HWND owner, const std::wstring &caption, UINT icon, const st
 bool AskMessageBox(HWND owner, const std::wstring &caption, const std::wstring &text);
 /// The file-open dialog prepared in dialog; true when a file was chosen.
 bool ShowOpenDialog(OPENFILENAMEW &dialog);
+/// The system's folder chooser, titled title, starting at folder; true when
+/// one was chosen (then in folder).
+bool ShowFolderDialog(HWND owner, const std::wstring &title, std::wstring &folder);
 
 } // namespace velmora::win32
 

@@ -68,6 +68,20 @@ void TWayBack::SetScoring(std::size_t choice, int multiplier) {
   SetWindowTextW(Control(names::kMultiplier), std::to_wstring(multiplier).c_str());
 }
 
+std::string TWayBack::FolderText() const { return Utf8(WindowText(Control(names::kFolder))); }
+void TWayBack::SetFolder(const std::string &folder) { SetWindowTextW(Control(names::kFolder), Wide(folder).c_str()); }
+
+// The folder the logs go to: the one given, else the log's.
+void TWayBack::ChooseFolder() {
+  std::wstring folder = WindowText(Control(names::kFolder));
+  if (folder.empty() && HasLog())
+    folder = Wide(LogFolder(Source()));
+  if (!folderDialog_(folder))
+    return;
+  SetFolder(Utf8(folder));
+  OptionsEdited();
+}
+
 void TWayBack::ShowMultiplierError(const std::string &error) { ShowError(Control(names::kMultiplierError), error); }
 
 std::string TWayBack::Kept(const std::string &name) const { return Utf8(StoredSetting(name.c_str(), form::kKeptGroup)); }

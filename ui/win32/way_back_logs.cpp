@@ -99,6 +99,7 @@ void TWayBack::Focus(form::WayBackPlace place) {
                  : place == Place::Contest ? names::kContest
                  : place == Place::From    ? names::kFrom
                  : place == Place::To      ? names::kTo
+                 : place == Place::Folder  ? names::kFolder
                                            : names::kMultiplier));
 }
 

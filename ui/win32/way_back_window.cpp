@@ -47,7 +47,10 @@ TWayBack::TWayBack(HINSTANCE instance, HWND owner, int dpi)
       askYesNo_([this](const std::wstring &caption, const std::wstring &text) {
         return AskMessageBox(window_, caption, text);
       }),
-      fileDialog_(ShowOpenDialog), openFolder_([](const std::wstring &folder) {
+      fileDialog_(ShowOpenDialog), folderDialog_([this](std::wstring &folder) {
+        return ShowFolderDialog(window_, Wide(form::kFolderHint), folder);
+      }),
+      openFolder_([](const std::wstring &folder) {
         ShellExecuteW(nullptr, L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
       }) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES |
@@ -205,6 +208,8 @@ void TWayBack::OnCommand(HWND control, int code) {
       Guarded([this] { Browse(); });
     else if (control == Control(names::kFill))
       Guarded([this] { FillFromEdiLog(); });
+    else if (control == Control(names::kChooseFolder))
+      Guarded([this] { ChooseFolder(); });
     else if (control == Control(names::kForget))
       Guarded([this] { ForgetDetails(); });
     else if (control == Control(names::kWrite))
@@ -238,7 +243,8 @@ void TWayBack::OnCommand(HWND control, int code) {
     Guarded([this] { PeriodEdited(); });
     return;
   }
-  if (control == Control(names::kRemarks) || control == Control(names::kMultiplier)) {
+  if (control == Control(names::kRemarks) || control == Control(names::kMultiplier) ||
+      control == Control(names::kFolder)) {
     OptionsEdited();
     return;
   }

@@ -46,6 +46,8 @@ public:
   using QuestionAsker = std::function<bool(const std::wstring &caption, const std::wstring &text)>;
   /// The file-open dialog prepared in dialog; true when a file was chosen.
   using FileDialog = std::function<bool(OPENFILENAMEW &dialog)>;
+  /// Chooses a folder, starting at folder; true when one was chosen (then in folder).
+  using FolderDialog = std::function<bool(std::wstring &folder)>;
   /// Shows a folder in the system's file manager.
   using FolderOpener = std::function<void(const std::wstring &folder)>;
 
@@ -70,6 +72,7 @@ public:
   void SetBoxShower(BoxShower shower) { showBox_ = std::move(shower); }
   void SetQuestionAsker(QuestionAsker asker) { askYesNo_ = std::move(asker); }
   void SetFileDialog(FileDialog dialog) { fileDialog_ = std::move(dialog); }
+  void SetFolderDialog(FolderDialog dialog) { folderDialog_ = std::move(dialog); }
   void SetFolderOpener(FolderOpener opener) { openFolder_ = std::move(opener); }
 
   /// Reads the ADIF log at path and shows what it holds, or why not.
@@ -98,6 +101,7 @@ private:
   void Guarded(const std::function<void()> &command);
   void Browse();
   void FillFromEdiLog();
+  void ChooseFolder();
   void ForgetDetails();
   int SelectedLog() const;
   void OpenLogFolder();
@@ -117,6 +121,8 @@ private:
   std::vector<std::string> RemarkLines() const override;
   std::size_t ScoringShown() const override;
   std::string MultiplierText() const override;
+  std::string FolderText() const override;
+  void SetFolder(const std::string &folder) override;
   void SetFieldText(const std::string &key, const std::string &text) override;
   void ShowFieldError(const std::string &key, const std::string &error) override;
   void SetFieldHint(const std::string &key, const std::string &hint) override;
@@ -153,6 +159,7 @@ private:
   BoxShower showBox_;
   QuestionAsker askYesNo_;
   FileDialog fileDialog_;
+  FolderDialog folderDialog_;
   FolderOpener openFolder_;
 };
 

@@ -33,7 +33,7 @@ std::map<std::string, std::string> EdiLogs(const std::filesystem::path &folder) 
 class FakeView : public WayBackPresenter {
 public:
   std::map<std::string, std::string> fields, errors, hints, kept;
-  std::string from, to, multiplier = "1", status, notes, problem, summaryLine, focus;
+  std::string from, to, multiplier = "1", status, notes, problem, summaryLine, focus, folder;
   std::vector<std::string> remarks;
   std::size_t scoring = 0, chosen = 0;
   bool editable = false, sectionWarning = false, shownLog = false;
@@ -71,6 +71,8 @@ protected:
   std::vector<std::string> RemarkLines() const override { return remarks; }
   std::size_t ScoringShown() const override { return scoring; }
   std::string MultiplierText() const override { return multiplier; }
+  std::string FolderText() const override { return folder; }
+  void SetFolder(const std::string &text) override { folder = text; }
   void SetFieldText(const std::string &key, const std::string &text) override {
     fields[key] = text;
     FieldEdited(key); // as a toolkit's change signal calls back: the flow ignores its own
@@ -122,6 +124,7 @@ protected:
             : place == WayBackPlace::To      ? "to"
             : place == WayBackPlace::Contest ? "contest"
             : place == WayBackPlace::Path    ? "path"
+            : place == WayBackPlace::Folder  ? "folder"
                                              : "multiplier";
   }
   std::string Kept(const std::string &name) const override {
@@ -243,6 +246,28 @@ TEST(WayBackPresenterTest, APeriodTypedLeads) {
   EXPECT_EQ(view.fields["TDate.last"], "2026-06-07") << "days the user typed stay";
   view.TypePeriod("2022-02-30 10:00", "2026-06-06 14:22");
   EXPECT_EQ(view.fromError, "2022-02-30 is no day of February 2022.");
+}
+
+// The logs go to the folder chosen (kept for the next start); one that
+// takes no file says so and offers another.
+TEST(WayBackPresenterTest, TheLogsGoToTheFolderChosen) {
+  TempDir dir;
+  FakeView view;
+  view.Restore();
+  view.Type("PSect", "SINGLE");
+  view.OpenLog(dir.Write("contest.adi", Contest("20260606")));
+  std::filesystem::create_directory(dir / "contests");
+  view.folder = dir / "contests";
+  view.OptionsEdited();
+  EXPECT_EQ(view.kept[kKeptFolder], dir / "contests");
+  view.Write();
+  EXPECT_EQ(EdiLogs(dir / "contests").size(), 2u);
+  EXPECT_TRUE(EdiLogs(dir.path()).empty());
+  view.folder = dir.Write("notes.txt", "not a folder");
+  view.Write();
+  EXPECT_TRUE(view.status.starts_with("Cannot write")) << view.status;
+  EXPECT_TRUE(view.status.ends_with(kChooseAnotherFolder)) << view.status;
+  EXPECT_EQ(view.focus, "folder");
 }
 
 TEST(WayBackPresenterTest, WhatIsTypedIsKeptForTheNextStart) {

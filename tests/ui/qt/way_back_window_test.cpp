@@ -191,6 +191,30 @@ private slots:
                           QString::fromStdString(templ.string())}));
   }
 
+  // The logs go to the folder chosen, kept for the next start.
+  void writesToTheFolderChosen() {
+    TempDir dir;
+    const fs::path log = dir.Write("contest.adi", Contest("20260606"));
+    const fs::path folder = dir / "contests";
+    fs::create_directory(folder);
+    {
+      WayBackWindow window;
+      window.OpenLog(QString::fromStdString(log.string()));
+      AnswerFileDialog(folder.string(),
+                       [&] { QTest::mouseClick(Find<QPushButton>(window, "chooseFolder"), Qt::LeftButton); });
+      QCOMPARE(Find<QLineEdit>(window, "folder")->text(), QString::fromStdString(folder.string()));
+      QTest::mouseClick(Find<QPushButton>(window, "write"), Qt::LeftButton);
+      QCOMPARE(Written(folder).size(), std::size_t{2});
+      QVERIFY(Written(dir.path()).empty());
+    }
+    WayBackWindow again;
+    QCOMPARE(Find<QLineEdit>(again, "folder")->text(), QString::fromStdString(folder.string()));
+    Find<QLineEdit>(again, "folder")->selectAll(); // emptied: beside the log again, for the tests after
+    QTest::keyClick(Find<QLineEdit>(again, "folder"), Qt::Key_Backspace);
+    QCOMPARE(QSettings(QStringLiteral("VELMORA"), QStringLiteral("VELMORA")).value("WayBack/folder").toString(),
+             QString());
+  }
+
   // The header is kept for the next start; Forget asks, then clears it.
   void keepsTheHeaderAndForgetsItWhenAsked() {
     {

@@ -99,6 +99,13 @@ public:
       return true;
     });
     SetFolderOpener([this](const std::wstring &folder) { folders.push_back(folder); });
+    SetFolderDialog([this](std::wstring &folder) {
+      startedAt = folder;
+      if (chosenFolder.empty())
+        return false;
+      folder = chosenFolder;
+      return true;
+    });
   }
   std::wstring Text(const std::string &name) const { return WindowText(Control(name)); }
   void Type(const std::string &name, const std::string &text) {
@@ -159,6 +166,7 @@ public:
 
   std::vector<std::wstring> boxes, questions, filters, folders;
   std::wstring chosen;
+  std::wstring chosenFolder, startedAt; // what the folder chooser answers, and where it opened
   bool answer = true;
 };
 

@@ -108,6 +108,30 @@ TEST_F(Win32WayBackTest, ShowsAWrittenLogAndItsFolder) {
   EXPECT_TRUE(window.IsOpen()) << "Escape closed the log's window only";
 }
 
+// The logs go to the folder chosen; one that takes no file says so and
+// offers another.
+TEST_F(Win32WayBackTest, WritesToTheFolderChosen) {
+  const fs::path log = dir.Write("contest.adi", Contest("20260606"));
+  const fs::path folder = dir / "contests";
+  fs::create_directory(folder);
+  WayBack window;
+  window.Show();
+  window.OpenLog(log.wstring());
+  window.chosenFolder = folder.wstring();
+  window.Click("chooseFolder");
+  EXPECT_TRUE(fs::equivalent(window.startedAt, dir.path())) << "it opens at the log's folder";
+  EXPECT_EQ(window.Text("folder"), folder.wstring());
+  window.Click("write");
+  EXPECT_EQ(Written(folder).size(), 2u);
+  EXPECT_TRUE(Written(dir.path()).empty());
+  window.Type("folder", dir.Write("notes.txt", "not a folder"));
+  window.Click("write");
+  EXPECT_EQ(Utf8(window.Text("status")).rfind("Cannot write", 0), 0u) << Utf8(window.Text("status"));
+  EXPECT_NE(Utf8(window.Text("status")).find(form::kChooseAnotherFolder), std::string::npos);
+  EXPECT_EQ(GetFocus(), window.Control("folder"));
+  window.Type("folder", "");
+}
+
 TEST(Win32WayBackFolderTest, OpenFolderOpensTheLogsFolder) {
   const struct {
     const char *path, *folder;
