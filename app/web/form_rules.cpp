@@ -96,3 +96,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char *velmora_form_forgotten(const char *a
 extern "C" EMSCRIPTEN_KEEPALIVE const char *velmora_form_dropped(const char *name, const char *count) {
   return Answered(Json(form::DroppedFilesNote(name, static_cast<std::size_t>(std::stoul(count)))));
 }
+
+/// The fields as KEY=VALUE lines for planning the hints: a value not yet
+/// right plans nothing (the checks stay on this thread, out of the worker).
+extern "C" EMSCRIPTEN_KEEPALIVE const char *velmora_form_planned(const char *fields, const char *filled,
+                                                                 const char *automatic) {
+  const velmora::web::FormState form(fields, filled, automatic);
+  std::string lines;
+  for (const std::string &key : form::HeaderKeys()) {
+    if (!form::FieldProblem(form.State(), key))
+      lines += key + "=" + form.State().value(key) + "\n";
+  }
+  return Answered(Json(lines));
+}

@@ -119,8 +119,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_back_hints(const char *sourceFile, 
   try {
     velmora::EdiRunOptions options;
     options.SourceFile = sourceFile;
+    // The page leaves out the fields that are not right yet (its form rules' velmora_form_planned).
     const velmora::web::FormState typed(fields, filled, automatic);
-    options.Settings = velmora::form::PlannedSettings(typed.State());
+    options.Settings = velmora::form::HeaderSettings(typed.State());
     options.TemplateKeys = velmora::form::HeaderTemplateKeys(typed.State());
     options.ContestId = contestId;
     options.From = *from ? velmora::ParseUtcMoment(from) : std::nullopt;

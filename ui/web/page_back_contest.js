@@ -66,6 +66,7 @@ function showSummary(file, summary) {
   }
   backContest.replaceChildren(...contestChoices(summary));
   backContest.value = summary.choices[summary.opening].value;
+  showChosen();
   contestChosen();
   $("back-summary").hidden = false;
 }
@@ -123,6 +124,7 @@ function showTyped(typed) {
   else if (!typed && option)
     option.remove();
   backContest.value = typed ? "typed" : back.chosen.value;
+  showChosen();
 }
 
 // The contest as the core takes it: from, to (exclusive) and contest ID.
@@ -144,7 +146,7 @@ async function askHints() {
     return;
   const asked = ++hintsAsked;
   const file = back.file;
-  const { answer } = await askWorker({ back: "hints", file, ...chosenContest(), ...backForm() });
+  const { answer } = await askWorker({ back: "hints", file, ...chosenContest(), ...formRules.planned(backForm()) });
   if (asked === hintsAsked && back.file === file)
     showLogHints(answer.hints ?? {});
 }

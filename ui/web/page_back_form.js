@@ -19,6 +19,7 @@ const formRules = (() => {
     daysFollow: (form) => call("velmora_form_days_follow", form.fields, form.filled, form.automatic),
     forgotten: (automatic) => call("velmora_form_forgotten", automatic),
     dropped: (name, count) => call("velmora_form_dropped", name, String(count)),
+    planned: (form) => ({ ...form, fields: call("velmora_form_planned", form.fields, form.filled, form.automatic) }),
   };
 })();
 const backFields = new Map(); // key -> {input, error}
@@ -51,6 +52,16 @@ function wireBackForm() {
     });
   }
 }
+
+// Each drop-down's choice in full below it, where a narrow one cuts it.
+function showChosen() {
+  for (const select of $("adif-mode").querySelectorAll("select"))
+    $(`${select.id}-chosen`).textContent = select.selectedOptions[0]?.text ?? "";
+}
+document.addEventListener("change", (event) => {
+  if (event.target instanceof HTMLSelectElement)
+    showChosen();
+});
 
 function showBackError(error, input, text) {
   error.replaceChildren();
@@ -144,6 +155,7 @@ function restoreBackForm() {
     $("back-remarks").value = kept.remarks;
   if ([...$("back-scoring").options].some((option) => option.value === kept.scoring))
     $("back-scoring").value = kept.scoring;
+  showChosen();
   if (typeof kept.multiplier === "string" && kept.multiplier)
     $("back-multiplier").value = kept.multiplier;
   checkBackFields();
@@ -163,6 +175,7 @@ async function forgetBackForm() {
   checkBackFields();
   $("back-remarks").value = "";
   $("back-scoring").value = forgotten.scoring;
+  showChosen();
   $("back-multiplier").value = forgotten.multiplier;
   checkMultiplier();
   backStatus.textContent = backText.forgotten;

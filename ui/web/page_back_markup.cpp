@@ -72,6 +72,8 @@ void FieldMarkup(std::ostringstream &html, const Field &field) {
   html << "<div class=\"field" << (wide ? " wide" : "") << "\" id=\"" << id << "-field\">\n"
        << "<label for=\"" << id << "\">" << Caption(field.caption) << "</label>\n";
   Control(html, field, describedBy);
+  if (field.kind == ElementKind::Choice) // a narrow drop-down cuts its text: here it reads whole
+    html << "<p class=\"chosen\" id=\"" << id << "-chosen\" aria-hidden=\"true\"></p>\n";
   html << "<p class=\"hint\" id=\"" << id << "-hint\">" << Html(field.hint) << "</p>\n";
   if (field.header && !field.header->suggestions.empty()) {
     html << "<datalist id=\"" << id << "-suggestions\">";

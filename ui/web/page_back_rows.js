@@ -53,6 +53,7 @@ function mgmOffer(log) {
     type: "button", className: "use-mgm", textContent: texts.back.scoreByMgm });
   button.addEventListener("click", () => {
     $("back-scoring").value = texts.back.mgmChoice;
+    showChosen();
     storeBackForm();
     startBack();
   });

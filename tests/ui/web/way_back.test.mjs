@@ -293,6 +293,16 @@ describe('ADIF → EDI', () => {
   test('the keyboard alone is enough, and a phone shows it all', async () => {
     const log = writeFile('contest.adi', adif(contest()));
     const page = await openPage(390, 844);
+    // A drop-down shows its choice whole where the text is narrower than its box.
+    await page.evaluate(() => {
+      const context = document.createElement('canvas').getContext('2d');
+      window.fits = (select) => {
+        const style = getComputedStyle(select);
+        context.font = style.font;
+        const room = select.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 24;
+        return context.measureText(select.selectedOptions[0]?.text ?? '').width <= room;
+      };
+    });
     // The direction: Tab to it, an arrow key to the other.
     await page.focus('#mode-edi');
     await page.keyboard.press('ArrowRight');
@@ -321,6 +331,17 @@ describe('ADIF → EDI', () => {
       (controls) => controls.filter((control) => control.offsetParent && control.getBoundingClientRect().right > 390)
         .map((control) => control.id));
     assert.deepEqual(narrow, []);
+    // Every choice reads whole: where a drop-down cuts it, in full below it.
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#adif-mode select')]
+      .filter((select) => select.offsetParent && !fits(select)).map((select) => select.id)
+      .filter((id) => { const line = document.getElementById(`${id}-chosen`);
+                        return !line.offsetParent || line.textContent !== document.getElementById(id).selectedOptions[0].text ||
+                               line.scrollWidth > line.clientWidth; })), []);
+    await page.setViewport({ width: 1280, height: 800 });
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#adif-mode select')]
+      .filter((select) => select.offsetParent && !fits(select)).map((select) => select.id)), [],
+      'at 1280 px every drop-down shows its choice whole');
+    await page.setViewport({ width: 390, height: 844 });
     for (const scheme of ['light', 'dark']) {
       await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
       await shot(page, `web-adif-to-edi-phone-${scheme}.png`);
