@@ -52,6 +52,7 @@ void TForm1::OpenWayBack(const QString &log) {
     wayBack_->setAttribute(Qt::WA_DeleteOnClose);
     wayBack_->setFont(font());
     wayBack_->setWindowIcon(windowIcon());
+    wayBack_->PlaceAt(frameGeometry().topLeft());
   }
   if (!log.isEmpty())
     wayBack_->OpenLog(log);

@@ -7,6 +7,8 @@
 #include "ui/qt/main_window.h"
 
 #include <QComboBox>
+#include <QCompleter>
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -23,7 +25,9 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -83,7 +87,7 @@ void WayBackWindow::Connect() {
   connect(form_.Get<QLineEdit>(names::kFolder), &QLineEdit::textEdited, this, [this] { OptionsEdited(); });
   clicked(names::kFill, [this] { Guarded([this] { FillFromEdiLog(); }); });
   clicked(names::kForget, [this] { ForgetDetails(); });
-  clicked(names::kWrite, [this] { Guarded([this] { Write(); }); });
+  clicked(names::kWrite, [this] { WriteNow(); });
   connect(path_, &QLineEdit::returnPressed, this, [this] { OpenLog(path_->text()); });
   connect(contest_, &QComboBox::activated, this, [this] {
     if (const QVariant index = contest_->currentData(); index.isValid())
@@ -99,13 +103,51 @@ void WayBackWindow::Connect() {
   connect(form_.Get<QSpinBox>(names::kMultiplier), &QSpinBox::valueChanged, this, changed);
 }
 
+void WayBackWindow::PlaceAt(const QPoint &corner) {
+  corner_ = corner;
+  const QScreen *on = QGuiApplication::screenAt(corner);
+  const QRect room = on ? on->availableGeometry() : QRect(corner, size());
+  const QSize frame = frameGeometry().size().expandedTo(size());
+  move(std::max(room.left(), std::min(corner.x(), room.right() + 1 - frame.width())),
+       std::max(room.top(), std::min(corner.y(), room.bottom() + 1 - frame.height())));
+}
+
+// A field's suggestions close first: nothing stays open over the result.
+void WayBackWindow::WriteNow() {
+  for (QCompleter *suggestions : findChildren<QCompleter *>())
+    suggestions->popup()->hide();
+  Guarded([this] { Write(); });
+}
+
+// Placed again once shown, and once framed: the frame is known only then.
+void WayBackWindow::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  if (!corner_)
+    return;
+  PlaceAt(*corner_);
+  QTimer::singleShot(0, this, [this] {
+    if (corner_)
+      PlaceAt(*corner_);
+    corner_.reset();
+  });
+}
+
+bool WayBackWindow::Run(QDialog &dialog) {
+  QWidget *focus = focusWidget();
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  activateWindow();
+  if (focus != nullptr)
+    focus->setFocus();
+  return accepted;
+}
+
 void WayBackWindow::Browse() {
   QFileDialog dialog(this, QString::fromUtf8(form::kLogGroup));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters({NameFilter(form::kAdifFilter), NameFilter(form::kAllFiles)});
   if (!path_->text().isEmpty())
     dialog.selectFile(path_->text());
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+  if (Run(dialog) && !dialog.selectedFiles().isEmpty())
     OpenLog(dialog.selectedFiles().constFirst());
 }
 
@@ -130,7 +172,7 @@ void WayBackWindow::keyPressEvent(QKeyEvent *event) {
   if (event->key() == Qt::Key_Escape)
     close();
   else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focusWidget() != path_)
-    Guarded([this] { Write(); });
+    WriteNow();
   else
     QWidget::keyPressEvent(event);
 }
@@ -143,7 +185,7 @@ void WayBackWindow::FillFromEdiLog() {
   if (HasLog()) // in the log's folder, where its contest's files are
     dialog.setDirectory(QFileInfo(QString::fromStdString(Source())).absolutePath());
   dialog.setNameFilters({NameFilter(form::kEdiFilter), NameFilter(form::kAllFiles)});
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+  if (Run(dialog) && !dialog.selectedFiles().isEmpty())
     FillFrom(dialog.selectedFiles().constFirst().toStdString());
 }
 
@@ -157,7 +199,7 @@ void WayBackWindow::ChooseFolder() {
     dialog.setDirectory(folder->text());
   else if (HasLog())
     dialog.setDirectory(QFileInfo(QString::fromStdString(Source())).absolutePath());
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+  if (Run(dialog) && !dialog.selectedFiles().isEmpty()) {
     folder->setText(dialog.selectedFiles().constFirst());
     OptionsEdited();
   }

@@ -8,10 +8,14 @@
 #include "ui/form/way_back_presenter.h"
 #include "ui/qt/built_form.h"
 
+#include <QPoint>
 #include <QSettings>
+
+#include <optional>
 #include <QWidget>
 
 class QComboBox;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,14 +34,22 @@ public:
 
   /// Reads the ADIF log at path and shows what it holds, or why not.
   void OpenLog(const QString &path);
+  /// Places the window at corner, wholly on that screen where it fits (with
+  /// or without a window manager).
+  void PlaceAt(const QPoint &corner);
 
 protected:
   void dragEnterEvent(QDragEnterEvent *event) override;
   void dropEvent(QDropEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
+  void showEvent(QShowEvent *event) override;
 
 private:
   void Connect();
+  /// A dialog run modal, the focus back where it was: without a window
+  /// manager nothing gives it back.
+  bool Run(QDialog &dialog);
+  void WriteNow();
   void Browse();
   void FillFromEdiLog();
   void ChooseFolder();
@@ -83,6 +95,7 @@ private:
   QLineEdit *from_, *to_;
   QPushButton *write_;
   QSettings kept_; // the header for the next start, written as typed
+  std::optional<QPoint> corner_; // where it is placed, until it is shown framed
 };
 
 } // namespace velmora

@@ -444,6 +444,10 @@ private slots:
     }
     QVERIFY(back != nullptr);
     QCOMPARE(Find<QLineEdit>(*back, "path")->text(), QString::fromStdString(log.string()));
+    // Placed where the main window is, wholly on its screen: not at 0,0 with no window manager.
+    QCoreApplication::processEvents();
+    QVERIFY(back->pos() != QPoint(0, 0));
+    QVERIFY(main.screen()->availableGeometry().contains(back->frameGeometry()));
     back->close();
   }
 };
