@@ -1,4 +1,5 @@
 #include "cli_host.h"
+#include "check.h"
 #include "to_edi.h"
 
 #include <CLI/CLI.hpp>
@@ -162,6 +163,12 @@ int main(int argc, char **argv) {
                "with --to-edi: the contest is the most recent period of activity (QSOs with no\n"
                "gap over 12 hours)");
   app.add_flag("--with-eme", edi.WithEme, "with --to-edi: keep EME QSOs");
+  bool check = false, json = false;
+  app.add_flag("--check", check,
+               "check each EDI FILE as contest robots and managers do: every problem at once, the\n"
+               "score recomputed by --scoring (km by default) and --band-multiplier; status 0 when\n"
+               "nothing is refused and the claimed score stands, 1 otherwise");
+  app.add_flag("--json", json, "with --check: the report as JSON, every finding listed");
 
   try {
     auto arguments = Utf8Arguments(argc, argv);
@@ -173,6 +180,29 @@ int main(int argc, char **argv) {
     return app.exit(version);
   } catch (const CLI::ParseError &error) {
     return UsageError(error.what());
+  }
+  if (json && !check)
+    return UsageError("--json is for --check");
+  if (check) {
+    if (toEdi || app.count("--format") + app.count("--encoding") + app.count("--comment") + app.count("--header") +
+                         app.count("--set") + app.count("--remark") + outputOption->count() >
+                     0)
+      return UsageError("--check takes --scoring, --band-multiplier, --from, --to and --json");
+    velmora::CheckOptions checking;
+    checking.Rule = scoring == "mgm"       ? velmora::ScoringRule::Mgm
+                    : scoring == "squares" ? velmora::ScoringRule::Squares
+                                           : velmora::ScoringRule::Km;
+    checking.RuleGiven = app.count("--scoring") > 0;
+    checking.BandMultiplier = edi.BandMultiplier;
+    for (const auto &[text, moment, end] : {std::tuple{&from, &checking.From, false},
+                                             std::tuple{&to, &checking.To, true}}) {
+      bool wholeDay = false;
+      if (!text->empty() && !(*moment = velmora::ParseUtcMoment(*text, &wholeDay)))
+        return UsageError(std::string(end ? "--to" : "--from") + ": " + *text + " is no YYYY-MM-DD or YYYY-MM-DDTHH:MM");
+      if (end && wholeDay)
+        **moment += 1440;
+    }
+    return velmora::CheckLogs(checking, files, json, std::cout);
   }
   if (toEdi) {
     if (app.count("--format") + app.count("--encoding") + app.count("--comment") > 0)

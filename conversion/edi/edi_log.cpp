@@ -49,6 +49,31 @@ std::string_view EdiBandFor(std::string_view adifBand) {
 
 int EdiBandOrder(std::string_view adifBand) { return static_cast<int>(BandIndex(adifBand)); }
 
+std::string_view CanonicalEdiBand(std::string_view pband) {
+  // Compared without spaces, in capitals, with "." for the decimal mark.
+  const auto plain = [](std::string_view text) {
+    std::string out;
+    for (char c : text) {
+      if (c == ' ' || c == '\t')
+        continue;
+      out += c == ',' ? '.' : (c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+    }
+    return out;
+  };
+  std::string value = plain(pband);
+  if (!value.empty() && AllDigits(value))
+    value += "MHZ";
+  if (value == "145MHZ")
+    value = "144MHZ";
+  if (value == "435MHZ")
+    value = "432MHZ";
+  for (const auto &[adif, edi] : kBands) {
+    if (plain(edi) == value)
+      return edi;
+  }
+  return {};
+}
+
 std::string FormatQsoLine(const EdiQsoLine &qso) {
   std::string line;
   line.reserve(96);

@@ -32,6 +32,11 @@ inline constexpr std::string_view kOwnEndLine = "[END;VELMORA";
 /// a band that has no Region 1 EDI name.
 std::string_view EdiBandFor(std::string_view adifBand);
 
+/// The EDI name a PBand value stands for as robots read it: its spacing,
+/// case and decimal mark free ("1.3 GHz", "1,3GHZ"), the handbook's 145 and
+/// 435 MHz, a bare number of MHz ("144"); empty for a band no one can read.
+std::string_view CanonicalEdiBand(std::string_view pband);
+
 /// Where a band with an EDI name stands among them, lowest first; after
 /// them all for any other.
 int EdiBandOrder(std::string_view adifBand);

@@ -1,0 +1,196 @@
+#include "check.h"
+
+#include "conversion/conversion_error.h"
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+
+namespace velmora {
+namespace {
+
+constexpr std::size_t kFoldAfter = 10;
+
+const char *RuleName(ScoringRule rule) {
+  return rule == ScoringRule::Km ? "km" : rule == ScoringRule::Mgm ? "mgm" : "squares";
+}
+
+// The advice in the command line's words.
+std::string AdviceWords(const CheckFinding &finding) {
+  switch (finding.Advice) {
+  case CheckAdvice::ScoringKm:
+    return "--scoring km";
+  case CheckAdvice::ScoringMgm:
+    return "--scoring mgm";
+  case CheckAdvice::ScoringSquares:
+    return "--scoring squares";
+  case CheckAdvice::BandMultiplier:
+    return "--band-multiplier " + std::to_string(finding.AdviceValue);
+  case CheckAdvice::ToEdi:
+    return "--to-edi writes its EDI logs";
+  case CheckAdvice::None:
+    break;
+  }
+  return {};
+}
+
+// The severity as the report says it.
+const char *SeverityWord(Severity level) {
+  return level == Severity::Refused ? "refused" : level == Severity::Points ? "costs points" : "note";
+}
+
+std::string Counted(std::int64_t n, const char *one, const char *many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string Total(const std::optional<std::int64_t> &value) { return value ? std::to_string(*value) : "-"; }
+
+void Summary(std::string &text, const std::string &name, const CheckedLog &log) {
+  const std::int64_t refused = log.Count(Severity::Refused), points = log.Count(Severity::Points),
+                     notes = log.Count(Severity::Note);
+  text += name + ": " + (log.Call.empty() ? "(no call)" : log.Call) + " on " +
+          (log.Band.empty() ? "(no band)" : log.Band) + ", " + Counted(log.QsoLines, "QSO line", "QSO lines") +
+          ", by the " + RuleName(log.Rule) + " rule: " +
+          (refused + points == 0 ? "nothing refused, the score stands"
+                                 : Counted(refused, "refused", "refused") + ", " +
+                                       Counted(points, "costing points", "costing points")) +
+          (notes > 0 ? " (" + Counted(notes, "note", "notes") + ")" : "") + "\n";
+  const struct {
+    const char *what;
+    std::optional<std::int64_t> CheckTotals::*total;
+  } totals[] = {{"QSOs", &CheckTotals::Qsos},          {"points", &CheckTotals::Points},
+                {"large squares", &CheckTotals::Squares}, {"exchanges", &CheckTotals::Exchanges},
+                {"DXCC entities", &CheckTotals::Dxccs}, {"total", &CheckTotals::Total}};
+  std::string line;
+  for (const auto &[what, total] : totals)
+    line += (line.empty() ? "" : ", ") + std::string(what) + " " + Total(log.Claimed.*total) + " / " +
+            Total(log.Recomputed.*total);
+  text += name + ":   claimed / recomputed: " + line + "\n";
+  if (!log.OdxClaimed.empty() || !log.OdxRecomputed.empty())
+    text += name + ":   best DX " + (log.OdxClaimed.empty() ? "-" : log.OdxClaimed) + " / " +
+            (log.OdxRecomputed.empty() ? "-" : log.OdxRecomputed) + "\n";
+}
+
+std::string Json(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string JsonTotals(const CheckTotals &totals) {
+  const struct {
+    const char *key;
+    std::optional<std::int64_t> CheckTotals::*total;
+  } keys[] = {{"qsos", &CheckTotals::Qsos},
+              {"band-multiplier", &CheckTotals::BandMultiplier},
+              {"points", &CheckTotals::Points},
+              {"squares", &CheckTotals::Squares},
+              {"square-bonus", &CheckTotals::SquareBonus},
+              {"exchanges", &CheckTotals::Exchanges},
+              {"exchange-bonus", &CheckTotals::ExchangeBonus},
+              {"dxccs", &CheckTotals::Dxccs},
+              {"dxcc-bonus", &CheckTotals::DxccBonus},
+              {"total", &CheckTotals::Total}};
+  std::string json = "{";
+  for (const auto &[key, total] : keys)
+    json += (json.size() > 1 ? ", " : "") + Json(key) + ": " +
+            ((totals.*total) ? std::to_string(*(totals.*total)) : std::string("null"));
+  return json + "}";
+}
+
+std::string JsonLog(const CheckedLog &log) {
+  std::string json = "{\"file\": " + Json(log.File) + ", \"call\": " + Json(log.Call) + ", \"band\": " +
+                     Json(log.Band) + ", \"rule\": " + Json(RuleName(log.Rule)) +
+                     ", \"qso-lines\": " + std::to_string(log.QsoLines) + ",\n   \"claimed\": " +
+                     JsonTotals(log.Claimed) + ",\n   \"recomputed\": " + JsonTotals(log.Recomputed) +
+                     ",\n   \"odx\": {\"claimed\": " + Json(log.OdxClaimed) + ", \"recomputed\": " +
+                     Json(log.OdxRecomputed) + "},\n   \"findings\": [";
+  for (std::size_t i = 0; i < log.Findings.size(); ++i) {
+    const CheckFinding &finding = log.Findings[i];
+    const char *advice = AdviceName(finding.Advice);
+    json += std::string(i == 0 ? "\n" : ",\n") + "    {\"severity\": " + Json(SeverityName(finding.Level)) +
+            ", \"line\": " + (finding.Line > 0 ? std::to_string(finding.Line) : "null") + ", \"key\": " +
+            Json(finding.Key) + ", \"text\": " + Json(finding.Text) + ", \"advice\": " +
+            (advice ? Json(advice) : "null") +
+            (finding.Advice == CheckAdvice::BandMultiplier ? ", \"value\": " + std::to_string(finding.AdviceValue)
+                                                           : std::string()) +
+            "}";
+  }
+  return json + (log.Findings.empty() ? "]}" : "\n   ]}");
+}
+
+} // namespace
+
+std::string CheckText(const std::string &path, const CheckResult &result) {
+  std::string text;
+  for (const CheckedLog &log : result.Logs) {
+    Summary(text, path, log);
+    std::map<std::string, std::size_t> shown, folded;
+    for (const CheckFinding &finding : log.Findings) {
+      if (shown[finding.Kind]++ >= kFoldAfter) {
+        ++folded[finding.Kind];
+        continue;
+      }
+      const std::string advice = AdviceWords(finding);
+      text += path + ": " + (finding.Line > 0 ? "line " + std::to_string(finding.Line) + ": " : "") + finding.Key +
+              ": " + SeverityWord(finding.Level) + ": " + finding.Text + (advice.empty() ? "" : " (" + advice + ")") +
+              "\n";
+    }
+    for (const auto &[kind, count] : folded)
+      text += path + ": and " + Counted(static_cast<std::int64_t>(count), "more line", "more lines") + " alike (" +
+              kind + ")\n";
+  }
+  return text;
+}
+
+std::string CheckJson(const std::vector<std::pair<std::string, CheckResult>> &results) {
+  std::string json = "{\"logs\": [";
+  bool first = true;
+  for (const auto &[path, result] : results) {
+    for (const CheckedLog &log : result.Logs) {
+      json += std::string(first ? "\n  " : ",\n  ") + JsonLog(log);
+      first = false;
+    }
+  }
+  return json + (first ? "]}\n" : "\n]}\n");
+}
+
+int CheckLogs(const CheckOptions &options, const std::vector<std::string> &files, bool json, std::ostream &out) {
+  int status = 0;
+  std::vector<std::pair<std::string, CheckResult>> results;
+  for (const std::string &file : files) {
+    try {
+      CheckResult result = CheckEdiFile(file, options);
+      if (!result.NotALog.empty()) {
+        const std::string advice = result.Advice == CheckAdvice::ToEdi ? ": --to-edi writes its EDI logs" : "";
+        std::cerr << "velmora-cli: " << result.NotALog << advice << ".\n";
+        status = 2;
+        continue;
+      }
+      for (const CheckedLog &log : result.Logs)
+        status = std::max(status, log.Passes() ? 0 : 1);
+      if (!json)
+        out << CheckText(file, result);
+      results.emplace_back(file, std::move(result));
+    } catch (const std::exception &error) {
+      std::cerr << "velmora-cli: " << ApplicationErrorText(error) << "\n";
+      status = 2;
+    }
+  }
+  if (json)
+    out << CheckJson(results);
+  return status;
+}
+
+} // namespace velmora

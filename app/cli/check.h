@@ -1,0 +1,28 @@
+#ifndef VELMORA_APP_CLI_CHECK_H
+#define VELMORA_APP_CLI_CHECK_H
+
+// velmora-cli --check: each EDI log checked as robots and managers check it,
+// everything found at once, in text or as JSON.
+
+#include "conversion/check/edi_check.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+/// Checks each file; the report on out (JSON with json), failures to read
+/// on standard error. Returns the exit status: 0 when every log passes
+/// (nothing refused, the claimed score stands), 1 otherwise, 2 for a file
+/// that cannot be read or is no EDI log.
+int CheckLogs(const CheckOptions &options, const std::vector<std::string> &files, bool json, std::ostream &out);
+
+/// The report of a file's logs as text, alike findings folded after ten.
+std::string CheckText(const std::string &path, const CheckResult &result);
+/// The same as JSON, every finding listed.
+std::string CheckJson(const std::vector<std::pair<std::string, CheckResult>> &results);
+
+} // namespace velmora
+
+#endif

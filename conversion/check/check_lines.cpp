@@ -1,0 +1,195 @@
+// The QSO lines checked as robots read them: 15 fields, a real date and
+// time, the mode code, the reports, the serials, the locator, the flags;
+// and the count the records line claims.
+
+#include "conversion/check/check_parts.h"
+
+#include "conversion/edi/header.h"
+#include "conversion/edi/header_checks.h"
+#include "conversion/locator/locator.h"
+#include "conversion/text/byte_text.h"
+#include "conversion/to_edi/qso_selection.h"
+
+#include <charconv>
+
+namespace velmora::check {
+namespace {
+
+constexpr std::size_t kFields = 15;
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  for (char &c : upper)
+    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  return upper;
+}
+
+// Splits into fields (trimmed), reusing fields' storage.
+void Split(std::string_view line, std::vector<std::string_view> &fields) {
+  fields.clear();
+  for (std::size_t start = 0;;) {
+    const std::size_t end = line.find(';', start);
+    fields.push_back(Trim(line.substr(start, end - start)));
+    if (end == std::string_view::npos)
+      return;
+    start = end + 1;
+  }
+}
+
+bool Digits(std::string_view text, std::size_t size) { return text.size() == size && AllDigits(text); }
+
+int Two(std::string_view text) { return (text[0] - '0') * 10 + (text[1] - '0'); }
+
+class LineCheck {
+public:
+  LineCheck(const HeaderFacts &facts, const CheckOptions &options, CheckedLog &log)
+      : facts_(facts), options_(options), log_(log) {}
+
+  void Check(const RawLine &line, std::vector<QsoRead> &qsos) {
+    Split(line.Text, fields_);
+    line_ = line.Number;
+    if (fields_.size() == kFields + 1 && fields_.back().empty()) {
+      Say(Severity::Refused, "line", "a 16th field, an empty one after the flags: a robot refuses every such line",
+          "fields");
+      fields_.pop_back();
+    } else if (fields_.size() != kFields) {
+      Say(Severity::Refused, "line", std::to_string(fields_.size()) + " fields where the format has 15", "fields");
+      return;
+    }
+    QsoRead qso;
+    qso.Line = line.Number;
+    const bool timed = Moment(qso);
+    Fields(qso);
+    if (!timed)
+      return;
+    if (!WithinTheDays(qso.Minute)) {
+      if (qso.ClaimedPoints > 0)
+        Say(Severity::Points, "date",
+            "outside the contest's days: scores 0, not the " + std::to_string(qso.ClaimedPoints) + " claimed",
+            "outside");
+      return;
+    }
+    qsos.push_back(std::move(qso));
+  }
+
+private:
+  void Say(Severity level, const char *key, std::string text, const char *kind) {
+    Add(log_, level, line_, key, std::move(text), kind);
+  }
+
+  // The date (YYMMDD) and time (HHMM): refused where either is none.
+  bool Moment(QsoRead &qso) {
+    const std::string_view date = fields_[0], time = fields_[1];
+    const bool day = Digits(date, 6) && IsCalendarDay(2000 + Two(date), Two(date.substr(2)), Two(date.substr(4)));
+    const bool minute = Digits(time, 4) && Two(time) < 24 && Two(time.substr(2)) < 60;
+    if (!day)
+      Say(Severity::Refused, "date",
+          "\"" + std::string(date) + "\" is no date as YYMMDD" +
+              (date.size() == 8 && AllDigits(date) ? " (8 digits: the year in 2)" : ""),
+          "date");
+    if (!minute)
+      Say(Severity::Refused, "time", "\"" + std::string(time) + "\" is no time as HHMM", "time");
+    if (!day || !minute)
+      return false;
+    const std::string text = "20" + std::string(date.substr(0, 2)) + "-" + std::string(date.substr(2, 2)) + "-" +
+                             std::string(date.substr(4, 2)) + "T" + std::string(time.substr(0, 2)) + ":" +
+                             std::string(time.substr(2, 2));
+    qso.Minute = ParseUtcMoment(text).value_or(0);
+    return true;
+  }
+
+  bool WithinTheDays(std::int64_t minute) const {
+    if (options_.From || options_.To)
+      return (!options_.From || minute >= *options_.From) && (!options_.To || minute < *options_.To);
+    return !facts_.FirstDay || (minute >= *facts_.FirstDay && minute < *facts_.LastDay + 1440);
+  }
+
+  void Fields(QsoRead &qso) {
+    qso.Call = Upper(fields_[2]);
+    if (qso.Call.empty())
+      Say(Severity::Refused, "call", "no call", "call");
+    else if (!facts_.OwnCall.empty() && BaseCall(qso.Call) == BaseCall(facts_.OwnCall))
+      Say(Severity::Note, "call", "the own call, " + qso.Call + ", worked", "own-call-worked");
+    const std::string_view mode = fields_[3];
+    if (!mode.empty() && !Digits(mode, 1))
+      Say(Severity::Refused, "mode", "\"" + std::string(mode) + "\" is no mode code (0 to 9, or none)", "mode");
+    Report(fields_[4], "sent-rst");
+    Report(fields_[6], "received-rst");
+    Serial(fields_[5], "sent-number");
+    Serial(fields_[7], "received-number");
+    qso.Exchange = Upper(fields_[8]);
+    Locator(qso);
+    Points(qso);
+    qso.NewExchange = Upper(fields_[11]) == "N";
+    qso.NewWwl = Upper(fields_[12]) == "N";
+    qso.NewDxcc = Upper(fields_[13]) == "N";
+    qso.Duplicate = Upper(fields_[14]) == "D";
+  }
+
+  // 2 or 3 characters: readability, strength, and a tone or A, S, M.
+  void Report(std::string_view report, const char *key) {
+    const bool sound = (report.size() == 2 || report.size() == 3) && AllDigits(report.substr(0, 2)) &&
+                       (report.size() == 2 || std::string_view("0123456789AaSsMm").find(report[2]) !=
+                                                  std::string_view::npos);
+    if (!report.empty() && !sound)
+      Say(Severity::Note, key, "\"" + std::string(report) + "\" is no report of 2 or 3 characters", "report");
+  }
+
+  // None (where the contest exchanges none), or 3 or 4 digits zero-padded.
+  void Serial(std::string_view serial, const char *key) {
+    if (serial.empty() || ((serial.size() == 3 || serial.size() == 4) && AllDigits(serial)))
+      return;
+    Say(Severity::Note, key,
+        AllDigits(serial) && serial.size() < 3 ? "\"" + std::string(serial) + "\" is not padded to 3 digits (" +
+                                                      std::string(3 - serial.size(), '0') + std::string(serial) + ")"
+                                                : "\"" + std::string(serial) + "\" is no serial of 3 or 4 digits",
+        "serial");
+  }
+
+  void Locator(QsoRead &qso) {
+    const std::string locator = Upper(fields_[9]);
+    if ((locator.size() == 6 || locator.size() == 4) && IsLocator(locator))
+      qso.Locator = locator;
+    else if (!locator.empty())
+      Say(Severity::Note, "locator", "\"" + locator + "\" is no locator: the QSO scores 0", "locator");
+  }
+
+  void Points(QsoRead &qso) {
+    const std::string_view points = fields_[10];
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(points.data(), points.data() + points.size(), value);
+    if (!points.empty() && (error != std::errc() || end != points.data() + points.size()))
+      Say(Severity::Note, "points", "\"" + std::string(points) + "\" is no number of points", "points-text");
+    else
+      qso.ClaimedPoints = value;
+  }
+
+  const HeaderFacts &facts_;
+  const CheckOptions &options_;
+  CheckedLog &log_;
+  std::vector<std::string_view> fields_;
+  std::int64_t line_ = 0;
+};
+
+} // namespace
+
+void CheckLines(const RawLog &raw, const HeaderFacts &facts, const CheckOptions &options, CheckedLog &log,
+                std::vector<QsoRead> &qsos) {
+  log.QsoLines = static_cast<std::int64_t>(raw.Qsos.size());
+  if (raw.RecordsLine == 0) {
+    Add(log, Severity::Refused, raw.FirstLine, "QSORecords", "no [QSORecords;N] line: robots find no QSOs", "records");
+  } else if (const auto count = ParseRecordCount(raw.RecordsText); !count || *count != log.QsoLines) {
+    Add(log, Severity::Refused, raw.RecordsLine, "QSORecords",
+        raw.RecordsText + " where the log holds " + std::to_string(log.QsoLines) +
+            (log.QsoLines == 1 ? " QSO line" : " QSO lines"),
+        "records");
+  }
+  LineCheck check(facts, options, log);
+  for (const RawLine &line : raw.Qsos)
+    check.Check(line, qsos);
+  if (!raw.Ended)
+    Add(log, Severity::Note, raw.Qsos.empty() ? raw.RecordsLine : raw.Qsos.back().Number, "line",
+        "no [END; line after the QSOs: robots read to the end of the file", "end");
+}
+
+} // namespace velmora::check

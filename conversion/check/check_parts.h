@@ -1,0 +1,74 @@
+#ifndef VELMORA_CONVERSION_CHECK_CHECK_PARTS_H
+#define VELMORA_CONVERSION_CHECK_CHECK_PARTS_H
+
+// The check's parts: the file read into its logs, the header checked, the
+// QSO lines checked and scored again.
+
+#include "conversion/check/edi_check.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velmora::check {
+
+struct RawLine {
+  std::int64_t Number = 0;
+  std::string Text;
+};
+
+/// One log as the file holds it.
+struct RawLog {
+  std::int64_t FirstLine = 0;
+  struct Key {
+    std::int64_t Line;
+    std::string Name, Value; ///< the name as written
+  };
+  std::vector<Key> Keys;
+  std::int64_t RecordsLine = 0; ///< 0: no [QSORecords line
+  std::string RecordsText;
+  std::vector<RawLine> Qsos;
+  bool Ended = false; ///< an [END; line came
+};
+
+struct ReadLogs {
+  std::vector<RawLog> Logs;
+  std::vector<CheckFinding> Findings; ///< of the file: its first line, its line ends, ASCII
+};
+
+ReadLogs ReadEdiLogs(const std::string &path);
+
+/// The header's keys checked into log, and what the lines need of them.
+struct HeaderFacts {
+  std::string OwnLocator; ///< 6 characters in capitals, or empty
+  std::string OwnCall;
+  std::optional<std::int64_t> FirstDay, LastDay; ///< UTC minutes of each day's start
+  std::int64_t SquareBonus = 0, ExchangeBonus = 0, DxccBonus = 0; ///< per new one, as claimed
+};
+HeaderFacts CheckHeader(const RawLog &raw, CheckedLog &log);
+
+/// What a QSO line holds for scoring it again.
+struct QsoRead {
+  std::int64_t Line = 0;
+  std::int64_t Minute = 0;
+  std::string Call, Locator, Exchange; ///< in capitals; the locator empty where it is none
+  std::int64_t ClaimedPoints = 0;
+  bool NewExchange = false, NewWwl = false, NewDxcc = false, Duplicate = false;
+};
+
+/// The QSO lines checked; those that can be scored (a real date and time,
+/// within the contest's days) in qsos.
+void CheckLines(const RawLog &raw, const HeaderFacts &facts, const CheckOptions &options, CheckedLog &log,
+                std::vector<QsoRead> &qsos);
+
+/// The QSOs scored again by the rule: each line's points and flags, the
+/// totals, the best DX, and the rule the claims follow.
+void CheckScore(std::vector<QsoRead> &qsos, const HeaderFacts &facts, const CheckOptions &options,
+                CheckedLog &log);
+
+void Add(CheckedLog &log, Severity level, std::int64_t line, std::string key, std::string text,
+         std::string kind);
+
+} // namespace velmora::check
+
+#endif

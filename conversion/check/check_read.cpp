@@ -1,0 +1,183 @@
+// An EDI file read into its logs as robots read it: the identifier first,
+// the header's KEY=VALUE lines, the remarks, the records line and the QSO
+// lines up to [END; blank lines anywhere are nothing, any line end is one.
+
+#include "conversion/check/check_parts.h"
+
+#include "conversion/edi/edi_header.h"
+#include "conversion/edi/line_reader.h"
+#include "conversion/platform/file_system.h"
+#include "conversion/text/byte_text.h"
+
+#include <algorithm>
+#include <array>
+
+namespace velmora::check {
+namespace {
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  for (char &c : upper)
+    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  return upper;
+}
+
+bool BeyondAscii(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+CheckFinding Finding(Severity level, std::int64_t line, std::string key, std::string text, std::string kind) {
+  CheckFinding finding;
+  finding.Level = level;
+  finding.Line = line;
+  finding.Key = std::move(key);
+  finding.Text = std::move(text);
+  finding.Kind = std::move(kind);
+  return finding;
+}
+
+// How the file's first line ends: the format writes CR LF; robots take any.
+void CheckLineEnds(const std::string &path, std::vector<CheckFinding> &findings) {
+  FileHandle file;
+  file.OpenForReading(path);
+  std::array<char, 4096> start{};
+  const std::size_t got = file.Read(start.data(), start.size());
+  const std::string_view text(start.data(), got);
+  const std::size_t end = text.find_first_of("\r\n");
+  if (end == std::string_view::npos || (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n'))
+    return;
+  findings.push_back(Finding(Severity::Note, 1, "line",
+                             std::string("the lines end in ") + (text[end] == '\n' ? "LF" : "CR") +
+                                 " alone: robots read them, the format writes CR LF",
+                             "line-ends"));
+}
+
+class Reading {
+public:
+  explicit Reading(ReadLogs &read) : read_(read) {}
+
+  void Line(std::int64_t number, std::string_view raw) {
+    const std::string_view text = Trim(raw);
+    const std::string upper = Upper(text.substr(0, 16));
+    if (BeyondAscii(raw) && beyondAscii_++ == 0)
+      firstBeyond_ = number;
+    if (upper.starts_with("[REG1TEST")) {
+      Begin(number, text);
+      return;
+    }
+    switch (state_) {
+    case State::Before:
+      return Before(number, text, upper);
+    case State::Header:
+    case State::Remarks:
+      return Header(number, text, upper);
+    case State::Records:
+      return Records(number, raw, text, upper);
+    case State::After:
+      return;
+    }
+  }
+
+  void Finish() {
+    if (beyondAscii_ > 0)
+      read_.Findings.push_back(Finding(Severity::Note, firstBeyond_, "line",
+                                       std::to_string(beyondAscii_) +
+                                           (beyondAscii_ == 1 ? " line holds" : " lines hold") +
+                                           " text beyond 7-bit ASCII, which robots may show garbled",
+                                       "ascii"));
+  }
+
+private:
+  enum class State { Before, Header, Remarks, Records, After };
+
+  void Begin(std::int64_t number, std::string_view text) {
+    RawLog log;
+    log.FirstLine = number;
+    read_.Logs.push_back(std::move(log));
+    state_ = State::Header;
+    if (text.empty())
+      Refuse(number, "REG1TEST", "no [REG1TEST;1] line begins the log: robots refuse it");
+    else if (Upper(text) != "[REG1TEST;1]")
+      Refuse(number, "REG1TEST", "the first line is \"" + std::string(text) + "\", not [REG1TEST;1]");
+    else if (before_ > 0)
+      Refuse(number, "REG1TEST",
+             std::to_string(before_) + (before_ == 1 ? " line stands" : " lines stand") +
+                 " before [REG1TEST;1], which robots want as the first line");
+    before_ = 0;
+  }
+
+  // Before the identifier: a misspelt one, a preamble, blank lines.
+  void Before(std::int64_t number, std::string_view text, const std::string &upper) {
+    if (text.empty()) {
+      ++before_;
+      return;
+    }
+    const bool misspelt = upper.starts_with("[REG") || (upper.starts_with("[") && upper.find("TEST") != std::string::npos);
+    const std::size_t equals = text.find('=');
+    const bool header = equals != std::string_view::npos && EdiHeader::KeyIndex(Trim(text.substr(0, equals)));
+    if (misspelt) {
+      Begin(number, text);
+    } else if (header) { // the header without its identifier
+      Begin(number, {});
+      Header(number, text, upper);
+    } else {
+      ++before_;
+    }
+  }
+
+  void Header(std::int64_t number, std::string_view text, const std::string &upper) {
+    RawLog &log = read_.Logs.back();
+    if (upper.starts_with("[QSORECORDS")) {
+      log.RecordsLine = number;
+      log.RecordsText = std::string(text);
+      state_ = State::Records;
+    } else if (upper.starts_with("[REMARKS")) {
+      state_ = State::Remarks;
+    } else if (state_ == State::Header && !text.empty()) {
+      const std::size_t equals = text.find('=');
+      if (equals == std::string_view::npos)
+        read_.Findings.push_back(Finding(Severity::Note, number, "line",
+                                         "\"" + std::string(text) + "\" is no KEY=VALUE line of the header",
+                                         "header-line"));
+      else
+        log.Keys.push_back({number, std::string(Trim(text.substr(0, equals))),
+                            std::string(Trim(text.substr(equals + 1)))});
+    }
+  }
+
+  void Records(std::int64_t number, std::string_view raw, std::string_view text, const std::string &upper) {
+    RawLog &log = read_.Logs.back();
+    if (upper.starts_with("[END")) {
+      log.Ended = true;
+      state_ = State::After;
+    } else if (!text.empty()) {
+      log.Qsos.push_back({number, std::string(raw)});
+    }
+  }
+
+  void Refuse(std::int64_t number, const char *key, std::string text) {
+    read_.Findings.push_back(Finding(Severity::Refused, number, key, std::move(text), "identifier"));
+  }
+
+  ReadLogs &read_;
+  State state_ = State::Before;
+  std::int64_t before_ = 0, beyondAscii_ = 0, firstBeyond_ = 0;
+};
+
+} // namespace
+
+ReadLogs ReadEdiLogs(const std::string &path) {
+  ReadLogs read;
+  CheckLineEnds(path, read.Findings);
+  LineReader reader;
+  reader.Open(path);
+  Reading reading(read);
+  while (!reader.AtEnd()) {
+    const std::string_view line = reader.ReadLine();
+    reading.Line(reader.LineNumber(), line);
+  }
+  reading.Finish();
+  return read;
+}
+
+} // namespace velmora::check

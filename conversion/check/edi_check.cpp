@@ -1,0 +1,125 @@
+#include "conversion/check/edi_check.h"
+
+#include "conversion/check/check_parts.h"
+#include "conversion/conversion_error.h"
+#include "conversion/platform/file_system.h"
+#include "conversion/platform/output_path.h"
+
+#include <algorithm>
+#include <array>
+
+namespace velmora {
+namespace {
+
+// What a file that is no EDI log is, by its first bytes.
+std::string WhatItIs(const std::string &path, CheckAdvice &advice) {
+  const std::string name = "\"" + path + "\"";
+  FileHandle file;
+  file.OpenForReading(path);
+  std::array<char, 65536> start{};
+  std::string text(start.data(), file.Read(start.data(), start.size()));
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+    return name + " is empty: no EDI log to check";
+  for (char &c : text)
+    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  if (text.find("<EOH>") != std::string::npos || text.find("<EOR>") != std::string::npos) {
+    advice = CheckAdvice::ToEdi;
+    return name + " is an ADIF log";
+  }
+  return name + " is no EDI log: it has no [REG1TEST;1] line and no header";
+}
+
+// Each finding of the file on the log it stands in.
+void Distribute(std::vector<CheckFinding> &findings, std::vector<CheckedLog> &logs,
+                const std::vector<check::RawLog> &raw) {
+  for (CheckFinding &finding : findings) {
+    std::size_t at = 0;
+    while (at + 1 < raw.size() && raw[at + 1].FirstLine <= finding.Line)
+      ++at;
+    logs[at].Findings.push_back(std::move(finding));
+  }
+}
+
+void Order(std::vector<CheckFinding> &findings) {
+  std::stable_sort(findings.begin(), findings.end(), [](const CheckFinding &a, const CheckFinding &b) {
+    return a.Line != b.Line ? a.Line < b.Line : a.Level < b.Level;
+  });
+}
+
+} // namespace
+
+namespace check {
+
+void Add(CheckedLog &log, Severity level, std::int64_t line, std::string key, std::string text,
+         std::string kind) {
+  CheckFinding finding;
+  finding.Level = level;
+  finding.Line = line;
+  finding.Key = std::move(key);
+  finding.Text = std::move(text);
+  finding.Kind = std::move(kind);
+  log.Findings.push_back(std::move(finding));
+}
+
+} // namespace check
+
+std::int64_t CheckedLog::Count(Severity level) const {
+  return std::count_if(Findings.begin(), Findings.end(), [level](const CheckFinding &f) { return f.Level == level; });
+}
+
+CheckResult CheckEdiFile(const std::string &path, const CheckOptions &options) {
+  CheckResult result;
+  if (IsFolder(path)) {
+    result.NotALog = "\"" + path + "\" is a folder, not a log";
+    return result;
+  }
+  check::ReadLogs read = check::ReadEdiLogs(path);
+  if (read.Logs.empty()) {
+    result.NotALog = WhatItIs(path, result.Advice);
+    return result;
+  }
+  const std::string file = path.substr(FileNameStart(path));
+  for (const check::RawLog &raw : read.Logs) {
+    CheckedLog log;
+    log.File = file;
+    const check::HeaderFacts facts = check::CheckHeader(raw, log);
+    std::vector<check::QsoRead> qsos;
+    check::CheckLines(raw, facts, options, log, qsos);
+    check::CheckScore(qsos, facts, options, log);
+    result.Logs.push_back(std::move(log));
+  }
+  Distribute(read.Findings, result.Logs, read.Logs);
+  if (result.Logs.size() > 1) {
+    for (CheckedLog &log : result.Logs)
+      check::Add(log, Severity::Note, 0, "REG1TEST",
+                 "the file holds " + std::to_string(result.Logs.size()) + " logs: robots want one file a band",
+                 "several-logs");
+  }
+  for (CheckedLog &log : result.Logs)
+    Order(log.Findings);
+  return result;
+}
+
+const char *SeverityName(Severity level) {
+  return level == Severity::Refused ? "refused" : level == Severity::Points ? "points" : "note";
+}
+
+const char *AdviceName(CheckAdvice advice) {
+  switch (advice) {
+  case CheckAdvice::ScoringKm:
+    return "scoring-km";
+  case CheckAdvice::ScoringMgm:
+    return "scoring-mgm";
+  case CheckAdvice::ScoringSquares:
+    return "scoring-squares";
+  case CheckAdvice::BandMultiplier:
+    return "band-multiplier";
+  case CheckAdvice::ToEdi:
+    return "to-edi";
+  case CheckAdvice::None:
+    break;
+  }
+  return nullptr;
+}
+
+} // namespace velmora

@@ -1,0 +1,210 @@
+// The check of an EDI log: planted faults each found at their line with the
+// severity robots give them, changes robots accept costing nothing, the
+// rule the claims follow named once, and every log the way back writes
+// passing.
+#include "conversion/check/edi_check.h"
+
+#include "conversion/to_edi/edi_run.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace velmora {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+
+const std::string kExample = VELMORA_SOURCE_DIR "/examples/contest-expected-km.edi";
+constexpr std::int64_t kFirstQso = 41; // its first QSO line
+
+std::string Replaced(std::string text, const std::string &from, const std::string &to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+CheckedLog Checked(const TempDir &dir, const std::string &text, CheckOptions options = {}) {
+  const CheckResult result = CheckEdiFile(dir.Write("log.edi", text), options);
+  EXPECT_EQ(result.NotALog, "");
+  EXPECT_EQ(result.Logs.size(), 1u);
+  return result.Logs.empty() ? CheckedLog{} : result.Logs.front();
+}
+
+bool Found(const CheckedLog &log, std::int64_t line, const std::string &key, Severity level) {
+  for (const CheckFinding &finding : log.Findings) {
+    if (finding.Line == line && finding.Key == key && finding.Level == level)
+      return true;
+  }
+  return false;
+}
+
+std::string Listed(const CheckedLog &log) {
+  std::string all;
+  for (const CheckFinding &finding : log.Findings)
+    all += std::to_string(finding.Line) + " " + finding.Key + " " + SeverityName(finding.Level) + ": " +
+           finding.Text + "\n";
+  return all;
+}
+
+TEST(EdiCheck, TheWorkedExamplePasses) {
+  TempDir dir;
+  const CheckedLog log = Checked(dir, ReadFile(kExample));
+  EXPECT_TRUE(log.Passes()) << Listed(log);
+  EXPECT_EQ(log.Claimed.Points, log.Recomputed.Points);
+  EXPECT_EQ(log.Claimed.Total, 3454);
+  EXPECT_EQ(log.OdxRecomputed, "QZ2CD;IO92AA;1043");
+}
+
+// A fault a class, planted in the example: found at its line, as robots weigh it.
+TEST(EdiCheck, PlantedFaultsAreFoundWhereTheyAre) {
+  const std::string example = ReadFile(kExample);
+  const std::string first = "260606;1402;QX1ABC/P;1;59;001;59;010;ABC;JO73AA;72;N;N;;";
+  const struct {
+    const char *name;
+    std::function<std::string(const std::string &)> plant;
+    std::int64_t line;
+    const char *key;
+    Severity level;
+  } rows[] = {
+      {"a misspelt identifier", [](auto t) { return Replaced(t, "[REG1TEST;1]", "[REGITEST;1]"); }, 1, "REG1TEST",
+       Severity::Refused},
+      {"a blank line before it", [](auto t) { return "\r\n" + t; }, 2, "REG1TEST", Severity::Refused},
+      {"a records line that miscounts", [](auto t) { return Replaced(t, "[QSORecords;13]", "[QSORecords;12]"); }, 40,
+       "QSORecords", Severity::Refused},
+      {"a 16th, empty field", [&](auto t) { return Replaced(t, first, first + ";"); }, kFirstQso, "line",
+       Severity::Refused},
+      {"no own call", [](auto t) { return Replaced(t, "PCall=QY2XYZ/P\r\n", ""); }, 39, "PCall", Severity::Refused},
+      {"a 4-character own locator", [](auto t) { return Replaced(t, "PWWLo=JO62QM", "PWWLo=JO62"); }, 5, "PWWLo",
+       Severity::Refused},
+      {"a band no robot reads", [](auto t) { return Replaced(t, "PBand=144 MHz", "PBand=Two metres"); }, 10, "PBand",
+       Severity::Refused},
+      {"an 8-digit date", [&](auto t) { return Replaced(t, first, "20" + first); }, kFirstQso, "date",
+       Severity::Refused},
+      {"a time that is none", [&](auto t) { return Replaced(t, "260606;1402;", "260606;2460;"); }, kFirstQso, "time",
+       Severity::Refused},
+      {"a mode that is no code", [&](auto t) { return Replaced(t, "QX1ABC/P;1;", "QX1ABC/P;X;"); }, kFirstQso, "mode",
+       Severity::Refused},
+      {"points the rule does not give", [&](auto t) { return Replaced(t, "JO73AA;72;", "JO73AA;73;"); }, kFirstQso,
+       "points", Severity::Points},
+      {"a claimed total that is not the sum", [](auto t) { return Replaced(t, "CQSOP=3454", "CQSOP=3455"); }, 0,
+       "CQSOP", Severity::Points},
+      {"a duplicate that claims points",
+       [&](auto t) {
+         return Replaced(Replaced(t, "[QSORecords;13]", "[QSORecords;14]"), first,
+                         first + "\r\n260606;1403;QX1ABC;1;59;002;59;011;ABC;JO73AA;72;;;;");
+       },
+       kFirstQso + 1, "duplicate", Severity::Points},
+      {"QSOs outside the contest's days", [](auto t) { return Replaced(t, "TDate=20260606;20260607", "TDate=20260605;20260605"); },
+       kFirstQso, "date", Severity::Points},
+      {"one day for TDate", [](auto t) { return Replaced(t, "TDate=20260606;20260607", "TDate=20260606"); }, 3, "TDate",
+       Severity::Note},
+      {"no [END;", [](auto t) { return t.substr(0, t.find("[END;")); }, 53, "line", Severity::Note},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    const CheckedLog log = Checked(dir, row.plant(example));
+    EXPECT_TRUE(Found(log, row.line, row.key, row.level)) << Listed(log);
+    EXPECT_FALSE(log.Passes() && row.level != Severity::Note);
+  }
+}
+
+// What robots accept refuses nothing and costs no points.
+TEST(EdiCheck, ChangesRobotsAcceptCostNothing) {
+  const std::string example = ReadFile(kExample);
+  const std::string first = "260606;1402;QX1ABC/P;1;59;001;59;010;ABC;JO73AA;72;N;N;;";
+  const struct {
+    const char *name;
+    std::function<std::string(const std::string &)> change;
+  } rows[] = {
+      {"a blank line among the QSOs", [&](auto t) { return Replaced(t, first + "\r\n", first + "\r\n\r\n"); }},
+      {"LF line ends", [](std::string t) {
+         for (std::size_t at; (at = t.find("\r\n")) != std::string::npos;)
+           t.erase(at, 1);
+         return t;
+       }},
+      {"a lower-case locator", [&](auto t) { return Replaced(t, "ABC;JO73AA;72", "ABC;jo73aa;72"); }},
+      {"trailing spaces", [&](auto t) { return Replaced(t, first + "\r\n", first + "   \r\n"); }},
+      {"a key in lower case", [](auto t) { return Replaced(t, "PBand=144 MHz", "pband=144 MHz"); }},
+      {"the handbook's 145 MHz", [](auto t) { return Replaced(t, "PBand=144 MHz", "PBand=145 MHz"); }},
+      {"a blank mode code", [&](auto t) { return Replaced(t, "QX1ABC/P;1;", "QX1ABC/P;;"); }},
+      {"no N flags", [&](auto t) { return Replaced(t, first, "260606;1402;QX1ABC/P;1;59;001;59;010;ABC;JO73AA;72;;;;"); }},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    const CheckedLog log = Checked(dir, row.change(example));
+    EXPECT_TRUE(log.Passes()) << Listed(log);
+  }
+}
+
+// Claims by another rule are named once, with the choice that fits them.
+TEST(EdiCheck, TheRuleTheClaimsFollowIsNamedOnce) {
+  TempDir dir;
+  const struct {
+    const char *example;
+    CheckOptions options;
+    const char *text;
+    CheckAdvice advice;
+  } rows[] = {
+      {"contest-expected-mgm.edi", {}, "the claimed points are the mgm rule's on 11 of 11 QSOs: is this an mgm contest?",
+       CheckAdvice::ScoringMgm},
+      {"contest-expected-squares.edi", {ScoringRule::Squares, true, 1, {}, {}},
+       "2\u00d7 the squares rule on 11 of 11 QSOs: a band multiplier of 2?", CheckAdvice::BandMultiplier},
+  };
+  for (const auto &row : rows) {
+    const CheckedLog log = Checked(dir, ReadFile(VELMORA_SOURCE_DIR "/examples/" + std::string(row.example)), row.options);
+    std::size_t patterns = 0;
+    for (const CheckFinding &finding : log.Findings) {
+      if (finding.Kind != "pattern")
+        continue;
+      ++patterns;
+      EXPECT_EQ(finding.Text, row.text);
+      EXPECT_EQ(finding.Advice, row.advice);
+    }
+    EXPECT_EQ(patterns, 1u) << Listed(log);
+  }
+}
+
+// Every log the way back writes checks with nothing refused and its score standing.
+TEST(EdiCheck, TheWayBacksLogsPass) {
+  TempDir dir;
+  const std::string source = dir.Write("contest.adi", ReadFile(VELMORA_SOURCE_DIR "/examples/contest.adi"));
+  for (const auto &[rule, name] : {std::pair{ScoringRule::Km, "km"}, std::pair{ScoringRule::Mgm, "mgm"},
+                                   std::pair{ScoringRule::Squares, "squares"}}) {
+    for (int multiplier : {1, 3}) {
+      SCOPED_TRACE(std::string(name) + " times " + std::to_string(multiplier));
+      EdiRunOptions options;
+      options.SourceFile = source;
+      options.HeaderFile = VELMORA_SOURCE_DIR "/examples/contest-template.edi";
+      options.Latest = true;
+      options.Scoring = rule;
+      options.BandMultiplier = multiplier;
+      options.Folder = dir / (std::string(name) + std::to_string(multiplier));
+      std::filesystem::create_directory(options.Folder);
+      const EdiRunResult result = RunEdiConversion(options);
+      ASSERT_EQ(result.What, EdiRunResult::Outcome::Written) << result.Message;
+      for (const EdiLogWritten &written : result.Logs) {
+        const CheckResult checked = CheckEdiFile(written.Path, {rule, true, multiplier, {}, {}});
+        ASSERT_EQ(checked.Logs.size(), 1u);
+        EXPECT_TRUE(checked.Logs[0].Passes()) << written.Path << "\n" << Listed(checked.Logs[0]);
+      }
+    }
+  }
+}
+
+TEST(EdiCheck, AFileThatIsNoEdiLogIsSaid) {
+  TempDir dir;
+  EXPECT_EQ(CheckEdiFile(dir.Write("log.adi", "x <EOH>\n<CALL:3>QX1 <EOR>\n"), {}).Advice, CheckAdvice::ToEdi);
+  EXPECT_EQ(CheckEdiFile(dir.Write("empty.edi", "\r\n"), {}).NotALog, "\"" + dir / "empty.edi" + "\" is empty: no EDI log to check");
+  std::filesystem::create_directory(dir / "logs.edi");
+  EXPECT_EQ(CheckEdiFile(dir / "logs.edi", {}).NotALog, "\"" + dir / "logs.edi" + "\" is a folder, not a log");
+}
+
+} // namespace
+} // namespace velmora
