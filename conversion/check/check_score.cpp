@@ -85,8 +85,13 @@ void CompareTotals(CheckedLog &log, bool unknownEntities) {
     const bool entities = total == &CheckTotals::Dxccs || total == &CheckTotals::DxccBonus;
     if (!claimed)
       Add(log, Severity::Note, 0, key, std::string("no ") + what + " claimed: robots count them", "claim-missing");
+    else if (recomputed && *claimed != *recomputed && entities && unknownEntities && *claimed > *recomputed)
+      Add(log, Severity::Note, 0, key,
+          std::string("claims ") + std::to_string(*claimed) + " " + what + ", " + std::to_string(*recomputed) +
+              " by the country file, which knows not every call of the log",
+          "total");
     else if (recomputed && *claimed != *recomputed)
-      Add(log, entities && unknownEntities && *claimed > *recomputed ? Severity::Note : Severity::Points, 0, key,
+      Add(log, Severity::Points, 0, key,
           std::string("claims ") + std::to_string(*claimed) + " " + what + ", the log holds " +
               std::to_string(*recomputed),
           "total");

@@ -1,0 +1,69 @@
+// velmora-cli --check: the report, its JSON pinned for the worked example,
+// alike findings folded, and the exit status a script acts on.
+#include "tests/cli/run_cli.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+
+const std::string kExamples = VELMORA_SOURCE_DIR "/examples/";
+
+TEST(CliCheckTest, TheWorkedExamplesJsonIsPinned) {
+  TempDir dir;
+  dir.Write("contest-expected-km.edi", ReadFile(kExamples + "contest-expected-km.edi"));
+  const Result result = RunCli(dir, {"--check", "--json", "contest-expected-km.edi"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, ReadFile(VELMORA_SOURCE_DIR "/tests/cli/check/contest-expected-km.json"));
+  EXPECT_EQ(result.err, "");
+}
+
+TEST(CliCheckTest, TheReportSaysItAllAndFoldsWhatIsAlike) {
+  TempDir dir;
+  dir.Write("cup.edi", ReadFile(kExamples + "cup.edi"));
+  const Result result = RunCli(dir, {"--check", "cup.edi"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out.rfind("cup.edi: QY2XYZ on 144 MHz, 36 QSO lines, by the km rule: 1 refused, ", 0), 0u)
+      << result.out;
+  EXPECT_NE(result.out.find("cup.edi: line 61: line: refused: 14 fields where the format has 15\n"),
+            std::string::npos);
+  EXPECT_NE(result.out.find("cup.edi: and "), std::string::npos) << "alike findings folded after ten";
+  const Result squares = RunCli(dir, {"--check", VELMORA_SOURCE_DIR "/examples/contest-expected-squares.edi"});
+  EXPECT_NE(squares.out.find("is this a squares contest with a band multiplier of 2? (--scoring squares)"),
+            std::string::npos)
+      << squares.out;
+}
+
+TEST(CliCheckTest, TheStatusTellsAScriptWhatToDo) {
+  TempDir dir;
+  dir.Write("good.edi", ReadFile(kExamples + "contest-expected-km.edi"));
+  dir.Write("cup.edi", ReadFile(kExamples + "cup.edi"));
+  dir.Write("log.adi", "made by hand <EOH>\n<CALL:5>QX1AB <EOR>\n");
+  dir.Write("empty.edi", "");
+  std::filesystem::create_directory(dir / "logs.edi");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } rows[] = {
+      {{"--check", "good.edi"}, 0, ""},
+      {{"--check", "good.edi", "cup.edi"}, 1, ""},
+      {{"--check", "log.adi"}, 2, "velmora-cli: \"log.adi\" is an ADIF log: --to-edi writes its EDI logs.\n"},
+      {{"--check", "empty.edi"}, 2, "velmora-cli: \"empty.edi\" is empty: no EDI log to check.\n"},
+      {{"--check", "logs.edi"}, 2, "velmora-cli: \"logs.edi\" is a folder, not a log.\n"},
+      {{"--check", "missing.edi"}, 2, "velmora-cli: Cannot read \"missing.edi\": File not found.\n"},
+      {{"--json", "good.edi"}, 64, "velmora-cli: --json is for --check\nRun velmora-cli --help for more information.\n"},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(row.args));
+    const Result result = RunCli(dir, row.args);
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.err, row.err);
+  }
+}
+
+} // namespace
+} // namespace velmora
