@@ -82,7 +82,7 @@ private:
     end_ = key.Line;
     const auto index = EdiHeader::KeyIndex(key.Name);
     if (!index) {
-      Add(log_, Severity::Note, key.Line, key.Name, "\"" + key.Name + "\" is no key of the format", "unknown-key");
+      Add(log_, Severity::Note, key.Line, key.Name, Quoted(key.Name) + " is no key of the format", "unknown-key");
       return;
     }
     const std::string name(kEdiHeaderKeys[*index]);
@@ -106,7 +106,7 @@ void CheckOwnStation(const Header &header, std::int64_t first, CheckedLog &log, 
     Add(log, Severity::Refused, call ? header.LineOf("PCall") : first, "PCall", "no own call: robots refuse the log",
         "own-call");
   } else if (const auto problem = ValueProblem(ValueCheck::Call, *call)) {
-    Add(log, Severity::Refused, header.LineOf("PCall"), "PCall", "\"" + *call + "\": " + *problem, "own-call");
+    Add(log, Severity::Refused, header.LineOf("PCall"), "PCall", Quoted(*call) + ": " + *problem, "own-call");
   } else {
     facts.OwnCall = Upper(Trim(*call));
   }
@@ -118,7 +118,7 @@ void CheckOwnStation(const Header &header, std::int64_t first, CheckedLog &log, 
   else
     Add(log, Severity::Refused, locator ? header.LineOf("PWWLo") : first, "PWWLo",
         own.empty() ? "no own locator: robots refuse the log, and no QSO can be scored"
-                    : "\"" + own + "\" is no 6-character locator: robots refuse the log",
+                    : Quoted(own) + " is no 6-character locator: robots refuse the log",
         "own-locator");
 }
 
@@ -131,7 +131,7 @@ void CheckDaysAndBand(const Header &header, std::int64_t first, CheckedLog &log,
     facts.LastDay = DayStart(parts.size() > 1 ? parts[1] : parts[0]);
     if (!facts.FirstDay || !facts.LastDay || parts.size() > 2 || *facts.LastDay < *facts.FirstDay) {
       Add(log, Severity::Note, header.LineOf("TDate"), "TDate",
-          "\"" + *days + "\" is no YYYYMMDD;YYYYMMDD: the QSOs' days are not checked", "days");
+          Quoted(*days) + " is no YYYYMMDD;YYYYMMDD: the QSOs' days are not checked", "days");
       facts.FirstDay = facts.LastDay = std::nullopt;
     } else if (parts.size() == 1) {
       Add(log, Severity::Note, header.LineOf("TDate"), "TDate",
@@ -145,10 +145,10 @@ void CheckDaysAndBand(const Header &header, std::int64_t first, CheckedLog &log,
   log.Band = canonical.empty() ? (band ? *band : std::string()) : std::string(canonical);
   if (canonical.empty())
     Add(log, Severity::Refused, band ? header.LineOf("PBand") : first, "PBand",
-        band ? "\"" + *band + "\" is no band a robot can read" : "no PBand: robots refuse the log", "band");
+        band ? Quoted(*band) + " is no band a robot can read" : "no PBand: robots refuse the log", "band");
   else if (*band != canonical)
     Add(log, Severity::Note, header.LineOf("PBand"), "PBand",
-        "\"" + *band + "\" is read as " + std::string(canonical) + ", the format's name for the band", "band");
+        Quoted(*band) + " is read as " + std::string(canonical) + ", the format's name for the band", "band");
 }
 
 // What a manager wants to know of the entrant: notes, as robots take the log without.
@@ -169,7 +169,7 @@ void CheckEntrant(const Header &header, std::int64_t first, CheckedLog &log) {
         "no section: robots file the log where they guess", "section");
   else if (text[0] != 'S' && text[0] != 'M')
     Add(log, Severity::Note, header.LineOf("PSect"), "PSect",
-        "\"" + *section + "\" reads as neither single nor multi operator (robots read the first letter)", "section");
+        Quoted(*section) + " reads as neither single nor multi operator (robots read the first letter)", "section");
 }
 
 // The claimed totals, as the format's keys hold them.
@@ -182,7 +182,7 @@ void ReadClaims(const Header &header, CheckedLog &log, HeaderFacts &facts) {
     std::string text = *value;
     if (std::string_view(key) == "CQSOs" && text.find(';') == std::string::npos && text.find(',') != std::string::npos) {
       if (index == 0)
-        Add(log, Severity::Note, header.LineOf(key), key, "\"" + text + "\" has \",\" where the format has \";\"",
+        Add(log, Severity::Note, header.LineOf(key), key, Quoted(text) + " has \",\" where the format has \";\"",
             "claims");
       std::replace(text.begin(), text.end(), ',', ';');
     }

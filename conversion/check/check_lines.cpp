@@ -84,11 +84,11 @@ private:
     const bool minute = Digits(time, 4) && Two(time) < 24 && Two(time.substr(2)) < 60;
     if (!day)
       Say(Severity::Refused, "date",
-          "\"" + std::string(date) + "\" is no date as YYMMDD" +
+          Quoted(date) + " is no date as YYMMDD" +
               (date.size() == 8 && AllDigits(date) ? " (8 digits: the year in 2)" : ""),
           "date");
     if (!minute)
-      Say(Severity::Refused, "time", "\"" + std::string(time) + "\" is no time as HHMM", "time");
+      Say(Severity::Refused, "time", Quoted(time) + " is no time as HHMM", "time");
     if (!day || !minute)
       return false;
     const std::string text = "20" + std::string(date.substr(0, 2)) + "-" + std::string(date.substr(2, 2)) + "-" +
@@ -112,7 +112,7 @@ private:
       Say(Severity::Note, "call", "the own call, " + qso.Call + ", worked", "own-call-worked");
     const std::string_view mode = fields_[3];
     if (!mode.empty() && !Digits(mode, 1))
-      Say(Severity::Refused, "mode", "\"" + std::string(mode) + "\" is no mode code (0 to 9, or none)", "mode");
+      Say(Severity::Refused, "mode", Quoted(mode) + " is no mode code (0 to 9, or none)", "mode");
     Report(fields_[4], "sent-rst");
     Report(fields_[6], "received-rst");
     Serial(fields_[5], "sent-number");
@@ -132,7 +132,7 @@ private:
                        (report.size() == 2 || std::string_view("0123456789AaSsMm").find(report[2]) !=
                                                   std::string_view::npos);
     if (!report.empty() && !sound)
-      Say(Severity::Note, key, "\"" + std::string(report) + "\" is no report of 2 or 3 characters", "report");
+      Say(Severity::Note, key, Quoted(report) + " is no report of 2 or 3 characters", "report");
   }
 
   // None (where the contest exchanges none), or 3 or 4 digits zero-padded.
@@ -140,9 +140,9 @@ private:
     if (serial.empty() || ((serial.size() == 3 || serial.size() == 4) && AllDigits(serial)))
       return;
     Say(Severity::Note, key,
-        AllDigits(serial) && serial.size() < 3 ? "\"" + std::string(serial) + "\" is not padded to 3 digits (" +
+        AllDigits(serial) && serial.size() < 3 ? Quoted(serial) + " is not padded to 3 digits (" +
                                                       std::string(3 - serial.size(), '0') + std::string(serial) + ")"
-                                                : "\"" + std::string(serial) + "\" is no serial of 3 or 4 digits",
+                                                : Quoted(serial) + " is no serial of 3 or 4 digits",
         "serial");
   }
 
@@ -151,7 +151,7 @@ private:
     if ((locator.size() == 6 || locator.size() == 4) && IsLocator(locator))
       qso.Locator = locator;
     else if (!locator.empty())
-      Say(Severity::Note, "locator", "\"" + locator + "\" is no locator: the QSO scores 0", "locator");
+      Say(Severity::Note, "locator", Quoted(locator) + " is no locator: the QSO scores 0", "locator");
   }
 
   void Points(QsoRead &qso) {
@@ -159,7 +159,7 @@ private:
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(points.data(), points.data() + points.size(), value);
     if (!points.empty() && (error != std::errc() || end != points.data() + points.size()))
-      Say(Severity::Note, "points", "\"" + std::string(points) + "\" is no number of points", "points-text");
+      Say(Severity::Note, "points", Quoted(points) + " is no number of points", "points-text");
     else
       qso.ClaimedPoints = value;
   }

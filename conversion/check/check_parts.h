@@ -8,9 +8,18 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora::check {
+
+/// Text in double quotes, as a finding names what it found.
+inline std::string Quoted(std::string_view text) {
+  std::string quoted(1, '"');
+  quoted.append(text);
+  quoted += '"';
+  return quoted;
+}
 
 struct RawLine {
   std::int64_t Number = 0;

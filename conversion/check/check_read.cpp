@@ -137,7 +137,7 @@ private:
       const std::size_t equals = text.find('=');
       if (equals == std::string_view::npos)
         read_.Findings.push_back(Finding(Severity::Note, number, "line",
-                                         "\"" + std::string(text) + "\" is no KEY=VALUE line of the header",
+                                         Quoted(text) + " is no KEY=VALUE line of the header",
                                          "header-line"));
       else
         log.Keys.push_back({number, std::string(Trim(text.substr(0, equals))),

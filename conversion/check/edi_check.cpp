@@ -13,7 +13,7 @@ namespace {
 
 // What a file that is no EDI log is, by its first bytes.
 std::string WhatItIs(const std::string &path, CheckAdvice &advice) {
-  const std::string name = "\"" + path + "\"";
+  const std::string name = check::Quoted(path);
   FileHandle file;
   file.OpenForReading(path);
   std::array<char, 65536> start{};
@@ -70,7 +70,7 @@ std::int64_t CheckedLog::Count(Severity level) const {
 CheckResult CheckEdiFile(const std::string &path, const CheckOptions &options) {
   CheckResult result;
   if (IsFolder(path)) {
-    result.NotALog = "\"" + path + "\" is a folder, not a log";
+    result.NotALog = check::Quoted(path) + " is a folder, not a log";
     return result;
   }
   check::ReadLogs read = check::ReadEdiLogs(path);
