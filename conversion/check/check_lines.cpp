@@ -40,142 +40,136 @@ bool Digits(std::string_view text, std::size_t size) { return text.size() == siz
 
 int Two(std::string_view text) { return (text[0] - '0') * 10 + (text[1] - '0'); }
 
-class LineCheck {
-public:
-  LineCheck(const HeaderFacts &facts, const CheckOptions &options, CheckedLog &log)
-      : facts_(facts), options_(options), log_(log) {}
-
-  void Check(const RawLine &line, std::vector<QsoRead> &qsos) {
-    Split(line.Text, fields_);
-    line_ = line.Number;
-    if (fields_.size() == kFields + 1 && fields_.back().empty()) {
-      Say(Severity::Refused, "line", "a 16th field, an empty one after the flags: a robot refuses every such line",
-          "fields");
-      fields_.pop_back();
-    } else if (fields_.size() != kFields) {
-      Say(Severity::Refused, "line", std::to_string(fields_.size()) + " fields where the format has 15", "fields");
-      return;
-    }
-    QsoRead qso;
-    qso.Line = line.Number;
-    const bool timed = Moment(qso);
-    Fields(qso);
-    if (!timed)
-      return;
-    if (!WithinTheDays(qso.Minute)) {
-      if (qso.ClaimedPoints > 0)
-        Say(Severity::Points, "date",
-            "outside the contest's days: scores 0, not the " + std::to_string(qso.ClaimedPoints) + " claimed",
-            "outside");
-      return;
-    }
-    qsos.push_back(std::move(qso));
-  }
-
-private:
-  void Say(Severity level, const char *key, std::string text, const char *kind) {
-    Add(log_, level, line_, key, std::move(text), kind);
-  }
-
-  // The date (YYMMDD) and time (HHMM): refused where either is none.
-  bool Moment(QsoRead &qso) {
-    const std::string_view date = fields_[0], time = fields_[1];
-    const bool day = Digits(date, 6) && IsCalendarDay(2000 + Two(date), Two(date.substr(2)), Two(date.substr(4)));
-    const bool minute = Digits(time, 4) && Two(time) < 24 && Two(time.substr(2)) < 60;
-    if (!day)
-      Say(Severity::Refused, "date",
-          Quoted(date) + " is no date as YYMMDD" +
-              (date.size() == 8 && AllDigits(date) ? " (8 digits: the year in 2)" : ""),
-          "date");
-    if (!minute)
-      Say(Severity::Refused, "time", Quoted(time) + " is no time as HHMM", "time");
-    if (!day || !minute)
-      return false;
-    const std::string text = "20" + std::string(date.substr(0, 2)) + "-" + std::string(date.substr(2, 2)) + "-" +
-                             std::string(date.substr(4, 2)) + "T" + std::string(time.substr(0, 2)) + ":" +
-                             std::string(time.substr(2, 2));
-    qso.Minute = ParseUtcMoment(text).value_or(0);
-    return true;
-  }
-
-  bool WithinTheDays(std::int64_t minute) const {
-    if (options_.From || options_.To)
-      return (!options_.From || minute >= *options_.From) && (!options_.To || minute < *options_.To);
-    return !facts_.FirstDay || (minute >= *facts_.FirstDay && minute < *facts_.LastDay + 1440);
-  }
-
-  void Fields(QsoRead &qso) {
-    qso.Call = Upper(fields_[2]);
-    if (qso.Call.empty())
-      Say(Severity::Refused, "call", "no call", "call");
-    else if (!facts_.OwnCall.empty() && BaseCall(qso.Call) == BaseCall(facts_.OwnCall))
-      Say(Severity::Note, "call", "the own call, " + qso.Call + ", worked", "own-call-worked");
-    const std::string_view mode = fields_[3];
-    if (!mode.empty() && !Digits(mode, 1))
-      Say(Severity::Refused, "mode", Quoted(mode) + " is no mode code (0 to 9, or none)", "mode");
-    Report(fields_[4], "sent-rst");
-    Report(fields_[6], "received-rst");
-    Serial(fields_[5], "sent-number");
-    Serial(fields_[7], "received-number");
-    qso.Exchange = Upper(fields_[8]);
-    Locator(qso);
-    Points(qso);
-    qso.NewExchange = Upper(fields_[11]) == "N";
-    qso.NewWwl = Upper(fields_[12]) == "N";
-    qso.NewDxcc = Upper(fields_[13]) == "N";
-    qso.Duplicate = Upper(fields_[14]) == "D";
-  }
-
-  // 2 or 3 characters: readability, strength, and a tone or A, S, M.
-  void Report(std::string_view report, const char *key) {
-    const bool sound = (report.size() == 2 || report.size() == 3) && AllDigits(report.substr(0, 2)) &&
-                       (report.size() == 2 || std::string_view("0123456789AaSsMm").find(report[2]) !=
-                                                  std::string_view::npos);
-    if (!report.empty() && !sound)
-      Say(Severity::Note, key, Quoted(report) + " is no report of 2 or 3 characters", "report");
-  }
-
-  // None (where the contest exchanges none), or 3 or 4 digits zero-padded.
-  void Serial(std::string_view serial, const char *key) {
-    if (serial.empty() || ((serial.size() == 3 || serial.size() == 4) && AllDigits(serial)))
-      return;
-    Say(Severity::Note, key,
-        AllDigits(serial) && serial.size() < 3 ? Quoted(serial) + " is not padded to 3 digits (" +
-                                                      std::string(3 - serial.size(), '0') + std::string(serial) + ")"
-                                                : Quoted(serial) + " is no serial of 3 or 4 digits",
-        "serial");
-  }
-
-  void Locator(QsoRead &qso) {
-    const std::string locator = Upper(fields_[9]);
-    if ((locator.size() == 6 || locator.size() == 4) && IsLocator(locator))
-      qso.Locator = locator;
-    else if (!locator.empty())
-      Say(Severity::Note, "locator", Quoted(locator) + " is no locator: the QSO scores 0", "locator");
-  }
-
-  void Points(QsoRead &qso) {
-    const std::string_view points = fields_[10];
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(points.data(), points.data() + points.size(), value);
-    if (!points.empty() && (error != std::errc() || end != points.data() + points.size()))
-      Say(Severity::Note, "points", Quoted(points) + " is no number of points", "points-text");
-    else
-      qso.ClaimedPoints = value;
-  }
-
-  const HeaderFacts &facts_;
-  const CheckOptions &options_;
-  CheckedLog &log_;
-  std::vector<std::string_view> fields_;
-  std::int64_t line_ = 0;
-};
+// The days from 1970-01-01 to a day of the Gregorian calendar (per line: no text to parse).
+std::int64_t DaysSince1970(int year, int month, int day) {
+  year -= month <= 2;
+  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const std::int64_t ofEra = year - era * 400;
+  const std::int64_t ofYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const std::int64_t ofCycle = ofEra * 365 + ofEra / 4 - ofEra / 100 + ofYear;
+  return era * 146097 + ofCycle - 719468;
+}
 
 } // namespace
 
-void CheckLines(const RawLog &raw, const HeaderFacts &facts, const CheckOptions &options, CheckedLog &log,
-                std::vector<QsoRead> &qsos) {
-  log.QsoLines = static_cast<std::int64_t>(raw.Qsos.size());
+void LineChecker::Check(std::int64_t number, std::string_view text, std::vector<QsoRead> &qsos) {
+  Split(text, fields_);
+  line_ = number;
+  if (fields_.size() == kFields + 1 && fields_.back().empty()) {
+    Say(Severity::Refused, "line", "a 16th field, an empty one after the flags: a robot refuses every such line",
+        "fields");
+    fields_.pop_back();
+  } else if (fields_.size() != kFields) {
+    Say(Severity::Refused, "line", std::to_string(fields_.size()) + " fields where the format has 15", "fields");
+    return;
+  }
+  QsoRead qso;
+  qso.Line = number;
+  const bool timed = Moment(qso);
+  Fields(qso);
+  if (!timed)
+    return;
+  if (!WithinTheDays(qso.Minute)) {
+    if (qso.ClaimedPoints > 0)
+      Say(Severity::Points, "date",
+          "outside the contest's days: scores 0, not the " + std::to_string(qso.ClaimedPoints) + " claimed",
+          "outside");
+    return;
+  }
+  qsos.push_back(std::move(qso));
+}
+
+void LineChecker::Say(Severity level, const char *key, std::string text, const char *kind) {
+  Add(log_, level, line_, key, std::move(text), kind);
+}
+
+  // The date (YYMMDD) and time (HHMM): refused where either is none.
+bool LineChecker::Moment(QsoRead &qso) {
+  const std::string_view date = fields_[0], time = fields_[1];
+  const bool day = Digits(date, 6) && IsCalendarDay(2000 + Two(date), Two(date.substr(2)), Two(date.substr(4)));
+  const bool minute = Digits(time, 4) && Two(time) < 24 && Two(time.substr(2)) < 60;
+  if (!day)
+    Say(Severity::Refused, "date",
+        Quoted(date) + " is no date as YYMMDD" +
+            (date.size() == 8 && AllDigits(date) ? " (8 digits: the year in 2)" : ""),
+        "date");
+  if (!minute)
+    Say(Severity::Refused, "time", Quoted(time) + " is no time as HHMM", "time");
+  if (!day || !minute)
+    return false;
+  qso.Minute = (DaysSince1970(2000 + Two(date), Two(date.substr(2)), Two(date.substr(4))) * 24 + Two(time)) * 60 +
+               Two(time.substr(2));
+  return true;
+}
+
+bool LineChecker::WithinTheDays(std::int64_t minute) const {
+  if (options_.From || options_.To)
+    return (!options_.From || minute >= *options_.From) && (!options_.To || minute < *options_.To);
+  return !facts_.FirstDay || (minute >= *facts_.FirstDay && minute < *facts_.LastDay + 1440);
+}
+
+void LineChecker::Fields(QsoRead &qso) {
+  qso.Call = Upper(fields_[2]);
+  if (qso.Call.empty())
+    Say(Severity::Refused, "call", "no call", "call");
+  else if (!facts_.OwnCall.empty() && BaseCall(qso.Call) == BaseCall(facts_.OwnCall))
+    Say(Severity::Note, "call", "the own call, " + qso.Call + ", worked", "own-call-worked");
+  const std::string_view mode = fields_[3];
+  if (!mode.empty() && !Digits(mode, 1))
+    Say(Severity::Refused, "mode", Quoted(mode) + " is no mode code (0 to 9, or none)", "mode");
+  Report(fields_[4], "sent-rst");
+  Report(fields_[6], "received-rst");
+  Serial(fields_[5], "sent-number");
+  Serial(fields_[7], "received-number");
+  qso.Exchange = Upper(fields_[8]);
+  Locator(qso);
+  Points(qso);
+  qso.NewExchange = Upper(fields_[11]) == "N";
+  qso.NewWwl = Upper(fields_[12]) == "N";
+  qso.NewDxcc = Upper(fields_[13]) == "N";
+  qso.Duplicate = Upper(fields_[14]) == "D";
+}
+
+  // 2 or 3 characters: readability, strength, and a tone or A, S, M.
+void LineChecker::Report(std::string_view report, const char *key) {
+  const bool sound = (report.size() == 2 || report.size() == 3) && AllDigits(report.substr(0, 2)) &&
+                     (report.size() == 2 || std::string_view("0123456789AaSsMm").find(report[2]) !=
+                                                std::string_view::npos);
+  if (!report.empty() && !sound)
+    Say(Severity::Note, key, Quoted(report) + " is no report of 2 or 3 characters", "report");
+}
+
+  // None (where the contest exchanges none), or 3 or 4 digits zero-padded.
+void LineChecker::Serial(std::string_view serial, const char *key) {
+  if (serial.empty() || ((serial.size() == 3 || serial.size() == 4) && AllDigits(serial)))
+    return;
+  Say(Severity::Note, key,
+      AllDigits(serial) && serial.size() < 3 ? Quoted(serial) + " is not padded to 3 digits (" +
+                                                    std::string(3 - serial.size(), '0') + std::string(serial) + ")"
+                                              : Quoted(serial) + " is no serial of 3 or 4 digits",
+      "serial");
+}
+
+void LineChecker::Locator(QsoRead &qso) {
+  const std::string locator = Upper(fields_[9]);
+  if ((locator.size() == 6 || locator.size() == 4) && IsLocator(locator))
+    qso.Locator = locator;
+  else if (!locator.empty())
+    Say(Severity::Note, "locator", Quoted(locator) + " is no locator: the QSO scores 0", "locator");
+}
+
+void LineChecker::Points(QsoRead &qso) {
+  const std::string_view points = fields_[10];
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(points.data(), points.data() + points.size(), value);
+  if (!points.empty() && (error != std::errc() || end != points.data() + points.size()))
+    Say(Severity::Note, "points", Quoted(points) + " is no number of points", "points-text");
+  else
+    qso.ClaimedPoints = value;
+}
+
+void CheckRecords(const RawLog &raw, CheckedLog &log) {
+  log.QsoLines = raw.QsoLines;
   if (raw.RecordsLine == 0) {
     Add(log, Severity::Refused, raw.FirstLine, "QSORecords", "no [QSORecords;N] line: robots find no QSOs", "records");
   } else if (const auto count = ParseRecordCount(raw.RecordsText); !count || *count != log.QsoLines) {
@@ -184,11 +178,8 @@ void CheckLines(const RawLog &raw, const HeaderFacts &facts, const CheckOptions 
             (log.QsoLines == 1 ? " QSO line" : " QSO lines"),
         "records");
   }
-  LineCheck check(facts, options, log);
-  for (const RawLine &line : raw.Qsos)
-    check.Check(line, qsos);
   if (!raw.Ended)
-    Add(log, Severity::Note, raw.Qsos.empty() ? raw.RecordsLine : raw.Qsos.back().Number, "line",
+    Add(log, Severity::Note, raw.QsoLines == 0 ? raw.RecordsLine : raw.LastQsoLine, "line",
         "no [END; line after the QSOs: robots read to the end of the file", "end");
 }
 

@@ -21,11 +21,6 @@ inline std::string Quoted(std::string_view text) {
   return quoted;
 }
 
-struct RawLine {
-  std::int64_t Number = 0;
-  std::string Text;
-};
-
 /// One log as the file holds it.
 struct RawLog {
   std::int64_t FirstLine = 0;
@@ -36,8 +31,19 @@ struct RawLog {
   std::vector<Key> Keys;
   std::int64_t RecordsLine = 0; ///< 0: no [QSORecords line
   std::string RecordsText;
-  std::vector<RawLine> Qsos;
+  std::int64_t QsoLines = 0, LastQsoLine = 0;
   bool Ended = false; ///< an [END; line came
+};
+
+/// What reading a file hands on as it goes, a QSO line at a time.
+class LogSink {
+public:
+  virtual ~LogSink() = default;
+  /// The header is read: the QSO lines follow.
+  virtual void Header(const RawLog &log) = 0;
+  virtual void Qso(std::int64_t line, std::string_view text) = 0;
+  /// The log ended (Header came first).
+  virtual void End(const RawLog &log) = 0;
 };
 
 struct ReadLogs {
@@ -45,7 +51,7 @@ struct ReadLogs {
   std::vector<CheckFinding> Findings; ///< of the file: its first line, its line ends, ASCII
 };
 
-ReadLogs ReadEdiLogs(const std::string &path);
+ReadLogs ReadEdiLogs(const std::string &path, LogSink &sink);
 
 /// The header's keys checked into log, and what the lines need of them.
 struct HeaderFacts {
@@ -65,10 +71,33 @@ struct QsoRead {
   bool NewExchange = false, NewWwl = false, NewDxcc = false, Duplicate = false;
 };
 
-/// The QSO lines checked; those that can be scored (a real date and time,
-/// within the contest's days) in qsos.
-void CheckLines(const RawLog &raw, const HeaderFacts &facts, const CheckOptions &options, CheckedLog &log,
-                std::vector<QsoRead> &qsos);
+/// The QSO lines checked one by one; those that can be scored (a real date
+/// and time, within the contest's days) kept for scoring.
+class LineChecker {
+public:
+  LineChecker(const HeaderFacts &facts, const CheckOptions &options, CheckedLog &log)
+      : facts_(facts), options_(options), log_(log) {}
+  void Check(std::int64_t line, std::string_view text, std::vector<QsoRead> &qsos);
+
+private:
+  void Say(Severity level, const char *key, std::string text, const char *kind);
+  bool Moment(QsoRead &qso);
+  bool WithinTheDays(std::int64_t minute) const;
+  void Fields(QsoRead &qso);
+  void Report(std::string_view report, const char *key);
+  void Serial(std::string_view serial, const char *key);
+  void Locator(QsoRead &qso);
+  void Points(QsoRead &qso);
+
+  const HeaderFacts &facts_;
+  const CheckOptions &options_;
+  CheckedLog &log_;
+  std::vector<std::string_view> fields_;
+  std::int64_t line_ = 0;
+};
+
+/// The count the records line claims, and the end of the log.
+void CheckRecords(const RawLog &raw, CheckedLog &log);
 
 /// The QSOs scored again by the rule: each line's points and flags, the
 /// totals, the best DX, and the rule the claims follow.

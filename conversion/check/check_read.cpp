@@ -54,7 +54,7 @@ void CheckLineEnds(const std::string &path, std::vector<CheckFinding> &findings)
 
 class Reading {
 public:
-  explicit Reading(ReadLogs &read) : read_(read) {}
+  Reading(ReadLogs &read, LogSink &sink) : read_(read), sink_(sink) {}
 
   void Line(std::int64_t number, std::string_view raw) {
     const std::string_view text = Trim(raw);
@@ -79,6 +79,7 @@ public:
   }
 
   void Finish() {
+    EndLog();
     if (beyondAscii_ > 0)
       read_.Findings.push_back(Finding(Severity::Note, firstBeyond_, "line",
                                        std::to_string(beyondAscii_) +
@@ -91,6 +92,7 @@ private:
   enum class State { Before, Header, Remarks, Records, After };
 
   void Begin(std::int64_t number, std::string_view text) {
+    EndLog();
     RawLog log;
     log.FirstLine = number;
     read_.Logs.push_back(std::move(log));
@@ -131,6 +133,8 @@ private:
       log.RecordsLine = number;
       log.RecordsText = std::string(text);
       state_ = State::Records;
+      sink_.Header(log);
+      headed_ = true;
     } else if (upper.starts_with("[REMARKS")) {
       state_ = State::Remarks;
     } else if (state_ == State::Header && !text.empty()) {
@@ -149,10 +153,24 @@ private:
     RawLog &log = read_.Logs.back();
     if (upper.starts_with("[END")) {
       log.Ended = true;
+      EndLog();
       state_ = State::After;
     } else if (!text.empty()) {
-      log.Qsos.push_back({number, std::string(raw)});
+      ++log.QsoLines;
+      log.LastQsoLine = number;
+      sink_.Qso(number, raw);
     }
+  }
+
+  // The log read so far is handed on, once.
+  void EndLog() {
+    if (read_.Logs.empty() || ended_ == read_.Logs.size())
+      return;
+    if (!headed_)
+      sink_.Header(read_.Logs.back());
+    sink_.End(read_.Logs.back());
+    ended_ = read_.Logs.size();
+    headed_ = false;
   }
 
   void Refuse(std::int64_t number, const char *key, std::string text) {
@@ -160,18 +178,21 @@ private:
   }
 
   ReadLogs &read_;
+  LogSink &sink_;
+  std::size_t ended_ = 0; // the logs handed on
+  bool headed_ = false;   // the current log's header handed on
   State state_ = State::Before;
   std::int64_t before_ = 0, beyondAscii_ = 0, firstBeyond_ = 0;
 };
 
 } // namespace
 
-ReadLogs ReadEdiLogs(const std::string &path) {
+ReadLogs ReadEdiLogs(const std::string &path, LogSink &sink) {
   ReadLogs read;
   CheckLineEnds(path, read.Findings);
   LineReader reader;
   reader.Open(path);
-  Reading reading(read);
+  Reading reading(read, sink);
   while (!reader.AtEnd()) {
     const std::string_view line = reader.ReadLine();
     reading.Line(reader.LineNumber(), line);

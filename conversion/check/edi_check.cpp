@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace velmora {
 namespace {
@@ -39,6 +40,34 @@ void Distribute(std::vector<CheckFinding> &findings, std::vector<CheckedLog> &lo
     logs[at].Findings.push_back(std::move(finding));
   }
 }
+
+// Each log checked as it is read: its lines one by one, scored at its end.
+class Checker : public check::LogSink {
+public:
+  Checker(const CheckOptions &options, std::string file) : options_(options), file_(std::move(file)) {}
+  std::vector<CheckedLog> Logs;
+
+  void Header(const check::RawLog &raw) override {
+    Logs.emplace_back();
+    Logs.back().File = file_;
+    facts_ = check::CheckHeader(raw, Logs.back());
+    qsos_.clear();
+    lines_.emplace(facts_, options_, Logs.back());
+  }
+  void Qso(std::int64_t line, std::string_view text) override { lines_->Check(line, text, qsos_); }
+  void End(const check::RawLog &raw) override {
+    check::CheckRecords(raw, Logs.back());
+    check::CheckScore(qsos_, facts_, options_, Logs.back());
+    lines_.reset();
+  }
+
+private:
+  const CheckOptions &options_;
+  std::string file_;
+  check::HeaderFacts facts_;
+  std::vector<check::QsoRead> qsos_;
+  std::optional<check::LineChecker> lines_;
+};
 
 void Order(std::vector<CheckFinding> &findings) {
   std::stable_sort(findings.begin(), findings.end(), [](const CheckFinding &a, const CheckFinding &b) {
@@ -73,21 +102,13 @@ CheckResult CheckEdiFile(const std::string &path, const CheckOptions &options) {
     result.NotALog = check::Quoted(path) + " is a folder, not a log";
     return result;
   }
-  check::ReadLogs read = check::ReadEdiLogs(path);
+  Checker checker(options, path.substr(FileNameStart(path)));
+  check::ReadLogs read = check::ReadEdiLogs(path, checker);
   if (read.Logs.empty()) {
     result.NotALog = WhatItIs(path, result.Advice);
     return result;
   }
-  const std::string file = path.substr(FileNameStart(path));
-  for (const check::RawLog &raw : read.Logs) {
-    CheckedLog log;
-    log.File = file;
-    const check::HeaderFacts facts = check::CheckHeader(raw, log);
-    std::vector<check::QsoRead> qsos;
-    check::CheckLines(raw, facts, options, log, qsos);
-    check::CheckScore(qsos, facts, options, log);
-    result.Logs.push_back(std::move(log));
-  }
+  result.Logs = std::move(checker.Logs);
   Distribute(read.Findings, result.Logs, read.Logs);
   if (result.Logs.size() > 1) {
     for (CheckedLog &log : result.Logs)
