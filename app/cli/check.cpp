@@ -1,6 +1,7 @@
 #include "check.h"
 
 #include "conversion/conversion_error.h"
+#include "conversion/platform/file_system.h"
 
 #include <cstdio>
 #include <iostream>
@@ -190,6 +191,34 @@ int CheckLogs(const CheckOptions &options, const std::vector<std::string> &files
   }
   if (json)
     out << CheckJson(results);
+  return status;
+}
+
+int MendLogs(const CheckOptions &options, const std::vector<std::string> &files, const std::string &output,
+             std::ostream &out) {
+  int status = 0;
+  for (const std::string &file : files) {
+    const std::string copy = output.empty() ? MendedPath(file) : output;
+    try {
+      if (copy == file || SameFile(copy, file)) {
+        std::cerr << "velmora-cli: \"" << copy << "\" is the log itself: a mended copy never replaces it\n";
+        status = 2;
+        continue;
+      }
+      const MendResult mended = MendEdiFile(file, copy, options);
+      out << file << ": mended into " << copy
+          << (mended.Changed.empty() ? ": nothing to change" : "") << "\n";
+      for (const std::string &change : mended.Changed)
+        out << file << ":   " << change << "\n";
+      for (const std::string &left : mended.NotMended)
+        out << file << ":   not mended: " << left << "\n";
+      const int checked = CheckLogs(options, {copy}, false, out);
+      status = std::max(status, checked);
+    } catch (const std::exception &error) {
+      std::cerr << "velmora-cli: " << ApplicationErrorText(error) << "\n";
+      status = 2;
+    }
+  }
   return status;
 }
 

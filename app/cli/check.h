@@ -18,6 +18,12 @@ namespace velmora {
 /// that cannot be read or is no EDI log.
 int CheckLogs(const CheckOptions &options, const std::vector<std::string> &files, bool json, std::ostream &out);
 
+/// --check --mend: a mended copy of each log (at output, for one log; else
+/// beside it as NAME_mended.edi), what it changed and could not mend said,
+/// then the copy checked. The status is the copies' check's.
+int MendLogs(const CheckOptions &options, const std::vector<std::string> &files, const std::string &output,
+             std::ostream &out);
+
 /// The report of a file's logs as text, alike findings folded after ten.
 std::string CheckText(const std::string &path, const CheckResult &result);
 /// The same as JSON, every finding listed.

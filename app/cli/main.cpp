@@ -163,12 +163,16 @@ int main(int argc, char **argv) {
                "with --to-edi: the contest is the most recent period of activity (QSOs with no\n"
                "gap over 12 hours)");
   app.add_flag("--with-eme", edi.WithEme, "with --to-edi: keep EME QSOs");
-  bool check = false, json = false;
+  bool check = false, json = false, mend = false;
   app.add_flag("--check", check,
                "check each EDI FILE as contest robots and managers do: every problem at once, the\n"
                "score recomputed by --scoring (km by default) and --band-multiplier; status 0 when\n"
                "nothing is refused and the claimed score stands, 1 otherwise");
   app.add_flag("--json", json, "with --check: the report as JSON, every finding listed");
+  app.add_flag("--mend", mend,
+               "with --check and --scoring: write a mended copy of each log beside it (NAME_mended.edi;\n"
+               "-o FILE for one log): the identifier, the records count, 15 fields, CR LF and every\n"
+               "computed field by the rule; then check the copy");
 
   try {
     auto arguments = Utf8Arguments(argc, argv);
@@ -181,13 +185,20 @@ int main(int argc, char **argv) {
   } catch (const CLI::ParseError &error) {
     return UsageError(error.what());
   }
-  if (json && !check)
-    return UsageError("--json is for --check");
+  if ((json || mend) && !check)
+    return UsageError("--json and --mend are for --check");
   if (check) {
     if (toEdi || app.count("--format") + app.count("--encoding") + app.count("--comment") + app.count("--header") +
-                         app.count("--set") + app.count("--remark") + outputOption->count() >
+                         app.count("--set") + app.count("--remark") + (mend ? 0 : outputOption->count()) >
                      0)
-      return UsageError("--check takes --scoring, --band-multiplier, --from, --to and --json");
+      return UsageError("--check takes --scoring, --band-multiplier, --from, --to, --json and --mend (with -o)");
+    // A guessed rule never rewrites points.
+    if (mend && app.count("--scoring") == 0)
+      return UsageError("--mend: give the contest's rule with --scoring");
+    if (mend && json)
+      return UsageError("--mend writes a copy and its report: not with --json");
+    if (mend && outputOption->count() > 0 && (files.size() > 1 || output.empty() || output == "-"))
+      return UsageError("--output: with --mend, a file name for the copy of one log");
     velmora::CheckOptions checking;
     checking.Rule = scoring == "mgm"       ? velmora::ScoringRule::Mgm
                     : scoring == "squares" ? velmora::ScoringRule::Squares
@@ -202,6 +213,8 @@ int main(int argc, char **argv) {
       if (end && wholeDay)
         **moment += 1440;
     }
+    if (mend)
+      return velmora::MendLogs(checking, files, output, std::cout);
     return velmora::CheckLogs(checking, files, json, std::cout);
   }
   if (toEdi) {

@@ -70,6 +70,8 @@ void LineChecker::Check(std::int64_t number, std::string_view text, std::vector<
   if (!timed)
     return;
   if (!WithinTheDays(qso.Minute)) {
+    if (options_.KeepScores)
+      log_.Scores.push_back({number, 0, false, false, false, false, true});
     if (qso.ClaimedPoints > 0)
       Say(Severity::Points, "date",
           "outside the contest's days: scores 0, not the " + std::to_string(qso.ClaimedPoints) + " claimed",

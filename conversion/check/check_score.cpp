@@ -223,6 +223,11 @@ void CheckScore(std::vector<QsoRead> &qsos, const HeaderFacts &facts, const Chec
     scored[i] = {qsos[i].Call, qsos[i].Locator, qsos[i].Exchange, DxccOf(qsos[i].Call)};
   const LogScore score = ScoreLog(scored, facts.OwnLocator, options.Rule, options.BandMultiplier);
   CompareLines(qsos, scored, log);
+  if (options.KeepScores) {
+    for (std::size_t i = 0; i < qsos.size(); ++i)
+      log.Scores.push_back({qsos[i].Line, scored[i].Points, scored[i].NewExchange, scored[i].NewWwl,
+                            scored[i].NewDxcc, scored[i].Duplicate, scored[i].Dxcc > 0});
+  }
   CheckTotals &again = log.Recomputed;
   again.Qsos = score.Qsos;
   again.BandMultiplier = options.BandMultiplier;
@@ -240,7 +245,8 @@ void CheckScore(std::vector<QsoRead> &qsos, const HeaderFacts &facts, const Chec
     const auto best = static_cast<std::size_t>(score.BestIndex);
     log.OdxRecomputed = qsos[best].Call + ";" + qsos[best].Locator + ";" + std::to_string(scored[best].Km);
   }
-  CompareTotals(log, score.UnknownDxcc > 0);
+  log.UnknownEntities = score.UnknownDxcc > 0;
+  CompareTotals(log, log.UnknownEntities);
   CompareOdx(log);
   NamePattern(qsos, scored, facts, options, log);
 }

@@ -51,6 +51,9 @@ public:
     Logs.emplace_back();
     Logs.back().File = file_;
     facts_ = check::CheckHeader(raw, Logs.back());
+    Logs.back().SquareBonusEach = facts_.SquareBonus;
+    Logs.back().ExchangeBonusEach = facts_.ExchangeBonus;
+    Logs.back().DxccBonusEach = facts_.DxccBonus;
     qsos_.clear();
     lines_.emplace(facts_, options_, Logs.back());
   }

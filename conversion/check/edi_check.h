@@ -39,13 +39,24 @@ struct CheckTotals {
   bool operator==(const CheckTotals &) const = default;
 };
 
+/// A QSO line's computed fields as the rule gives them, for the mend.
+struct LineScore {
+  std::int64_t Line = 0;
+  std::int64_t Points = 0;
+  bool NewExchange = false, NewWwl = false, NewDxcc = false, Duplicate = false;
+  bool DxccKnown = true; ///< the country file knows the call's entity: else its N flag stays as claimed
+};
+
 struct CheckedLog {
   std::string File, Call, Band;
   ScoringRule Rule = ScoringRule::Km;
   std::int64_t QsoLines = 0;
   CheckTotals Claimed, Recomputed;
   std::string OdxClaimed, OdxRecomputed; ///< call;locator;km
+  std::int64_t SquareBonusEach = 0, ExchangeBonusEach = 0, DxccBonusEach = 0; ///< as claimed
+  bool UnknownEntities = false; ///< calls the country file does not know: the DXCC claims stand
   std::vector<CheckFinding> Findings;    ///< by line (the log's own first), then severity
+  std::vector<LineScore> Scores;         ///< with CheckOptions::KeepScores: each line that scores, or 0
   std::int64_t Count(Severity level) const;
   /// Nothing refused and the claimed score stands.
   bool Passes() const { return Count(Severity::Refused) == 0 && Count(Severity::Points) == 0; }
@@ -56,6 +67,7 @@ struct CheckOptions {
   bool RuleGiven = false; ///< else the km rule, and what the claims follow is said
   int BandMultiplier = 1;
   std::optional<std::int64_t> From, To; ///< UTC minutes; To exclusive; else TDate's days
+  bool KeepScores = false;              ///< each line's computed fields, for the mend
 };
 
 struct CheckResult {
@@ -69,6 +81,21 @@ struct CheckResult {
 /// Checks every log of the EDI file at path. A file that cannot be read
 /// throws ConversionError naming it.
 CheckResult CheckEdiFile(const std::string &path, const CheckOptions &options);
+
+/// What a mend wrote: the copy, what it changed, and what it could not mend.
+struct MendResult {
+  std::string Path;
+  std::vector<std::string> Changed, NotMended;
+};
+
+/// Writes a mended copy of the EDI log at path to output (all or nothing):
+/// the identifier first, the records line's count, 15 fields a line, CR LF,
+/// and every computed field (points, N and D flags, the claimed totals) by
+/// the rule of options. Nothing a user or a QSO gave is changed. A file that
+/// cannot be read or written throws ConversionError naming it.
+MendResult MendEdiFile(const std::string &path, const std::string &output, const CheckOptions &options);
+/// The mended copy's path: beside the log, "cup.edi" as "cup_mended.edi".
+std::string MendedPath(const std::string &path);
 
 const char *SeverityName(Severity level); ///< "refused", "points", "note"
 const char *AdviceName(CheckAdvice advice); ///< "scoring-squares", "band-multiplier"...; nullptr for none

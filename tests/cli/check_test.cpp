@@ -55,7 +55,12 @@ TEST(CliCheckTest, TheStatusTellsAScriptWhatToDo) {
       {{"--check", "empty.edi"}, 2, "velmora-cli: \"empty.edi\" is empty: no EDI log to check.\n"},
       {{"--check", "logs.edi"}, 2, "velmora-cli: \"logs.edi\" is a folder, not a log.\n"},
       {{"--check", "missing.edi"}, 2, "velmora-cli: Cannot read \"missing.edi\": File not found.\n"},
-      {{"--json", "good.edi"}, 64, "velmora-cli: --json is for --check\nRun velmora-cli --help for more information.\n"},
+      {{"--json", "good.edi"}, 64,
+       "velmora-cli: --json and --mend are for --check\nRun velmora-cli --help for more information.\n"},
+      {{"--check", "--mend", "good.edi"}, 64,
+       "velmora-cli: --mend: give the contest's rule with --scoring\nRun velmora-cli --help for more information.\n"},
+      {{"--check", "--mend", "--scoring", "km", "-o", "good.edi", "good.edi"}, 2,
+       "velmora-cli: \"good.edi\" is the log itself: a mended copy never replaces it\n"},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(::testing::PrintToString(row.args));
@@ -63,6 +68,21 @@ TEST(CliCheckTest, TheStatusTellsAScriptWhatToDo) {
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.err, row.err);
   }
+}
+
+// --mend writes the copy beside the log, says what it changed, and checks the copy.
+TEST(CliCheckTest, TheMendWritesACopyAndChecksIt) {
+  TempDir dir;
+  const std::string log = ReadFile(kExamples + "contest-expected-km.edi");
+  dir.Write("log.edi", log.substr(0, log.find("CQSOP=")) + "CQSOP=1" + log.substr(log.find("\r\nCWWLs=")));
+  const Result result = RunCli(dir, {"--check", "--mend", "--scoring", "km", "log.edi"});
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_EQ(result.out.rfind("log.edi: mended into log_mended.edi\nlog.edi:   CQSOP=1 written CQSOP=3454\n", 0), 0u)
+      << result.out;
+  EXPECT_NE(result.out.find("log_mended.edi: QY2XYZ/P on 144 MHz, 13 QSO lines, by the km rule: nothing refused, "
+                            "the score stands"),
+            std::string::npos);
+  EXPECT_EQ(ReadFile(dir / "log_mended.edi"), log);
 }
 
 } // namespace

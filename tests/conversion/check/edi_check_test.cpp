@@ -198,6 +198,31 @@ TEST(EdiCheck, TheWayBacksLogsPass) {
   }
 }
 
+// The mend puts right what it can and touches nothing a QSO gave: checked
+// again, the copy passes, and every line's first ten fields are as they were.
+TEST(EdiCheck, TheMendedCopyPasses) {
+  TempDir dir;
+  const std::string first = "260606;1402;QX1ABC/P;1;59;001;59;010;ABC;JO73AA;72;N;N;;";
+  std::string text = ReadFile(kExample);
+  text = Replaced(text, "[REG1TEST;1]", "[REGITEST;1]");
+  text = Replaced(text, "[QSORecords;13]", "[QSORecords;12]");
+  text = Replaced(text, first, "260606;1402;QX1ABC/P;1;59;001;59;010;ABC;JO73AA;70;;;;;");
+  text = Replaced(text, "CQSOP=3454", "CQSOP=3000");
+  const std::string planted = dir.Write("log.edi", text);
+  const CheckOptions options{ScoringRule::Km, true, 1, {}, {}};
+  EXPECT_FALSE(CheckEdiFile(planted, options).Logs[0].Passes());
+  const MendResult mended = MendEdiFile(planted, MendedPath(planted), options);
+  EXPECT_EQ(mended.Path, dir / "log_mended.edi");
+  EXPECT_TRUE(mended.NotMended.empty());
+  const CheckedLog again = CheckEdiFile(mended.Path, options).Logs[0];
+  EXPECT_TRUE(again.Passes()) << Listed(again);
+  // All but the DXCC entities, which the country file knows not for these made-up calls: they stay as claimed.
+  CheckTotals claimed = again.Claimed;
+  claimed.Dxccs = again.Recomputed.Dxccs;
+  EXPECT_EQ(claimed, again.Recomputed);
+  EXPECT_EQ(ReadFile(mended.Path), ReadFile(kExample)) << "the example, as it was before the faults";
+}
+
 TEST(EdiCheck, AFileThatIsNoEdiLogIsSaid) {
   TempDir dir;
   EXPECT_EQ(CheckEdiFile(dir.Write("log.adi", "x <EOH>\n<CALL:3>QX1 <EOR>\n"), {}).Advice, CheckAdvice::ToEdi);
