@@ -1,0 +1,69 @@
+// The contests' dates, written from the calendar (not computed by the code
+// under test), and the local-time window that moves with summer time.
+#include "conversion/contests/contests.h"
+
+#include "conversion/to_edi/qso_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velmora {
+namespace {
+
+std::string Text(const ContestPeriod &period) { return MinuteText(period.from) + " to " + MinuteText(period.to); }
+
+TEST(Contests, TheYearlyOnesRunOnTheirWeekend) {
+  const struct {
+    const char *id;
+    int year;
+    const char *period;
+  } rows[] = {
+      {"iaru-r1-vhf", 2024, "2024-09-07 14:00 to 2024-09-08 14:00"},
+      {"iaru-r1-vhf", 2026, "2026-09-05 14:00 to 2026-09-06 14:00"},
+      {"iaru-r1-vhf", 2029, "2029-09-01 14:00 to 2029-09-02 14:00"}, // a month that begins on a Saturday
+      {"iaru-r1-vhf", 2030, "2030-09-07 14:00 to 2030-09-08 14:00"}, // ... and on a Sunday
+      {"iaru-r1-uhf", 2025, "2025-10-04 14:00 to 2025-10-05 14:00"},
+      {"iaru-r1-uhf", 2028, "2028-10-07 14:00 to 2028-10-08 14:00"},
+      {"iaru-r1-50-70", 2024, "2024-06-15 14:00 to 2024-06-16 14:00"},
+      {"iaru-r1-50-70", 2027, "2027-06-19 14:00 to 2027-06-20 14:00"},
+      {"yu-march", 2026, "2026-03-07 14:00 to 2026-03-08 14:00"},
+      {"yu-march", 2025, "2025-03-01 14:00 to 2025-03-02 14:00"},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.id + std::string(" ") + std::to_string(row.year));
+    const auto periods = PeriodsIn(*FindContest(row.id), row.year);
+    ASSERT_EQ(periods.size(), 1u);
+    EXPECT_EQ(Text(periods[0]), row.period);
+  }
+}
+
+TEST(Contests, TheMonthlyOnesAndNorwegianTime) {
+  const auto nac = PeriodsIn(*FindContest("nac-144"), 2026);
+  ASSERT_EQ(nac.size(), 12u);
+  EXPECT_EQ(Text(nac[0]), "2026-01-06 18:00 to 2026-01-06 22:00") << "winter: 19:00 Norwegian time is 18:00 UTC";
+  EXPECT_EQ(Text(nac[2]), "2026-03-03 18:00 to 2026-03-03 22:00");
+  EXPECT_EQ(Text(nac[3]), "2026-04-07 17:00 to 2026-04-07 21:00") << "summer time from 29 March";
+  EXPECT_EQ(Text(nac[9]), "2026-10-06 17:00 to 2026-10-06 21:00");
+  EXPECT_EQ(Text(nac[10]), "2026-11-03 18:00 to 2026-11-03 22:00") << "winter again from 25 October";
+  EXPECT_EQ(Text(PeriodsIn(*FindContest("nac-50"), 2026)[5]), "2026-06-11 17:00 to 2026-06-11 21:00");
+  const auto pa = PeriodsIn(*FindContest("vkv-pa"), 2026);
+  ASSERT_EQ(pa.size(), 12u);
+  EXPECT_EQ(Text(pa[0]), "2026-01-18 08:00 to 2026-01-18 11:00");
+  EXPECT_EQ(Text(pa[5]), "2026-06-21 08:00 to 2026-06-21 11:00");
+  EXPECT_EQ(Text(pa[11]), "2026-12-20 08:00 to 2026-12-20 11:00");
+  EXPECT_EQ(BandMultiplierOf(*FindContest("nac-microwaves"), "10 GHz"), 5);
+  EXPECT_EQ(BandMultiplierOf(*FindContest("nac-144"), "144 MHz"), 1);
+  EXPECT_EQ(FindContest("iaru-vhf"), nullptr);
+}
+
+TEST(Contests, ThePeriodAroundAMoment) {
+  const Contest &vhf = *FindContest("iaru-r1-vhf");
+  const auto at = [](const char *text) { return *ParseUtcMoment(text); };
+  EXPECT_EQ(Text(*PeriodAround(vhf, at("2026-09-06T10:00"))), "2026-09-05 14:00 to 2026-09-06 14:00");
+  EXPECT_EQ(Text(*PeriodAround(vhf, at("2027-01-03T10:00"))), "2026-09-05 14:00 to 2026-09-06 14:00")
+      << "the latest before it";
+}
+
+} // namespace
+} // namespace velmora
