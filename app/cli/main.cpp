@@ -1,5 +1,6 @@
 #include "cli_host.h"
 #include "check.h"
+#include "contests.h"
 #include "to_edi.h"
 
 #include <CLI/CLI.hpp>
@@ -12,6 +13,8 @@
 #include "conversion/platform/file_system.h"
 
 #include <algorithm>
+#include <ctime>
+#include <optional>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -131,8 +134,8 @@ int main(int argc, char **argv) {
       "-o,--output", output,
       "write every log's records into this one file (one header), instead of a file\n"
       "beside each log; - is standard output, and the summaries then go to standard error");
-  app.add_option("FILE", files, "EDI logs to convert, each by its own run (with --to-edi: ADIF logs)")
-      ->required();
+  auto *fileOption =
+      app.add_option("FILE", files, "EDI logs to convert, each by its own run (with --to-edi: ADIF logs)")->required();
 
   // The way back.
   velmora::EdiRunOptions edi;
@@ -163,7 +166,17 @@ int main(int argc, char **argv) {
                "with --to-edi: the contest is the most recent period of activity (QSOs with no\n"
                "gap over 12 hours)");
   app.add_flag("--with-eme", edi.WithEme, "with --to-edi: keep EME QSOs");
-  bool check = false, json = false, mend = false;
+  bool check = false, json = false, mend = false, contests = false;
+  std::string contestName;
+  std::optional<int> year;
+  app.add_flag("--contests", contests, "list the contests --contest knows: id, name, the year's dates (UTC), "
+                                       "bands, rule");
+  app.add_option("--contest", contestName,
+                 "with --to-edi or --check: the contest by its id (--contests lists them): its period,\n"
+                 "rule and name; --from, --to, --scoring and --set still override");
+  app.add_option("--year", year, "with --contest: that year's contest (by default the log's); with --contests: "
+                                 "that year's dates")
+      ->check(CLI::Range(1900, 2999));
   app.add_flag("--check", check,
                "check each EDI FILE as contest robots and managers do: every problem at once, the\n"
                "score recomputed by --scoring (km by default) and --band-multiplier; status 0 when\n"
@@ -176,6 +189,9 @@ int main(int argc, char **argv) {
 
   try {
     auto arguments = Utf8Arguments(argc, argv);
+    // The list of contests needs no FILE.
+    if (std::find(arguments.begin(), arguments.end(), "--contests") != arguments.end())
+      fileOption->required(false);
     std::reverse(arguments.begin(), arguments.end()); // CLI11 takes them last first
     app.parse(arguments);
   } catch (const CLI::CallForHelp &help) {
@@ -184,6 +200,21 @@ int main(int argc, char **argv) {
     return app.exit(version);
   } catch (const CLI::ParseError &error) {
     return UsageError(error.what());
+  }
+  if (contests) {
+    velmora::ListContests(year.value_or(std::stoi(velmora::MinuteText(std::time(nullptr) / 60).substr(0, 4))),
+                          std::cout);
+    return 0;
+  }
+  const velmora::Contest *contest = nullptr;
+  if (!contestName.empty()) {
+    contest = velmora::FindContest(contestName);
+    if (contest == nullptr)
+      return UsageError("--contest: " + contestName + " is no contest of " + velmora::ContestIds());
+    if (!toEdi && !check)
+      return UsageError("--contest is for --to-edi and --check");
+  } else if (year) {
+    return UsageError("--year is for --contest and --contests");
   }
   if ((json || mend) && !check)
     return UsageError("--json and --mend are for --check");
@@ -212,6 +243,13 @@ int main(int argc, char **argv) {
         return UsageError(std::string(end ? "--to" : "--from") + ": " + *text + " is no YYYY-MM-DD or YYYY-MM-DDTHH:MM");
       if (end && wholeDay)
         **moment += 1440;
+    }
+    if (contest) {
+      const std::string wrong = velmora::ApplyContest(*contest, year, files.front(), app.count("--scoring") > 0,
+                                                      !from.empty() || !to.empty(),
+                                                      app.count("--band-multiplier") > 0, checking);
+      if (!wrong.empty())
+        return UsageError(wrong);
     }
     if (mend)
       return velmora::MendLogs(checking, files, output, std::cout);
@@ -256,6 +294,19 @@ int main(int argc, char **argv) {
       edi.Output = output;
     }
     edi.Version = VELMORA_VERSION;
+    if (contest) {
+      try {
+        const std::string wrong = velmora::ApplyContest(*contest, year, files, app.count("--scoring") > 0,
+                                                        edi.From || edi.To, edi);
+        if (!wrong.empty()) {
+          std::cerr << "velmora-cli: " << wrong << "\n";
+          return 1;
+        }
+      } catch (const std::exception &error) {
+        std::cerr << "velmora-cli: " << velmora::ApplicationErrorText(error) << "\n";
+        return 2;
+      }
+    }
     return velmora::ConvertToEdi(edi, files);
   }
   if (app.count("--header") + app.count("--set") + app.count("--remark") + app.count("--from") +

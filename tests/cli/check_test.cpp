@@ -87,3 +87,38 @@ TEST(CliCheckTest, TheMendWritesACopyAndChecksIt) {
 
 } // namespace
 } // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A contest by its id: listed, and its period, rule and name taken by --to-edi and --check.
+TEST(CliContestTest, AContestSetsWhatItsRulesFix) {
+  TempDir dir;
+  const Result listed = RunCli(dir, {"--contests", "--year", "2026"});
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_NE(listed.out.find("iaru-r1-vhf\tIARU Region 1 VHF\t2026-09-05 14:00 to 2026-09-06 14:00 UTC\t144 MHz\tkm\n"),
+            std::string::npos)
+      << listed.out;
+  std::string log = "made by hand <EOH>\n";
+  for (const char *time : {"1300", "1500", "1600"})
+    log += std::string("<CALL:6>QX1ABC <QSO_DATE:8>20260905 <TIME_ON:4>") + time +
+           " <BAND:2>2m <MODE:3>SSB <GRIDSQUARE:6>JO73AA <STATION_CALLSIGN:6>QY2XYZ <MY_GRIDSQUARE:6>JO62QM <EOR>\n";
+  // Another call for each QSO: one before the contest starts, two in it.
+  log.replace(log.find("QX1ABC"), 6, "QX0ABC");
+  log.replace(log.rfind("QX1ABC"), 6, "QX2ABC");
+  dir.Write("sept.adi", log);
+  const Result written = RunCli(dir, {"--to-edi", "--contest", "iaru-r1-vhf", "sept.adi"});
+  EXPECT_EQ(written.status, 0) << written.err;
+  const std::string edi = ReadFile(dir / "QY2XYZ_144MHz_20260905.edi");
+  EXPECT_NE(edi.find("TName=IARU Region 1 VHF\r\n"), std::string::npos);
+  EXPECT_NE(edi.find("[QSORecords;2]"), std::string::npos) << "the QSO before 14:00 is no contest QSO";
+  const Result checked = RunCli(dir, {"--check", "--contest", "iaru-r1-vhf", "QY2XYZ_144MHz_20260905.edi"});
+  EXPECT_EQ(checked.status, 0) << checked.out;
+  const Result unknown = RunCli(dir, {"--to-edi", "--contest", "iaru-vhf", "sept.adi"});
+  EXPECT_EQ(unknown.status, 64);
+  EXPECT_EQ(unknown.err.rfind("velmora-cli: --contest: iaru-vhf is no contest of iaru-r1-50-70, iaru-r1-vhf, ", 0), 0u)
+      << unknown.err;
+}
+
+} // namespace
+} // namespace velmora

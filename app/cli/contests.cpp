@@ -1,0 +1,126 @@
+#include "contests.h"
+
+#include "conversion/edi/edi_header.h"
+#include "conversion/edi/edi_log.h"
+#include "conversion/to_edi/log_summary.h"
+#include "conversion/to_edi/selection_read.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace velmora {
+namespace {
+
+const char *RuleName(ScoringRule rule) {
+  return rule == ScoringRule::Km ? "km" : rule == ScoringRule::Mgm ? "mgm" : "squares";
+}
+
+std::string Listed(std::span<const char *const> texts, const char *none) {
+  std::string list;
+  for (const char *text : texts)
+    list += (list.empty() ? "" : ", ") + std::string(text);
+  return list.empty() ? none : list;
+}
+
+std::string Span(const ContestPeriod &period) {
+  const std::string from = MinuteText(period.from), to = MinuteText(period.to);
+  return from + " to " + (to.substr(0, 10) == from.substr(0, 10) ? to.substr(11) : to) + " UTC";
+}
+
+// The most recent running of the contest that the log's periods of activity meet.
+std::optional<ContestPeriod> HeldIn(const Contest &contest, const std::string &file) {
+  const AdifLogSummary summary = SummarizeAdifLog(ReadSelection(file, {}));
+  std::optional<ContestPeriod> found;
+  for (const ActivityPeriod &activity : summary.Periods) {
+    const int first = std::stoi(MinuteText(activity.First).substr(0, 4));
+    for (int year = first; year <= first + 1; ++year) {
+      for (const ContestPeriod &period : PeriodsIn(contest, year)) {
+        if (period.from <= activity.Last && activity.First < period.to && (!found || period.from > found->from))
+          found = period;
+      }
+    }
+  }
+  return found;
+}
+
+std::optional<ContestPeriod> OfYear(const Contest &contest, int year) {
+  const auto periods = PeriodsIn(contest, year);
+  return periods.empty() ? std::nullopt : std::optional<ContestPeriod>(periods.back());
+}
+
+} // namespace
+
+std::string ContestIds() {
+  std::string ids;
+  for (const Contest &contest : Contests())
+    ids += (ids.empty() ? "" : ", ") + std::string(contest.id);
+  return ids;
+}
+
+void ListContests(int year, std::ostream &out) {
+  for (const Contest &contest : Contests()) {
+    const auto periods = PeriodsIn(contest, year);
+    out << contest.id << "\t" << contest.name << "\t";
+    if (periods.size() == 1)
+      out << Span(periods[0]);
+    else if (!periods.empty())
+      out << "monthly, first " << Span(periods[0]);
+    out << "\t" << Listed(contest.bands, "144 MHz and up") << "\t" << RuleName(contest.rule)
+        << (contest.squareBonus > 0 ? " + " + std::to_string(contest.squareBonus) + " a new large square" : "")
+        << "\n";
+  }
+}
+
+std::string ApplyContest(const Contest &contest, std::optional<int> year, const std::vector<std::string> &files,
+                         bool scoringGiven, bool periodGiven, EdiRunOptions &options) {
+  if (!periodGiven) {
+    const auto period = year ? OfYear(contest, *year) : HeldIn(contest, files.front());
+    if (!period)
+      return "--contest: \"" + files.front() + "\" holds no QSO of " + contest.name;
+    options.From = period->from;
+    options.To = period->to;
+  } else {
+    std::cerr << "velmora-cli: --from and --to given: they set the period, not " << contest.id << "\n";
+  }
+  if (!scoringGiven)
+    options.Scoring = contest.rule;
+  else if (options.Scoring != contest.rule)
+    std::cerr << "velmora-cli: --scoring " << RuleName(options.Scoring) << " given: " << contest.id << " scores by "
+              << RuleName(contest.rule) << "\n";
+  if (std::none_of(options.Settings.begin(), options.Settings.end(),
+                   [](const auto &setting) { return EdiHeader::KeyIndex(setting.first) == EdiHeader::KeyIndex("TName"); }))
+    options.Settings.emplace(options.Settings.begin(), "TName", contest.name);
+  return {};
+}
+
+std::string ApplyContest(const Contest &contest, std::optional<int> year, const std::string &file, bool scoringGiven,
+                         bool periodGiven, bool multiplierGiven, CheckOptions &options) {
+  if (!periodGiven) {
+    std::optional<ContestPeriod> period;
+    if (year) {
+      period = OfYear(contest, *year);
+    } else {
+      const EdiHeader header = ReadEdiHeaderTemplate(file);
+      const std::string days = header["TDate"];
+      if (days.size() >= 8)
+        period = PeriodAround(contest, ParseUtcMoment(days.substr(0, 4) + "-" + days.substr(4, 2) + "-" +
+                                                      days.substr(6, 2) + "T23:59")
+                                           .value_or(0));
+    }
+    if (period) {
+      options.From = period->from;
+      options.To = period->to;
+    }
+  }
+  if (!scoringGiven) {
+    options.Rule = contest.rule;
+    options.RuleGiven = true;
+  }
+  if (!multiplierGiven && !contest.multipliers.empty()) {
+    const EdiHeader header = ReadEdiHeaderTemplate(file);
+    options.BandMultiplier = BandMultiplierOf(contest, CanonicalEdiBand(header["PBand"]));
+  }
+  return {};
+}
+
+} // namespace velmora
