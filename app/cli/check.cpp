@@ -2,8 +2,8 @@
 
 #include "conversion/conversion_error.h"
 #include "conversion/platform/file_system.h"
+#include "conversion/text/json_text.h"
 
-#include <cstdio>
 #include <iostream>
 #include <map>
 
@@ -72,22 +72,7 @@ void Summary(std::string &text, const std::string &name, const CheckedLog &log) 
             (log.OdxRecomputed.empty() ? "-" : log.OdxRecomputed) + "\n";
 }
 
-std::string Json(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
+std::string Json(std::string_view text) { return JsonString(text); }
 
 std::string JsonTotals(const CheckTotals &totals) {
   const struct {

@@ -2,8 +2,8 @@
 
 #include "app/web/lines.h"
 #include "conversion/text/byte_text.h"
+#include "conversion/text/json_text.h"
 
-#include <cstdio>
 
 namespace velmora::web {
 
@@ -27,21 +27,6 @@ FormState::FormState(const char *fields, const char *filled, const char *automat
             semicolon == std::string::npos ? std::string() : days.substr(semicolon + 1)};
 }
 
-std::string Json(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
+std::string Json(std::string_view text) { return JsonString(text); }
 
 } // namespace velmora::web

@@ -18,13 +18,6 @@
 namespace velmora::check {
 namespace {
 
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char &c : upper)
-    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-  return upper;
-}
-
 std::optional<std::int64_t> Number(std::string_view text) {
   text = Trim(text);
   std::int64_t value = 0;

@@ -17,13 +17,6 @@ namespace {
 
 constexpr std::size_t kFields = 15;
 
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char &c : upper)
-    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-  return upper;
-}
-
 // Splits into fields (trimmed), reusing fields' storage.
 void Split(std::string_view line, std::vector<std::string_view> &fields) {
   fields.clear();

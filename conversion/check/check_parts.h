@@ -5,6 +5,7 @@
 // QSO lines checked and scored again.
 
 #include "conversion/check/edi_check.h"
+#include "conversion/text/byte_text.h"
 
 #include <cstdint>
 #include <string>
@@ -104,8 +105,16 @@ void CheckRecords(const RawLog &raw, CheckedLog &log);
 void CheckScore(std::vector<QsoRead> &qsos, const HeaderFacts &facts, const CheckOptions &options,
                 CheckedLog &log);
 
+CheckFinding Finding(Severity level, std::int64_t line, std::string key, std::string text, std::string kind);
 void Add(CheckedLog &log, Severity level, std::int64_t line, std::string key, std::string text,
          std::string kind);
+
+/// Text in capitals (ASCII letters), as the format's keys and flags compare.
+inline std::string Upper(std::string_view text) {
+  std::string upper(text);
+  UpperCaseInPlace(upper);
+  return upper;
+}
 
 } // namespace velmora::check
 

@@ -15,25 +15,8 @@
 namespace velmora::check {
 namespace {
 
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char &c : upper)
-    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-  return upper;
-}
-
 bool BeyondAscii(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
-CheckFinding Finding(Severity level, std::int64_t line, std::string key, std::string text, std::string kind) {
-  CheckFinding finding;
-  finding.Level = level;
-  finding.Line = line;
-  finding.Key = std::move(key);
-  finding.Text = std::move(text);
-  finding.Kind = std::move(kind);
-  return finding;
 }
 
 // How the file's first line ends: the format writes CR LF; robots take any.

@@ -82,15 +82,19 @@ void Order(std::vector<CheckFinding> &findings) {
 
 namespace check {
 
-void Add(CheckedLog &log, Severity level, std::int64_t line, std::string key, std::string text,
-         std::string kind) {
+CheckFinding Finding(Severity level, std::int64_t line, std::string key, std::string text, std::string kind) {
   CheckFinding finding;
   finding.Level = level;
   finding.Line = line;
   finding.Key = std::move(key);
   finding.Text = std::move(text);
   finding.Kind = std::move(kind);
-  log.Findings.push_back(std::move(finding));
+  return finding;
+}
+
+void Add(CheckedLog &log, Severity level, std::int64_t line, std::string key, std::string text,
+         std::string kind) {
+  log.Findings.push_back(Finding(level, line, std::move(key), std::move(text), std::move(kind)));
 }
 
 } // namespace check

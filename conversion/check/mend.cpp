@@ -18,13 +18,6 @@
 namespace velmora {
 namespace {
 
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char &c : upper)
-    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-  return upper;
-}
-
 bool IsHeaderLine(std::string_view text) {
   const std::size_t equals = text.find('=');
   return equals != std::string_view::npos && EdiHeader::KeyIndex(Trim(text.substr(0, equals)));
@@ -61,7 +54,7 @@ public:
 
   void Line(std::int64_t number, std::string_view raw) {
     const std::string_view text = Trim(raw);
-    const std::string upper = Upper(text.substr(0, 16));
+    const std::string upper = check::Upper(text.substr(0, 16));
     if (upper.starts_with("[REG1TEST") || (state_ == State::Before && upper.starts_with("["))) {
       Begin(text);
     } else if (state_ == State::Before && IsHeaderLine(text)) { // the header without its identifier
@@ -111,7 +104,7 @@ private:
     state_ = State::Header;
     if (text.empty())
       said_.Changed.push_back("[REG1TEST;1] added");
-    else if (Upper(text) != "[REG1TEST;1]")
+    else if (check::Upper(text) != "[REG1TEST;1]")
       said_.Changed.push_back(check::Quoted(text) + " written [REG1TEST;1]");
     out_.WriteLine("[REG1TEST;1]");
   }
@@ -180,13 +173,13 @@ private:
       return;
     }
     const std::string points = std::to_string(score->Points);
-    const bool newDxcc = score->DxccKnown ? score->NewDxcc : Upper(Trim(fields[13])) == "N";
+    const bool newDxcc = score->DxccKnown ? score->NewDxcc : check::Upper(Trim(fields[13])) == "N";
     const std::string flags[] = {score->NewExchange ? "N" : "", score->NewWwl ? "N" : "", newDxcc ? "N" : "",
                                  score->Duplicate ? "D" : ""};
     points_ += Trim(fields[10]) != points;
     bool changed = false;
     for (std::size_t i = 0; i < 4; ++i)
-      changed = changed || Upper(Trim(fields[11 + i])) != flags[i];
+      changed = changed || check::Upper(Trim(fields[11 + i])) != flags[i];
     flags_ += changed;
     fields[10] = points;
     for (std::size_t i = 0; i < 4; ++i)
