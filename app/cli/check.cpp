@@ -1,11 +1,15 @@
 #include "check.h"
 
+#include "contests.h"
+
 #include "conversion/conversion_error.h"
+#include "conversion/to_edi/qso_selection.h"
 #include "conversion/platform/file_system.h"
 #include "conversion/text/json_text.h"
 
 #include <iostream>
 #include <map>
+#include <tuple>
 
 namespace velmora {
 namespace {
@@ -177,6 +181,39 @@ int CheckLogs(const CheckOptions &options, const std::vector<std::string> &files
   if (json)
     out << CheckJson(results);
   return status;
+}
+
+int CheckCommand(const CheckRequest &request, const std::vector<std::string> &files, std::string &usage) {
+  CheckOptions checking;
+  checking.Rule = request.scoring == "mgm"       ? ScoringRule::Mgm
+                  : request.scoring == "squares" ? ScoringRule::Squares
+                                                 : ScoringRule::Km;
+  checking.RuleGiven = request.scoringGiven;
+  checking.BandMultiplier = request.bandMultiplier;
+  for (const auto &[text, moment, end] : {std::tuple{&request.from, &checking.From, false},
+                                           std::tuple{&request.to, &checking.To, true}}) {
+    bool wholeDay = false;
+    if (!text->empty() && !(*moment = ParseUtcMoment(*text, &wholeDay))) {
+      usage = std::string(end ? "--to" : "--from") + ": " + *text + " is no YYYY-MM-DD or YYYY-MM-DDTHH:MM";
+      return 0;
+    }
+    if (end && wholeDay)
+      **moment += 1440;
+  }
+  if (request.contest) {
+    try {
+      usage = ApplyContest(*request.contest, request.year, files.front(), request.scoringGiven,
+                           !request.from.empty() || !request.to.empty(), request.multiplierGiven, checking);
+    } catch (const std::exception &error) {
+      std::cerr << "velmora-cli: " << ApplicationErrorText(error) << "\n";
+      return 2;
+    }
+    if (!usage.empty())
+      return 0;
+  }
+  if (request.mend)
+    return MendLogs(checking, files, request.output, std::cout);
+  return CheckLogs(checking, files, request.json, std::cout);
 }
 
 int MendLogs(const CheckOptions &options, const std::vector<std::string> &files, const std::string &output,

@@ -5,7 +5,9 @@
 // everything found at once, in text or as JSON.
 
 #include "conversion/check/edi_check.h"
+#include "conversion/contests/contests.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,6 +25,21 @@ int CheckLogs(const CheckOptions &options, const std::vector<std::string> &files
 /// then the copy checked. The status is the copies' check's.
 int MendLogs(const CheckOptions &options, const std::vector<std::string> &files, const std::string &output,
              std::ostream &out);
+
+/// --check as the command line gives it.
+struct CheckRequest {
+  std::string scoring; ///< km, mgm or squares
+  bool scoringGiven = false;
+  int bandMultiplier = 1;
+  bool multiplierGiven = false;
+  std::string from, to; ///< as typed, or empty
+  bool json = false, mend = false;
+  std::string output; ///< the mended copy's path, or empty
+  const Contest *contest = nullptr;
+  std::optional<int> year;
+};
+/// Runs --check (or --check --mend): the status, or usage set for bad usage.
+int CheckCommand(const CheckRequest &request, const std::vector<std::string> &files, std::string &usage);
 
 /// The report of a file's logs as text, alike findings folded after ten.
 std::string CheckText(const std::string &path, const CheckResult &result);

@@ -230,30 +230,12 @@ int main(int argc, char **argv) {
       return UsageError("--mend writes a copy and its report: not with --json");
     if (mend && outputOption->count() > 0 && (files.size() > 1 || output.empty() || output == "-"))
       return UsageError("--output: with --mend, a file name for the copy of one log");
-    velmora::CheckOptions checking;
-    checking.Rule = scoring == "mgm"       ? velmora::ScoringRule::Mgm
-                    : scoring == "squares" ? velmora::ScoringRule::Squares
-                                           : velmora::ScoringRule::Km;
-    checking.RuleGiven = app.count("--scoring") > 0;
-    checking.BandMultiplier = edi.BandMultiplier;
-    for (const auto &[text, moment, end] : {std::tuple{&from, &checking.From, false},
-                                             std::tuple{&to, &checking.To, true}}) {
-      bool wholeDay = false;
-      if (!text->empty() && !(*moment = velmora::ParseUtcMoment(*text, &wholeDay)))
-        return UsageError(std::string(end ? "--to" : "--from") + ": " + *text + " is no YYYY-MM-DD or YYYY-MM-DDTHH:MM");
-      if (end && wholeDay)
-        **moment += 1440;
-    }
-    if (contest) {
-      const std::string wrong = velmora::ApplyContest(*contest, year, files.front(), app.count("--scoring") > 0,
-                                                      !from.empty() || !to.empty(),
-                                                      app.count("--band-multiplier") > 0, checking);
-      if (!wrong.empty())
-        return UsageError(wrong);
-    }
-    if (mend)
-      return velmora::MendLogs(checking, files, output, std::cout);
-    return velmora::CheckLogs(checking, files, json, std::cout);
+    const velmora::CheckRequest request{scoring, app.count("--scoring") > 0, edi.BandMultiplier,
+                                        app.count("--band-multiplier") > 0, from, to, json, mend, output, contest,
+                                        year};
+    std::string usage;
+    const int status = velmora::CheckCommand(request, files, usage);
+    return usage.empty() ? status : UsageError(usage);
   }
   if (toEdi) {
     if (app.count("--format") + app.count("--encoding") + app.count("--comment") > 0)

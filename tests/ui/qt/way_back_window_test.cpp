@@ -1,34 +1,8 @@
 // The way back's window (Qt, offscreen): what it writes is velmora-cli
 // --to-edi's, byte for byte, with the same header and options.
-#include "ui/qt/main_window.h"
-#include "ui/form/way_back_elements.h"
-#include "ui/qt/way_back_window.h"
+#include "tests/ui/qt/way_back_qt_support.h"
 
-#include "tests/support/test_support.h"
-#include "tests/support/way_back_fixture.h"
-
-#include <QApplication>
-#include <QComboBox>
-#include <QFileDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QWheelEvent>
-#include <QSpinBox>
-#include <QScrollBar>
-#include <QScrollArea>
-#include <QMessageBox>
-#include <QMimeData>
-#include <QProcess>
-#include <QPushButton>
-#include <QSettings>
-#include <QTableWidget>
-#include <QTimer>
-#include <QtTest>
-
-#include <filesystem>
-#include <functional>
-#include <map>
-
+using namespace velmora::qt_test;
 using velmora::WayBackWindow;
 using velmora::test::Contest;
 using velmora::test::ReadFile;
@@ -36,68 +10,10 @@ using velmora::test::Record;
 using velmora::test::TempDir;
 namespace fs = std::filesystem;
 
-namespace {
-
-// velmora-cli --to-edi over a copy of the log in a folder of its own: its EDI logs by name.
-std::map<std::string, std::string> CliLogs(const fs::path &log, const QStringList &options) {
-  static int runs = 0;
-  const fs::path folder = log.parent_path() / ("cli-" + std::to_string(++runs));
-  fs::create_directories(folder);
-  fs::copy_file(log, folder / log.filename());
-  QProcess cli;
-  cli.start(QStringLiteral(VELMORA_CLI_PATH),
-            QStringList{QStringLiteral("--to-edi")} << options << QString::fromStdString((folder / log.filename()).string()));
-  if (!cli.waitForFinished(20000) || cli.exitCode() != 0)
-    qWarning("velmora-cli: %s", cli.readAllStandardError().constData());
-  std::map<std::string, std::string> logs;
-  for (const auto &entry : fs::directory_iterator(folder)) {
-    if (entry.path().extension() == ".edi")
-      logs[entry.path().filename().string()] = ReadFile(entry.path());
-  }
-  return logs;
-}
-
-// The EDI logs the window wrote beside the log.
-std::map<std::string, std::string> Written(const fs::path &folder) {
-  std::map<std::string, std::string> logs;
-  for (const auto &entry : fs::directory_iterator(folder)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".edi" && entry.path().filename() != "template.edi")
-      logs[entry.path().filename().string()] = ReadFile(entry.path());
-  }
-  return logs;
-}
-
-// Answers the file dialog that opens, with path typed into its name field.
-void AnswerFileDialog(const std::string &path, const std::function<void()> &action) {
-  QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-      dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QString::fromStdString(path));
-      static_cast<QDialog *>(dialog)->accept();
-    } else if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-      box->button(QMessageBox::Yes)->click();
-    }
-  });
-  timer.start(10);
-  action();
-}
-
-} // namespace
-
 class WayBackWindowTest : public QObject {
   Q_OBJECT
 
   TempDir config_;
-  template <typename T> T *Find(QWidget &window, const char *name) {
-    auto *found = window.findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-      qFatal("no %s", name);
-    return found;
-  }
-  QLineEdit *Field(QWidget &window, const std::string &key) {
-    return window.findChild<QLineEdit *>(QString::fromStdString("field-" + key));
-  }
-  QString Status(QWidget &window) { return Find<QLabel>(window, "status")->text(); }
   // The window as it is, and with its text twice as large (a scale of 2).
   void Shot(QWidget &window, const char *name) {
     fs::create_directories(VELMORA_ARTEFACTS_DIR);
@@ -189,30 +105,6 @@ private slots:
     QVERIFY(Written(dir.path()) ==
             CliLogs(log, {"--from", "2026-06-06T14:10", "--to", "2026-06-06T14:22", "--header",
                           QString::fromStdString(templ.string())}));
-  }
-
-  // The logs go to the folder chosen, kept for the next start.
-  void writesToTheFolderChosen() {
-    TempDir dir;
-    const fs::path log = dir.Write("contest.adi", Contest("20260606"));
-    const fs::path folder = dir / "contests";
-    fs::create_directory(folder);
-    {
-      WayBackWindow window;
-      window.OpenLog(QString::fromStdString(log.string()));
-      AnswerFileDialog(folder.string(),
-                       [&] { QTest::mouseClick(Find<QPushButton>(window, "chooseFolder"), Qt::LeftButton); });
-      QCOMPARE(Find<QLineEdit>(window, "folder")->text(), QString::fromStdString(folder.string()));
-      QTest::mouseClick(Find<QPushButton>(window, "write"), Qt::LeftButton);
-      QCOMPARE(Written(folder).size(), std::size_t{2});
-      QVERIFY(Written(dir.path()).empty());
-    }
-    WayBackWindow again;
-    QCOMPARE(Find<QLineEdit>(again, "folder")->text(), QString::fromStdString(folder.string()));
-    Find<QLineEdit>(again, "folder")->selectAll(); // emptied: beside the log again, for the tests after
-    QTest::keyClick(Find<QLineEdit>(again, "folder"), Qt::Key_Backspace);
-    QCOMPARE(QSettings(QStringLiteral("VELMORA"), QStringLiteral("VELMORA")).value("WayBack/folder").toString(),
-             QString());
   }
 
   // The header is kept for the next start; Forget asks, then clears it.
@@ -309,55 +201,6 @@ private slots:
   }
 
   // What is wrong with a file is said in place.
-  // The wheel over a choice or a number the user did not pick scrolls the
-  // form and changes nothing; with the focus it is the control's.
-  void theWheelScrollsPastTheChoices() {
-    WayBackWindow window;
-    window.resize(600, 400);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *scroll = window.findChild<QScrollArea *>();
-    for (const char *name : {"scoring", "multiplier"}) {
-      auto *control = Find<QWidget>(window, name);
-      scroll->ensureWidgetVisible(control);
-      const int scrolled = scroll->verticalScrollBar()->value();
-      const QString before = name == std::string("scoring") ? Find<QComboBox>(window, name)->currentText()
-                                                             : Find<QSpinBox>(window, name)->text();
-      const QPointF at(control->width() / 2.0, control->height() / 2.0);
-      QWheelEvent wheel(at, control->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                        Qt::NoScrollPhase, false);
-      QApplication::sendEvent(control, &wheel);
-      const QString after = name == std::string("scoring") ? Find<QComboBox>(window, name)->currentText()
-                                                            : Find<QSpinBox>(window, name)->text();
-      QCOMPARE(after, before);
-      QVERIFY2(scroll->verticalScrollBar()->value() != scrolled, name);
-    }
-  }
-
-  // Write brings its result into sight: the status and the rows are below the long form.
-  void writeShowsItsResult() {
-    TempDir dir;
-    const fs::path log = dir.Write("contest.adi", Contest("20260606"));
-    WayBackWindow window;
-    window.resize(700, 450);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.OpenLog(QString::fromStdString(log.string()));
-    QVERIFY(Find<QLabel>(window, "status")->visibleRegion().isEmpty());
-    QTest::mouseClick(Find<QPushButton>(window, "write"), Qt::LeftButton);
-    QVERIFY(Status(window).startsWith(QStringLiteral("2 EDI logs written")));
-    QVERIFY(!Find<QLabel>(window, "status")->visibleRegion().isEmpty());
-    QVERIFY(!Find<QTableWidget>(window, "logs")->visibleRegion().isEmpty());
-    // A row's file, figures, buttons and notes are in view, the notes wrapped.
-    window.resize(960, 700);
-    QTest::mouseClick(Find<QPushButton>(window, "write"), Qt::LeftButton);
-    auto *logs = Find<QTableWidget>(window, "logs");
-    QCoreApplication::processEvents();
-    QCOMPARE(logs->horizontalScrollBar()->maximum(), 0);
-    QVERIFY(logs->cellWidget(0, logs->columnCount() - 2)->findChild<QPushButton *>(QStringLiteral("showLog")));
-    QVERIFY(!logs->item(0, logs->columnCount() - 1)->text().isEmpty());
-  }
-
   void refusesBadFilesInPlace() {
     TempDir dir;
     const struct {
