@@ -8,6 +8,7 @@
 #include "conversion/edi/line_reader.h"
 #include "conversion/platform/file_system.h"
 #include "conversion/text/byte_text.h"
+#include "conversion/text/encoding_guess.h"
 
 #include <algorithm>
 #include <array>
@@ -42,8 +43,11 @@ public:
   void Line(std::int64_t number, std::string_view raw) {
     const std::string_view text = Trim(raw);
     const std::string upper = Upper(text.substr(0, 16));
-    if (BeyondAscii(raw) && beyondAscii_++ == 0)
-      firstBeyond_ = number;
+    if (BeyondAscii(raw)) {
+      if (beyondAscii_++ == 0)
+        firstBeyond_ = number;
+      guesser_.Add(raw);
+    }
     if (upper.starts_with("[REG1TEST")) {
       Begin(number, text);
       return;
@@ -67,7 +71,11 @@ public:
       read_.Findings.push_back(Finding(Severity::Note, firstBeyond_, "line",
                                        std::to_string(beyondAscii_) +
                                            (beyondAscii_ == 1 ? " line holds" : " lines hold") +
-                                           " text beyond 7-bit ASCII, which robots may show garbled",
+                                           " text beyond 7-bit ASCII (read as " +
+                                           std::string(guesser_.SawEightBitText()
+                                                           ? EncodingName(guesser_.EightBit())
+                                                           : std::string_view("utf-8")) +
+                                           "), which robots may show garbled",
                                        "ascii"));
   }
 
@@ -166,6 +174,7 @@ private:
   bool headed_ = false;   // the current log's header handed on
   State state_ = State::Before;
   std::int64_t before_ = 0, beyondAscii_ = 0, firstBeyond_ = 0;
+  EncodingGuesser guesser_; // the code page of the text beyond ASCII
 };
 
 } // namespace

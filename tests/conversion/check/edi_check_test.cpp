@@ -104,6 +104,8 @@ TEST(EdiCheck, PlantedFaultsAreFoundWhereTheyAre) {
       {"one day for TDate", [](auto t) { return Replaced(t, "TDate=20260606;20260607", "TDate=20260606"); }, 3, "TDate",
        Severity::Note},
       {"no [END;", [](auto t) { return t.substr(0, t.find("[END;")); }, 53, "line", Severity::Note},
+      {"text beyond ASCII", [](auto t) { return Replaced(t, "RCity=Hilltown", "RCity=\xA3\xF3" "d\xBF"); }, 17, "line",
+       Severity::Note},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
