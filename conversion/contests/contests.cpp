@@ -1,6 +1,5 @@
 #include "conversion/contests/contests.h"
 
-#include "conversion/to_edi/qso_selection.h"
 
 #include <algorithm>
 #include <array>
@@ -110,7 +109,36 @@ int NorwegianOffset(int year, std::int64_t minute) {
   return minute >= summer && minute < winter ? 120 : 60;
 }
 
+// The year of a UTC minute.
+int YearOf(std::int64_t minute) {
+  int year = 1970 + static_cast<int>(minute / (1440 * 366));
+  while (DaysSince1970(year + 1, 1, 1) * 1440 <= minute)
+    ++year;
+  return year;
+}
+
 } // namespace
+
+std::string ContestNamed(std::int64_t first, std::int64_t last, const std::vector<std::string> &bands) {
+  const int year = YearOf(first);
+  for (const Contest &contest : kContests) {
+    const bool banded = contest.bands.empty()
+                            ? std::any_of(bands.begin(), bands.end(), [](const std::string &band) {
+                                return band != "50 MHz" && band != "70 MHz";
+                              })
+                            : std::any_of(bands.begin(), bands.end(), [&contest](const std::string &band) {
+                                return std::find(contest.bands.begin(), contest.bands.end(), band) !=
+                                       contest.bands.end();
+                              });
+    if (!banded)
+      continue;
+    for (const ContestPeriod &period : PeriodsIn(contest, year)) {
+      if (first < period.to && last >= period.from)
+        return std::string(contest.name) + " " + std::to_string(year);
+    }
+  }
+  return {};
+}
 
 std::span<const Contest> Contests() { return kContests; }
 
@@ -137,7 +165,7 @@ std::vector<ContestPeriod> PeriodsIn(const Contest &contest, int year) {
 }
 
 std::optional<ContestPeriod> PeriodAround(const Contest &contest, std::int64_t minute) {
-  const int year = std::stoi(MinuteText(minute).substr(0, 4));
+  const int year = YearOf(minute);
   std::optional<ContestPeriod> best;
   for (int y : {year - 1, year}) {
     for (const ContestPeriod &period : PeriodsIn(contest, y)) {

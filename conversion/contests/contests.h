@@ -55,6 +55,12 @@ std::vector<ContestPeriod> PeriodsIn(const Contest &contest, int year);
 /// The period that holds the minute, or the latest that begins before it
 /// in its year or the year before; nothing when none does.
 std::optional<ContestPeriod> PeriodAround(const Contest &contest, std::int64_t minute);
+/// "IARU Region 1 VHF 2026": the contest a span of activity (UTC minutes,
+/// its bands by their EDI names) is, by its dates and a band of the
+/// contest; empty for none. A CONTEST_ID alone names none: logbooks give
+/// one to a test or a local event on other days.
+std::string ContestNamed(std::int64_t first, std::int64_t last, const std::vector<std::string> &bands);
+
 /// The band multiplier of a band (its EDI name) in the contest.
 int BandMultiplierOf(const Contest &contest, std::string_view band);
 

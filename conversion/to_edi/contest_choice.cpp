@@ -1,5 +1,6 @@
 #include "conversion/to_edi/contest_choice.h"
 
+#include "conversion/contests/contests.h"
 #include "conversion/edi/edi_log.h"
 #include "conversion/platform/file_system.h"
 #include "conversion/text/byte_text.h"
@@ -15,6 +16,14 @@ bool Refuse(EdiRunResult &result, std::string message, Advice advice = Advice::N
   result.Message = std::move(message);
   result.Hint = advice;
   return false;
+}
+
+// The contest a period of activity is, by its dates and bands or its CONTEST_ID.
+std::string ContestOf(const ActivityPeriod &period) {
+  std::vector<std::string> bands;
+  for (const auto &[band, count] : period.QsosPerBand)
+    bands.emplace_back(EdiBandFor(band));
+  return ContestNamed(period.First, period.Last, bands);
 }
 
 // "2025-06-07 14:00 to 2025-06-08 13:59 UTC: 144 MHz 120, 432 MHz 40 (IARU-VHF)":
@@ -36,6 +45,8 @@ std::string PeriodLine(const ActivityPeriod &period) {
       line += (line.back() == '(' ? "" : ", ") + id;
     line += ")";
   }
+  if (const std::string contest = ContestOf(period); !contest.empty())
+    line += ": " + contest;
   return line;
 }
 

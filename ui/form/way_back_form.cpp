@@ -1,5 +1,6 @@
 #include "ui/form/way_back_form.h"
 
+#include "conversion/contests/contests.h"
 #include "conversion/edi/edi_log.h"
 #include "conversion/text/byte_text.h"
 
@@ -82,6 +83,12 @@ std::string PeriodLabel(const ActivityPeriod &period) {
       ids += (ids.empty() ? "" : ", ") + id;
     label += " (" + ids + ")";
   }
+  // The contest whose days and band it meets, first, where a narrow list shows it.
+  std::vector<std::string> ediBands;
+  for (const auto &[band, count] : period.QsosPerBand)
+    ediBands.emplace_back(EdiBandFor(band));
+  if (const std::string contest = ContestNamed(period.First, period.Last, ediBands); !contest.empty())
+    label.insert(0, contest + ": ");
   return label;
 }
 

@@ -57,6 +57,16 @@ TEST(Contests, TheMonthlyOnesAndNorwegianTime) {
   EXPECT_EQ(FindContest("iaru-vhf"), nullptr);
 }
 
+// A span of activity is named by the contest whose days and band it meets.
+TEST(Contests, ASpanOfActivityIsNamed) {
+  const auto at = [](const char *text) { return *ParseUtcMoment(text); };
+  EXPECT_EQ(ContestNamed(at("2026-09-05T14:02"), at("2026-09-06T13:51"), {"144 MHz"}), "IARU Region 1 VHF 2026");
+  EXPECT_EQ(ContestNamed(at("2026-09-05T10:00"), at("2026-09-05T13:59"), {"144 MHz"}), "") << "before its start";
+  EXPECT_EQ(ContestNamed(at("2026-09-05T14:02"), at("2026-09-05T20:00"), {"432 MHz"}), "") << "not its band";
+  EXPECT_EQ(ContestNamed(at("2026-10-03T15:00"), at("2026-10-03T16:00"), {"1,3 GHz"}), "IARU Region 1 UHF 2026");
+  EXPECT_EQ(ContestNamed(at("2026-04-07T17:30"), at("2026-04-07T20:59"), {"144 MHz"}), "NAC 144 MHz 2026");
+}
+
 TEST(Contests, ThePeriodAroundAMoment) {
   const Contest &vhf = *FindContest("iaru-r1-vhf");
   const auto at = [](const char *text) { return *ParseUtcMoment(text); };

@@ -65,6 +65,8 @@ TEST(WayBackChoices, APeriodsLabelHasItsDaysItsCountAndItsBandsLowestFirst) {
        "2026-06-06 14:00 to 2026-06-07 13:59, 8 QSOs: 50 MHz 5, 144 MHz 3"},
       {"one QSO, contest ids in order", Period("2026-06-06 14:00", "2026-06-06 14:00", {{"23cm", 1}}, {"B", "A"}),
        "2026-06-06 14:00 to 14:00, 1 QSO: 1,3 GHz 1 (A, B)"},
+      {"a contest's days: named first", Period("2026-09-05 14:02", "2026-09-06 13:51", {{"2m", 212}}),
+       "IARU Region 1 VHF 2026: 2026-09-05 14:02 to 2026-09-06 13:51, 212 QSOs: 144 MHz 212"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);

@@ -55,7 +55,7 @@ public:
   }
   void Choose(const std::string &starting) {
     for (std::size_t i = 0; i < Choices().size(); ++i) {
-      if (Choices()[i].label.starts_with(starting))
+      if (Choices()[i].label.find(starting) != std::string::npos)
         return ChooseContest(i);
     }
     ADD_FAILURE() << "no choice " << starting;

@@ -28,7 +28,7 @@ class WayBackWindowTest : public QObject {
   }
   void Choose(QWidget &window, const QString &text) {
     auto *contest = Find<QComboBox>(window, "contest");
-    const int index = contest->findText(text, Qt::MatchStartsWith);
+    const int index = contest->findText(text, Qt::MatchContains);
     QVERIFY2(index >= 0, qPrintable(text));
     contest->setCurrentIndex(index);
     emit contest->activated(index);
