@@ -233,7 +233,7 @@ describe('ADIF → EDI', () => {
     // Two periods, the most recent first, and the contest ID; the whole log
     // is no contest, so it is not offered.
     assert.deepEqual(options, ['2026-06-06 14:00 to 14:39, 40 QSOs: 144 MHz 26, 432 MHz 14 (IARU-R1-VHF)',
-                               '2024-09-07 14:00 to 14:39, 40 QSOs: 144 MHz 26, 432 MHz 14 (IARU-R1-VHF)',
+                               'IARU Region 1 VHF 2024: 2024-09-07 14:00 to 14:39, 40 QSOs: 144 MHz 26, 432 MHz 14 (IARU-R1-VHF)',
                                'Contest ID IARU-R1-VHF']);
     await page.select('#back-contest', 'id:IARU-R1-VHF');
     await start(page);
