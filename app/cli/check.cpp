@@ -33,6 +33,8 @@ std::string AdviceWords(const CheckFinding &finding) {
     return "--band-multiplier " + std::to_string(finding.AdviceValue);
   case CheckAdvice::ToEdi:
     return "--to-edi writes its EDI logs";
+  case CheckAdvice::Contest:
+    return "--contest " + finding.AdviceId;
   case CheckAdvice::None:
     break;
   }
@@ -114,6 +116,7 @@ std::string JsonLog(const CheckedLog &log) {
             Json(finding.Key) + ", \"text\": " + Json(finding.Text) + ", \"advice\": " +
             (advice ? Json(advice) : "null") +
             (finding.Advice == CheckAdvice::BandMultiplier ? ", \"value\": " + std::to_string(finding.AdviceValue)
+             : finding.Advice == CheckAdvice::Contest     ? ", \"value\": " + Json(finding.AdviceId)
                                                            : std::string()) +
             "}";
   }

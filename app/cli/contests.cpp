@@ -95,6 +95,7 @@ std::string ApplyContest(const Contest &contest, std::optional<int> year, const 
 
 std::string ApplyContest(const Contest &contest, std::optional<int> year, const std::string &file, bool scoringGiven,
                          bool periodGiven, bool multiplierGiven, CheckOptions &options) {
+  options.ContestGiven = true;
   if (!periodGiven) {
     std::optional<ContestPeriod> period;
     if (year) {

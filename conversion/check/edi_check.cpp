@@ -1,6 +1,7 @@
 #include "conversion/check/edi_check.h"
 
 #include "conversion/check/check_parts.h"
+#include "conversion/contests/contests.h"
 #include "conversion/conversion_error.h"
 #include "conversion/platform/file_system.h"
 #include "conversion/platform/output_path.h"
@@ -51,6 +52,8 @@ public:
     Logs.emplace_back();
     Logs.back().File = file_;
     facts_ = check::CheckHeader(raw, Logs.back());
+    if (!options_.ContestGiven)
+      NameTheContest(Logs.back());
     Logs.back().SquareBonusEach = facts_.SquareBonus;
     Logs.back().ExchangeBonusEach = facts_.ExchangeBonus;
     Logs.back().DxccBonusEach = facts_.DxccBonus;
@@ -65,6 +68,22 @@ public:
   }
 
 private:
+  // The contest whose days and band the log's TDate and PBand fit, named once.
+  void NameTheContest(CheckedLog &log) const {
+    if (!facts_.FirstDay || log.Band.empty())
+      return;
+    const Contest *contest = ContestAt(*facts_.FirstDay, *facts_.LastDay + 1439, {log.Band});
+    if (contest == nullptr)
+      return;
+    CheckFinding finding = check::Finding(Severity::Note, 0, "TDate",
+                                          std::string("the dates and band of ") + contest->name +
+                                              ": its rules check the log best",
+                                          "contest");
+    finding.Advice = CheckAdvice::Contest;
+    finding.AdviceId = contest->id;
+    log.Findings.push_back(std::move(finding));
+  }
+
   const CheckOptions &options_;
   std::string file_;
   check::HeaderFacts facts_;
@@ -144,6 +163,8 @@ const char *AdviceName(CheckAdvice advice) {
     return "band-multiplier";
   case CheckAdvice::ToEdi:
     return "to-edi";
+  case CheckAdvice::Contest:
+    return "contest";
   case CheckAdvice::None:
     break;
   }

@@ -20,7 +20,7 @@ enum class Severity { Refused, Points, Note };
 
 /// What a finding advises, for each front end to word: the command line by
 /// its options, a window by its controls.
-enum class CheckAdvice { None, ScoringKm, ScoringMgm, ScoringSquares, BandMultiplier, ToEdi };
+enum class CheckAdvice { None, ScoringKm, ScoringMgm, ScoringSquares, BandMultiplier, ToEdi, Contest };
 
 struct CheckFinding {
   Severity Level = Severity::Note;
@@ -29,6 +29,7 @@ struct CheckFinding {
   std::string Text;      ///< the claimed and the expected value, in words
   CheckAdvice Advice = CheckAdvice::None;
   int AdviceValue = 0;   ///< BandMultiplier: the multiplier
+  std::string AdviceId;  ///< Contest: the contest's id
   std::string Kind;      ///< findings alike share it, for folding
 };
 
@@ -68,6 +69,7 @@ struct CheckOptions {
   int BandMultiplier = 1;
   std::optional<std::int64_t> From, To; ///< UTC minutes; To exclusive; else TDate's days
   bool KeepScores = false;              ///< each line's computed fields, for the mend
+  bool ContestGiven = false;            ///< checked against a contest's rules: none is named
 };
 
 struct CheckResult {

@@ -120,6 +120,11 @@ int YearOf(std::int64_t minute) {
 } // namespace
 
 std::string ContestNamed(std::int64_t first, std::int64_t last, const std::vector<std::string> &bands) {
+  const Contest *contest = ContestAt(first, last, bands);
+  return contest ? std::string(contest->name) + " " + std::to_string(YearOf(first)) : std::string();
+}
+
+const Contest *ContestAt(std::int64_t first, std::int64_t last, const std::vector<std::string> &bands) {
   const int year = YearOf(first);
   for (const Contest &contest : kContests) {
     const bool banded = contest.bands.empty()
@@ -134,10 +139,10 @@ std::string ContestNamed(std::int64_t first, std::int64_t last, const std::vecto
       continue;
     for (const ContestPeriod &period : PeriodsIn(contest, year)) {
       if (first < period.to && last >= period.from)
-        return std::string(contest.name) + " " + std::to_string(year);
+        return &contest;
     }
   }
-  return {};
+  return nullptr;
 }
 
 std::span<const Contest> Contests() { return kContests; }

@@ -60,6 +60,8 @@ std::optional<ContestPeriod> PeriodAround(const Contest &contest, std::int64_t m
 /// contest; empty for none. A CONTEST_ID alone names none: logbooks give
 /// one to a test or a local event on other days.
 std::string ContestNamed(std::int64_t first, std::int64_t last, const std::vector<std::string> &bands);
+/// The contest itself; nullptr for none.
+const Contest *ContestAt(std::int64_t first, std::int64_t last, const std::vector<std::string> &bands);
 
 /// The band multiplier of a band (its EDI name) in the contest.
 int BandMultiplierOf(const Contest &contest, std::string_view band);

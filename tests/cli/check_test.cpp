@@ -114,6 +114,14 @@ TEST(CliContestTest, AContestSetsWhatItsRulesFix) {
   EXPECT_NE(edi.find("[QSORecords;2]"), std::string::npos) << "the QSO before 14:00 is no contest QSO";
   const Result checked = RunCli(dir, {"--check", "--contest", "iaru-r1-vhf", "QY2XYZ_144MHz_20260905.edi"});
   EXPECT_EQ(checked.status, 0) << checked.out;
+  EXPECT_EQ(checked.out.find("--contest iaru-r1-vhf"), std::string::npos) << "checked by it: not named";
+  // Without --contest, the contest its dates and band fit is named, as a note.
+  const Result named = RunCli(dir, {"--check", "QY2XYZ_144MHz_20260905.edi"});
+  EXPECT_EQ(named.status, 0) << named.out;
+  EXPECT_NE(named.out.find("TDate: note: the dates and band of IARU Region 1 VHF: its rules check the log best "
+                           "(--contest iaru-r1-vhf)\n"),
+            std::string::npos)
+      << named.out;
   const Result unknown = RunCli(dir, {"--to-edi", "--contest", "iaru-vhf", "sept.adi"});
   EXPECT_EQ(unknown.status, 64);
   EXPECT_EQ(unknown.err.rfind("velmora-cli: --contest: iaru-vhf is no contest of iaru-r1-50-70, iaru-r1-vhf, ", 0), 0u)
