@@ -159,12 +159,12 @@ std::string CheckJson(const std::vector<std::pair<std::string, CheckResult>> &re
   return json + (first ? "]}\n" : "\n]}\n");
 }
 
-int CheckLogs(const CheckOptions &options, const std::vector<std::string> &files, bool json, std::ostream &out) {
+int CheckLogs(const OptionsFor &options, const std::vector<std::string> &files, bool json, std::ostream &out) {
   int status = 0;
   std::vector<std::pair<std::string, CheckResult>> results;
   for (const std::string &file : files) {
     try {
-      CheckResult result = CheckEdiFile(file, options);
+      CheckResult result = CheckEdiFile(file, options(file));
       if (!result.NotALog.empty()) {
         const std::string advice = result.Advice == CheckAdvice::ToEdi ? ": --to-edi writes its EDI logs" : "";
         std::cerr << "velmora-cli: " << result.NotALog << advice << ".\n";
@@ -203,23 +203,20 @@ int CheckCommand(const CheckRequest &request, const std::vector<std::string> &fi
     if (end && wholeDay)
       **moment += 1440;
   }
-  if (request.contest) {
-    try {
-      usage = ApplyContest(*request.contest, request.year, files.front(), request.scoringGiven,
-                           !request.from.empty() || !request.to.empty(), request.multiplierGiven, checking);
-    } catch (const std::exception &error) {
-      std::cerr << "velmora-cli: " << ApplicationErrorText(error) << "\n";
-      return 2;
-    }
-    if (!usage.empty())
-      return 0;
-  }
+  // A contest's period is each log's own (its TDate's), read as the log is checked.
+  const OptionsFor optionsFor = [&request, checking](const std::string &file) {
+    CheckOptions options = checking;
+    if (request.contest)
+      ApplyContest(*request.contest, request.year, file, request.scoringGiven,
+                   !request.from.empty() || !request.to.empty(), request.multiplierGiven, options);
+    return options;
+  };
   if (request.mend)
-    return MendLogs(checking, files, request.output, std::cout);
-  return CheckLogs(checking, files, request.json, std::cout);
+    return MendLogs(optionsFor, files, request.output, std::cout);
+  return CheckLogs(optionsFor, files, request.json, std::cout);
 }
 
-int MendLogs(const CheckOptions &options, const std::vector<std::string> &files, const std::string &output,
+int MendLogs(const OptionsFor &options, const std::vector<std::string> &files, const std::string &output,
              std::ostream &out) {
   int status = 0;
   for (const std::string &file : files) {
@@ -230,14 +227,15 @@ int MendLogs(const CheckOptions &options, const std::vector<std::string> &files,
         status = 2;
         continue;
       }
-      const MendResult mended = MendEdiFile(file, copy, options);
+      const CheckOptions checking = options(file);
+      const MendResult mended = MendEdiFile(file, copy, checking);
       out << file << ": mended into " << copy
           << (mended.Changed.empty() ? ": nothing to change" : "") << "\n";
       for (const std::string &change : mended.Changed)
         out << file << ":   " << change << "\n";
       for (const std::string &left : mended.NotMended)
         out << file << ":   not mended: " << left << "\n";
-      const int checked = CheckLogs(options, {copy}, false, out);
+      const int checked = CheckLogs([&checking](const std::string &) { return checking; }, {copy}, false, out);
       status = std::max(status, checked);
     } catch (const std::exception &error) {
       std::cerr << "velmora-cli: " << ApplicationErrorText(error) << "\n";

@@ -7,6 +7,7 @@
 #include "conversion/check/edi_check.h"
 #include "conversion/contests/contests.h"
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -18,12 +19,15 @@ namespace velmora {
 /// on standard error. Returns the exit status: 0 when every log passes
 /// (nothing refused, the claimed score stands), 1 otherwise, 2 for a file
 /// that cannot be read or is no EDI log.
-int CheckLogs(const CheckOptions &options, const std::vector<std::string> &files, bool json, std::ostream &out);
+/// Each file's options: with --contest, its own period.
+using OptionsFor = std::function<CheckOptions(const std::string &file)>;
+
+int CheckLogs(const OptionsFor &options, const std::vector<std::string> &files, bool json, std::ostream &out);
 
 /// --check --mend: a mended copy of each log (at output, for one log; else
 /// beside it as NAME_mended.edi), what it changed and could not mend said,
 /// then the copy checked. The status is the copies' check's.
-int MendLogs(const CheckOptions &options, const std::vector<std::string> &files, const std::string &output,
+int MendLogs(const OptionsFor &options, const std::vector<std::string> &files, const std::string &output,
              std::ostream &out);
 
 /// --check as the command line gives it.

@@ -93,15 +93,16 @@ std::string ApplyContest(const Contest &contest, std::optional<int> year, const 
   return {};
 }
 
-std::string ApplyContest(const Contest &contest, std::optional<int> year, const std::string &file, bool scoringGiven,
+void ApplyContest(const Contest &contest, std::optional<int> year, const std::string &file, bool scoringGiven,
                          bool periodGiven, bool multiplierGiven, CheckOptions &options) {
   options.ContestGiven = true;
+  const bool readsTheLog = (!periodGiven && !year) || (!multiplierGiven && !contest.multipliers.empty());
+  const EdiHeader header = readsTheLog ? ReadEdiHeaderTemplate(file) : EdiHeader{};
   if (!periodGiven) {
     std::optional<ContestPeriod> period;
     if (year) {
       period = OfYear(contest, *year);
     } else {
-      const EdiHeader header = ReadEdiHeaderTemplate(file);
       const std::string days = header["TDate"];
       if (days.size() >= 8)
         period = PeriodAround(contest, ParseUtcMoment(days.substr(0, 4) + "-" + days.substr(4, 2) + "-" +
@@ -117,11 +118,8 @@ std::string ApplyContest(const Contest &contest, std::optional<int> year, const 
     options.Rule = contest.rule;
     options.RuleGiven = true;
   }
-  if (!multiplierGiven && !contest.multipliers.empty()) {
-    const EdiHeader header = ReadEdiHeaderTemplate(file);
+  if (!multiplierGiven && !contest.multipliers.empty())
     options.BandMultiplier = BandMultiplierOf(contest, CanonicalEdiBand(header["PBand"]));
-  }
-  return {};
 }
 
 } // namespace velmora

@@ -25,8 +25,9 @@ std::string ApplyContest(const Contest &contest, std::optional<int> year, const 
                          bool scoringGiven, bool periodGiven, EdiRunOptions &options);
 
 /// The same for --check: the period around the log's first day (or of
-/// year), the rule and the band multiplier.
-std::string ApplyContest(const Contest &contest, std::optional<int> year, const std::string &file, bool scoringGiven,
+/// year), the rule and the band multiplier. A log that cannot be read
+/// throws ConversionError naming it.
+void ApplyContest(const Contest &contest, std::optional<int> year, const std::string &file, bool scoringGiven,
                          bool periodGiven, bool multiplierGiven, CheckOptions &options);
 
 /// "iaru-r1-vhf, nac-144, …": every id, for a refusal.

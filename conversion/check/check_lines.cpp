@@ -119,10 +119,10 @@ void LineChecker::Fields(QsoRead &qso) {
   qso.Exchange = Upper(fields_[8]);
   Locator(qso);
   Points(qso);
-  qso.NewExchange = Upper(fields_[11]) == "N";
-  qso.NewWwl = Upper(fields_[12]) == "N";
-  qso.NewDxcc = Upper(fields_[13]) == "N";
-  qso.Duplicate = Upper(fields_[14]) == "D";
+  qso.NewExchange = IsFlag(fields_[11], 'N');
+  qso.NewWwl = IsFlag(fields_[12], 'N');
+  qso.NewDxcc = IsFlag(fields_[13], 'N');
+  qso.Duplicate = IsFlag(fields_[14], 'D');
 }
 
   // 2 or 3 characters: readability, strength, and a tone or A, S, M.

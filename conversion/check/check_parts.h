@@ -109,6 +109,16 @@ CheckFinding Finding(Severity level, std::int64_t line, std::string key, std::st
 void Add(CheckedLog &log, Severity level, std::int64_t line, std::string key, std::string text,
          std::string kind);
 
+/// A line before the identifier (in capitals) that stands for a misspelt one.
+inline bool IsMisspeltIdentifier(std::string_view upper) {
+  return upper.starts_with("[REG") || (upper.starts_with("[") && upper.find("TEST") != std::string_view::npos);
+}
+
+/// A flag field that holds flag ('N', 'D') in either case, nothing else.
+inline bool IsFlag(std::string_view field, char flag) {
+  return field.size() == 1 && (field[0] == flag || field[0] == flag + ('a' - 'A'));
+}
+
 /// Text in capitals (ASCII letters), as the format's keys and flags compare.
 inline std::string Upper(std::string_view text) {
   std::string upper(text);

@@ -105,7 +105,7 @@ private:
       ++before_;
       return;
     }
-    const bool misspelt = upper.starts_with("[REG") || (upper.starts_with("[") && upper.find("TEST") != std::string::npos);
+    const bool misspelt = IsMisspeltIdentifier(upper);
     const std::size_t equals = text.find('=');
     const bool header = equals != std::string_view::npos && EdiHeader::KeyIndex(Trim(text.substr(0, equals)));
     if (misspelt) {

@@ -55,7 +55,8 @@ public:
   void Line(std::int64_t number, std::string_view raw) {
     const std::string_view text = Trim(raw);
     const std::string upper = check::Upper(text.substr(0, 16));
-    if (upper.starts_with("[REG1TEST") || (state_ == State::Before && upper.starts_with("["))) {
+    // A log begins where the check's reading began one, so that the logs match.
+    if (upper.starts_with("[REG1TEST") || (state_ == State::Before && check::IsMisspeltIdentifier(upper))) {
       Begin(text);
     } else if (state_ == State::Before && IsHeaderLine(text)) { // the header without its identifier
       Begin({});
@@ -173,13 +174,13 @@ private:
       return;
     }
     const std::string points = std::to_string(score->Points);
-    const bool newDxcc = score->DxccKnown ? score->NewDxcc : check::Upper(Trim(fields[13])) == "N";
+    const bool newDxcc = score->DxccKnown ? score->NewDxcc : check::IsFlag(Trim(fields[13]), 'N');
     const std::string flags[] = {score->NewExchange ? "N" : "", score->NewWwl ? "N" : "", newDxcc ? "N" : "",
                                  score->Duplicate ? "D" : ""};
     points_ += Trim(fields[10]) != points;
     bool changed = false;
     for (std::size_t i = 0; i < 4; ++i)
-      changed = changed || check::Upper(Trim(fields[11 + i])) != flags[i];
+      changed = changed || Trim(fields[11 + i]) != flags[i];
     flags_ += changed;
     fields[10] = points;
     for (std::size_t i = 0; i < 4; ++i)

@@ -115,6 +115,15 @@ TEST(CliContestTest, AContestSetsWhatItsRulesFix) {
   const Result checked = RunCli(dir, {"--check", "--contest", "iaru-r1-vhf", "QY2XYZ_144MHz_20260905.edi"});
   EXPECT_EQ(checked.status, 0) << checked.out;
   EXPECT_EQ(checked.out.find("--contest iaru-r1-vhf"), std::string::npos) << "checked by it: not named";
+  // Each log by its own year's contest.
+  std::string lastYear = ReadFile(dir / "QY2XYZ_144MHz_20260905.edi");
+  for (std::size_t at; (at = lastYear.find("260905;")) != std::string::npos;)
+    lastYear.replace(at, 7, "250906;");
+  const std::size_t days = lastYear.find("TDate=");
+  lastYear.replace(days, lastYear.find("\r\n", days) - days, "TDate=20250906;20250906");
+  dir.Write("last-year.edi", lastYear);
+  const Result both = RunCli(dir, {"--check", "--contest", "iaru-r1-vhf", "QY2XYZ_144MHz_20260905.edi", "last-year.edi"});
+  EXPECT_EQ(both.status, 0) << both.out;
   // Without --contest, the contest its dates and band fit is named, as a note.
   const Result named = RunCli(dir, {"--check", "QY2XYZ_144MHz_20260905.edi"});
   EXPECT_EQ(named.status, 0) << named.out;

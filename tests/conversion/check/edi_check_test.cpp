@@ -225,6 +225,16 @@ TEST(EdiCheck, TheMendedCopyPasses) {
   EXPECT_EQ(ReadFile(mended.Path), ReadFile(kExample)) << "the example, as it was before the faults";
 }
 
+// A bracketed preamble is read by the mend as the check reads it: left out, one log.
+TEST(EdiCheck, TheMendReadsAPreambleAsTheCheckDoes) {
+  TempDir dir;
+  const std::string planted = dir.Write("log.edi", "[Made by a logger]\r\n" + ReadFile(kExample));
+  const CheckOptions options{ScoringRule::Km, true, 1, {}, {}};
+  const MendResult mended = MendEdiFile(planted, MendedPath(planted), options);
+  EXPECT_EQ(mended.Changed, std::vector<std::string>{"1 line before [REG1TEST;1] left out"});
+  EXPECT_EQ(ReadFile(mended.Path), ReadFile(kExample));
+}
+
 TEST(EdiCheck, AFileThatIsNoEdiLogIsSaid) {
   TempDir dir;
   EXPECT_EQ(CheckEdiFile(dir.Write("log.adi", "x <EOH>\n<CALL:3>QX1 <EOR>\n"), {}).Advice, CheckAdvice::ToEdi);
