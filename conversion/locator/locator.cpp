@@ -31,7 +31,7 @@ Position LocatorCentre(std::string_view locator) {
 constexpr double kEarthRadiusKm = 6371;
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
 
-SineCosine Angle(double radians) { return {std::sin(radians), std::cos(radians)}; }
+SineCosine SinCosOf(double radians) { return {std::sin(radians), std::cos(radians)}; }
 
 // The central angle between two points, by their latitudes and the difference
 // of their longitudes; robust for near and far ones.
@@ -73,37 +73,39 @@ std::string SubsquareLocator(std::size_t column, std::size_t row) {
 
 std::int64_t LocatorDistanceKm(std::string_view from, std::string_view to) {
   const Position a = LocatorCentre(from), b = LocatorCentre(to);
-  return Kilometres(CentralAngle(Angle(a.latitude * kRadiansPerDegree),
-                                 Angle(b.latitude * kRadiansPerDegree),
-                                 Angle(b.longitude * kRadiansPerDegree -
+  return Kilometres(CentralAngle(SinCosOf(a.latitude * kRadiansPerDegree),
+                                 SinCosOf(b.latitude * kRadiansPerDegree),
+                                 SinCosOf(b.longitude * kRadiansPerDegree -
                                        a.longitude * kRadiansPerDegree)));
 }
 
 double LocatorCentralAngle(std::string_view from, std::string_view to) {
   const Position a = LocatorCentre(from), b = LocatorCentre(to);
-  return CentralAngle(Angle(a.latitude * kRadiansPerDegree), Angle(b.latitude * kRadiansPerDegree),
-                      Angle(b.longitude * kRadiansPerDegree - a.longitude * kRadiansPerDegree));
+  return CentralAngle(SinCosOf(a.latitude * kRadiansPerDegree), SinCosOf(b.latitude * kRadiansPerDegree),
+                      SinCosOf(b.longitude * kRadiansPerDegree - a.longitude * kRadiansPerDegree));
 }
 
 LocatorDistances::LocatorDistances(std::string_view own) {
   const Position centre = LocatorCentre(own);
-  ownLatitude_ = Angle(centre.latitude * kRadiansPerDegree);
+  ownLatitude_ = SinCosOf(centre.latitude * kRadiansPerDegree);
   ownLongitude_ = centre.longitude * kRadiansPerDegree;
   rows_.reserve(kSubsquares);
   columns_.reserve(kSubsquares);
   for (std::size_t i = 0; i < kSubsquares; ++i) {
     const Position square = LocatorCentre(SubsquareLocator(i, i));
-    rows_.push_back(Angle(square.latitude * kRadiansPerDegree));
-    columns_.push_back(Angle(square.longitude * kRadiansPerDegree - ownLongitude_));
+    rows_.push_back(SinCosOf(square.latitude * kRadiansPerDegree));
+    columns_.push_back(SinCosOf(square.longitude * kRadiansPerDegree - ownLongitude_));
   }
 }
 
-std::int64_t LocatorDistances::Km(std::string_view locator) const {
+std::int64_t LocatorDistances::Km(std::string_view locator) const { return Kilometres(Angle(locator)); }
+
+double LocatorDistances::Angle(std::string_view locator) const {
   if (IsSubsquareLocator(locator))
-    return Kilometres(CentralAngle(ownLatitude_, rows_[RowOf(locator)], columns_[ColumnOf(locator)]));
+    return CentralAngle(ownLatitude_, rows_[RowOf(locator)], columns_[ColumnOf(locator)]);
   const Position worked = LocatorCentre(locator);
-  return Kilometres(CentralAngle(ownLatitude_, Angle(worked.latitude * kRadiansPerDegree),
-                                 Angle(worked.longitude * kRadiansPerDegree - ownLongitude_)));
+  return CentralAngle(ownLatitude_, SinCosOf(worked.latitude * kRadiansPerDegree),
+                      SinCosOf(worked.longitude * kRadiansPerDegree - ownLongitude_));
 }
 
 } // namespace velmora

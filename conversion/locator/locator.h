@@ -59,6 +59,8 @@ public:
 
   /// Whole kilometres from the own locator to a valid locator in upper case.
   std::int64_t Km(std::string_view locator) const;
+  /// The central angle to it, as LocatorCentralAngle gives it.
+  double Angle(std::string_view locator) const;
 
 private:
   double ownLongitude_; // radians

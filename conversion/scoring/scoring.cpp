@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <set>
 
 namespace velmora {
 namespace {
@@ -71,51 +70,107 @@ std::int64_t QsoPoints(ScoringRule rule, std::string_view ownLocator, std::strin
   return 0;
 }
 
+namespace {
+
+std::string OwnOrAnyLocator(std::string_view own) {
+  // Tables need a locator to measure from; a log without one scores nothing anyway.
+  return own.size() == 6 && IsLocator(own) ? std::string(own) : std::string("JJ00AA");
+}
+
+char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+bool IsSquare(std::string_view locator) { return locator.size() >= 4 && IsLocator(locator.substr(0, 4)); }
+
+std::size_t SquareIndex(std::string_view locator) {
+  return static_cast<std::size_t>((UpperCase(locator[0]) - 'A') * 1800 + (UpperCase(locator[1]) - 'A') * 100 +
+                                  (locator[2] - '0') * 10 + (locator[3] - '0'));
+}
+
+std::string SquareName(std::size_t index) {
+  return {static_cast<char>('A' + index / 1800), static_cast<char>('A' + index / 100 % 18),
+          static_cast<char>('0' + index / 10 % 10), static_cast<char>('0' + index % 10)};
+}
+
+} // namespace
+
+RunningScore::RunningScore(std::string_view ownLocator, ScoringRule rule, int bandMultiplier)
+    : ownLocator_(ownLocator), rule_(rule), bandMultiplier_(bandMultiplier),
+      fromLocator_(OwnOrAnyLocator(ownLocator)), fromSquare_(LargeSquareCentre(OwnOrAnyLocator(ownLocator))) {}
+
+std::int64_t RunningScore::Km(const LocatorDistances &from, std::string_view locator) const {
+  char upper[6];
+  for (std::size_t i = 0; i < 6; ++i)
+    upper[i] = UpperCase(locator[i]);
+  return static_cast<std::int64_t>(std::floor(kScoringRadiusKm * from.Angle(std::string_view(upper, 6)))) + 1;
+}
+
+std::int64_t RunningScore::MgmPoints(std::string_view locator) const {
+  const char centre[6] = {locator[0], locator[1], locator[2], locator[3], 'M', 'M'};
+  return Km(fromSquare_, std::string_view(centre, 6));
+}
+
+std::int64_t RunningScore::Points(ScoringRule rule, std::string_view locator) const {
+  if (rule == ScoringRule::Km)
+    return IsSixCharacterLocator(locator) ? Km(fromLocator_, locator) : 0;
+  if (!IsSquare(locator))
+    return 0;
+  return rule == ScoringRule::Mgm ? MgmPoints(locator) : QsoPoints(rule, ownLocator_, locator);
+}
+
+void RunningScore::Add(ScoredQso &qso, std::int64_t tag) {
+  qso.Points = 0;
+  qso.NewExchange = qso.NewWwl = qso.NewDxcc = false;
+  qso.Km = rule_ == ScoringRule::Mgm ? (IsSquare(qso.Locator) ? MgmPoints(qso.Locator) : -1)
+           : IsSixCharacterLocator(qso.Locator) ? Km(fromLocator_, qso.Locator)
+                                                : -1;
+  firstTag_ = worked_.Insert(BaseCall(qso.Call), tag);
+  qso.Duplicate = firstTag_ != tag;
+  if (qso.Duplicate)
+    return;
+  if (qso.Locator.empty())
+    ++score_.NoLocators;
+  else if (qso.Locator.size() == 4 && rule_ == ScoringRule::Km)
+    ++score_.FourCharacterLocators;
+  qso.Points = (rule_ == ScoringRule::Mgm ? std::max<std::int64_t>(qso.Km, 0) : Points(rule_, qso.Locator)) *
+               bandMultiplier_;
+  if (qso.Points <= 0)
+    return;
+  ++score_.Qsos;
+  score_.Points += qso.Points;
+  const std::size_t square = SquareIndex(qso.Locator);
+  qso.NewWwl = !squares_.test(square);
+  squares_.set(square);
+  if (!qso.Exchange.empty())
+    qso.NewExchange = exchanges_.emplace(qso.Exchange).second;
+  if (qso.Dxcc > 0)
+    qso.NewDxcc = entities_.insert(qso.Dxcc).second;
+  else
+    ++score_.UnknownDxcc;
+  if (qso.Km > farthest_) {
+    farthest_ = qso.Km;
+    score_.BestIndex = tag;
+  }
+}
+
+LogScore RunningScore::Score() const {
+  LogScore score = score_;
+  score.Squares = static_cast<std::int64_t>(squares_.count());
+  for (std::size_t i = 0; i < squares_.size(); ++i) {
+    if (squares_.test(i))
+      score.WorkedSquares.push_back(SquareName(i));
+  }
+  score.Exchanges = static_cast<std::int64_t>(exchanges_.size());
+  score.Dxccs = static_cast<std::int64_t>(entities_.size());
+  score.Total = rule_ == ScoringRule::Squares ? score.Points * score.Squares : score.Points;
+  return score;
+}
+
 LogScore ScoreLog(std::vector<ScoredQso> &qsos, std::string_view ownLocator, ScoringRule rule,
                   int bandMultiplier) {
-  LogScore score;
-  std::set<std::string, std::less<>> worked, squares, exchanges;
-  std::set<int> entities;
-  std::int64_t farthest = -1;
-  for (std::size_t i = 0; i < qsos.size(); ++i) {
-    ScoredQso &qso = qsos[i];
-    qso.Points = 0;
-    qso.NewExchange = qso.NewWwl = qso.NewDxcc = false;
-    qso.Km = rule == ScoringRule::Mgm
-                 ? (qso.Locator.size() >= 4 && IsLocator(qso.Locator.substr(0, 4))
-                        ? QsoPoints(rule, ownLocator, qso.Locator)
-                        : -1)
-                 : IsSixCharacterLocator(qso.Locator) ? KmPoints(ownLocator, qso.Locator) : -1;
-    qso.Duplicate = !worked.emplace(BaseCall(qso.Call)).second;
-    if (qso.Duplicate)
-      continue;
-    if (qso.Locator.empty())
-      ++score.NoLocators;
-    else if (qso.Locator.size() == 4 && rule == ScoringRule::Km)
-      ++score.FourCharacterLocators;
-    qso.Points = QsoPoints(rule, ownLocator, qso.Locator) * bandMultiplier;
-    if (qso.Points <= 0)
-      continue;
-    ++score.Qsos;
-    score.Points += qso.Points;
-    qso.NewWwl = squares.emplace(qso.Locator.substr(0, 4)).second;
-    if (!qso.Exchange.empty())
-      qso.NewExchange = exchanges.emplace(qso.Exchange).second;
-    if (qso.Dxcc > 0)
-      qso.NewDxcc = entities.insert(qso.Dxcc).second;
-    else
-      ++score.UnknownDxcc;
-    if (qso.Km > farthest) {
-      farthest = qso.Km;
-      score.BestIndex = static_cast<std::int64_t>(i);
-    }
-  }
-  score.Squares = static_cast<std::int64_t>(squares.size());
-  score.WorkedSquares.assign(squares.begin(), squares.end());
-  score.Exchanges = static_cast<std::int64_t>(exchanges.size());
-  score.Dxccs = static_cast<std::int64_t>(entities.size());
-  score.Total = rule == ScoringRule::Squares ? score.Points * score.Squares : score.Points;
-  return score;
+  RunningScore running(ownLocator, rule, bandMultiplier);
+  for (std::size_t i = 0; i < qsos.size(); ++i)
+    running.Add(qsos[i], static_cast<std::int64_t>(i));
+  return running.Score();
 }
 
 } // namespace velmora

@@ -4,7 +4,12 @@
 // Contest scoring of one EDI log: each QSO's points, its New-Exchange,
 // New-WWL, New-DXCC and duplicate flags, and the log's claimed totals.
 
+#include "conversion/locator/locator.h"
+#include "conversion/scoring/call_index.h"
+
+#include <bitset>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +55,38 @@ std::string_view BaseCall(std::string_view call);
 /// The points of one QSO from ownLocator (6 characters) to locator, before
 /// the band multiplier: 0 where the rule gives none.
 std::int64_t QsoPoints(ScoringRule rule, std::string_view ownLocator, std::string_view locator);
+
+/// Scores a log's QSOs one at a time, in time order, as ScoreLog does, in
+/// memory that grows with the calls, exchanges and entities worked, not with
+/// the QSOs.
+class RunningScore {
+public:
+  /// ownLocator: 6 characters.
+  RunningScore(std::string_view ownLocator, ScoringRule rule, int bandMultiplier);
+  /// Scores the next QSO, tagged (by its index, its line) for BestIndex and FirstTag.
+  void Add(ScoredQso &qso, std::int64_t tag);
+  /// The tag of the first QSO with the base call of the last one added.
+  std::int64_t FirstTag() const { return firstTag_; }
+  /// QsoPoints by any rule, from the tables made for the own locator.
+  std::int64_t Points(ScoringRule rule, std::string_view locator) const;
+  /// The totals so far; BestIndex is the best QSO's tag.
+  LogScore Score() const;
+
+private:
+  std::int64_t Km(const LocatorDistances &from, std::string_view locator) const;
+  std::int64_t MgmPoints(std::string_view locator) const;
+
+  std::string ownLocator_;
+  ScoringRule rule_;
+  int bandMultiplier_;
+  LocatorDistances fromLocator_, fromSquare_; // the own locator, its large square's centre
+  CallIndex worked_;
+  std::bitset<18 * 18 * 100> squares_;
+  std::set<std::string, std::less<>> exchanges_;
+  std::set<int> entities_;
+  LogScore score_;
+  std::int64_t farthest_ = -1, firstTag_ = -1;
+};
 
 /// Scores the QSOs of one log in time order.
 LogScore ScoreLog(std::vector<ScoredQso> &qsos, std::string_view ownLocator, ScoringRule rule,
