@@ -29,6 +29,12 @@ void Split(std::string_view line, std::vector<std::string_view> &fields) {
   }
 }
 
+// The field in capitals, in the storage target already has.
+void UpperInto(std::string_view field, std::string &target) {
+  target.assign(field);
+  UpperCaseInPlace(target);
+}
+
 bool Digits(std::string_view text, std::size_t size) { return text.size() == size && AllDigits(text); }
 
 int Two(std::string_view text) { return (text[0] - '0') * 10 + (text[1] - '0'); }
@@ -45,7 +51,7 @@ std::int64_t DaysSince1970(int year, int month, int day) {
 
 } // namespace
 
-void LineChecker::Check(std::int64_t number, std::string_view text, std::vector<QsoRead> &qsos) {
+bool LineChecker::Check(std::int64_t number, std::string_view text, QsoRead &qso) {
   Split(text, fields_);
   line_ = number;
   if (fields_.size() == kFields + 1 && fields_.back().empty()) {
@@ -54,14 +60,14 @@ void LineChecker::Check(std::int64_t number, std::string_view text, std::vector<
     fields_.pop_back();
   } else if (fields_.size() != kFields) {
     Say(Severity::Refused, "line", std::to_string(fields_.size()) + " fields where the format has 15", "fields");
-    return;
+    return false;
   }
-  QsoRead qso;
   qso.Line = number;
+  qso.ClaimedPoints = 0;
   const bool timed = Moment(qso);
   Fields(qso);
   if (!timed)
-    return;
+    return false;
   if (!WithinTheDays(qso.Minute)) {
     if (options_.KeepScores)
       log_.Scores.push_back({number, 0, false, false, false, false, true});
@@ -69,9 +75,9 @@ void LineChecker::Check(std::int64_t number, std::string_view text, std::vector<
       Say(Severity::Points, "date",
           "outside the contest's days: scores 0, not the " + std::to_string(qso.ClaimedPoints) + " claimed",
           "outside");
-    return;
+    return false;
   }
-  qsos.push_back(std::move(qso));
+  return true;
 }
 
 void LineChecker::Say(Severity level, const char *key, std::string text, const char *kind) {
@@ -104,7 +110,7 @@ bool LineChecker::WithinTheDays(std::int64_t minute) const {
 }
 
 void LineChecker::Fields(QsoRead &qso) {
-  qso.Call = Upper(fields_[2]);
+  UpperInto(fields_[2], qso.Call);
   if (qso.Call.empty())
     Say(Severity::Refused, "call", "no call", "call");
   else if (!facts_.OwnCall.empty() && BaseCall(qso.Call) == BaseCall(facts_.OwnCall))
@@ -116,7 +122,7 @@ void LineChecker::Fields(QsoRead &qso) {
   Report(fields_[6], "received-rst");
   Serial(fields_[5], "sent-number");
   Serial(fields_[7], "received-number");
-  qso.Exchange = Upper(fields_[8]);
+  UpperInto(fields_[8], qso.Exchange);
   Locator(qso);
   Points(qso);
   qso.NewExchange = IsFlag(fields_[11], 'N');
@@ -146,11 +152,12 @@ void LineChecker::Serial(std::string_view serial, const char *key) {
 }
 
 void LineChecker::Locator(QsoRead &qso) {
-  const std::string locator = Upper(fields_[9]);
-  if ((locator.size() == 6 || locator.size() == 4) && IsLocator(locator))
-    qso.Locator = locator;
-  else if (!locator.empty())
-    Say(Severity::Note, "locator", Quoted(locator) + " is no locator: the QSO scores 0", "locator");
+  UpperInto(fields_[9], qso.Locator);
+  if ((qso.Locator.size() == 6 || qso.Locator.size() == 4) && IsLocator(qso.Locator))
+    return;
+  if (!qso.Locator.empty())
+    Say(Severity::Note, "locator", Quoted(qso.Locator) + " is no locator: the QSO scores 0", "locator");
+  qso.Locator.clear();
 }
 
 void LineChecker::Points(QsoRead &qso) {

@@ -5,9 +5,11 @@
 // QSO lines checked and scored again.
 
 #include "conversion/check/edi_check.h"
+#include "conversion/scoring/scoring.h"
 #include "conversion/text/byte_text.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,13 +74,14 @@ struct QsoRead {
   bool NewExchange = false, NewWwl = false, NewDxcc = false, Duplicate = false;
 };
 
-/// The QSO lines checked one by one; those that can be scored (a real date
-/// and time, within the contest's days) kept for scoring.
+/// The QSO lines checked one by one.
 class LineChecker {
 public:
   LineChecker(const HeaderFacts &facts, const CheckOptions &options, CheckedLog &log)
       : facts_(facts), options_(options), log_(log) {}
-  void Check(std::int64_t line, std::string_view text, std::vector<QsoRead> &qsos);
+  /// Reads the line into qso (its storage reused); true when it scores: a
+  /// real date and time, within the contest's days.
+  bool Check(std::int64_t line, std::string_view text, QsoRead &qso);
 
 private:
   void Say(Severity level, const char *key, std::string text, const char *kind);
@@ -100,10 +103,46 @@ private:
 /// The count the records line claims, and the end of the log.
 void CheckRecords(const RawLog &raw, CheckedLog &log);
 
-/// The QSOs scored again by the rule: each line's points and flags, the
-/// totals, the best DX, and the rule the claims follow.
-void CheckScore(std::vector<QsoRead> &qsos, const HeaderFacts &facts, const CheckOptions &options,
-                CheckedLog &log);
+/// The QSOs scored again by the rule as they come, in time order: each
+/// line's points and flags, the rate; at the end the totals, the best DX,
+/// and the rule the claims follow.
+class ScoreCheck {
+public:
+  ScoreCheck(const HeaderFacts &facts, const CheckOptions &options, CheckedLog &log);
+  void Add(const QsoRead &qso);
+  /// Every QSO came after the one before: the score holds.
+  bool InOrder() const { return inOrder_; }
+  void Finish();
+
+  /// A rule the claimed points may follow instead.
+  struct Candidate {
+    ScoringRule rule;
+    int times;
+    bool below; ///< one below the km rule: rounded, not truncated + 1
+  };
+
+private:
+  void Rate(std::int64_t minute);
+  void CompareLine(const QsoRead &qso);
+  void CountPattern(const QsoRead &qso);
+  void NamePattern();
+
+  const HeaderFacts &facts_;
+  const CheckOptions &options_;
+  CheckedLog &log_;
+  std::optional<RunningScore> running_; // with an own locator to measure from
+  ScoredQso scored_;
+  std::int64_t last_ = 0, added_ = 0;
+  bool inOrder_ = true, fast_ = false;
+  std::int64_t recent_[15] = {}; // the last minutes, for the rate
+  std::vector<Candidate> candidates_;
+  std::vector<std::int64_t> matches_;
+  std::int64_t counted_ = 0, own_ = 0;
+  std::int64_t bestTag_ = -1;
+};
+
+/// The QSOs of a log out of time order, said once and scored in time order.
+void ScoreInTimeOrder(std::vector<QsoRead> &qsos, ScoreCheck &score, CheckedLog &log);
 
 CheckFinding Finding(Severity level, std::int64_t line, std::string key, std::string text, std::string kind);
 void Add(CheckedLog &log, Severity level, std::int64_t line, std::string key, std::string text,

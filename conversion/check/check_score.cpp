@@ -21,50 +21,6 @@ std::string Plural(std::int64_t n, const char *one, const char *many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// Each line against what the rule gives it.
-void CompareLines(const std::vector<QsoRead> &qsos, const std::vector<ScoredQso> &scored, CheckedLog &log) {
-  std::map<std::string, std::int64_t> firstOf; // a base call's first line
-  for (std::size_t i = 0; i < qsos.size(); ++i) {
-    const QsoRead &qso = qsos[i];
-    const ScoredQso &again = scored[i];
-    const std::int64_t line = qso.Line;
-    const auto [first, added] = firstOf.emplace(std::string(BaseCall(qso.Call)), line);
-    if (again.Duplicate && !qso.Duplicate && qso.ClaimedPoints > 0) {
-      Add(log, Severity::Points, line, "duplicate",
-          qso.Call + " again (first on line " + std::to_string(first->second) + "), not marked D, claims " +
-              Plural(qso.ClaimedPoints, "point", "points") + ": managers charge a duplicate's points",
-          "duplicate");
-      continue;
-    }
-    if (again.Duplicate != qso.Duplicate)
-      Add(log, Severity::Note, line, "duplicate",
-          qso.Duplicate ? "marked D, but the first QSO with " + std::string(BaseCall(qso.Call)) + " on the band"
-                        : qso.Call + " again (first on line " + std::to_string(first->second) + "), not marked D",
-          "duplicate-flag");
-    if (again.Points != qso.ClaimedPoints && !(again.Duplicate && qso.Duplicate && qso.ClaimedPoints == 0))
-      Add(log, Severity::Points, line, "points",
-          "claims " + Plural(qso.ClaimedPoints, "point", "points") + ", the " + RuleName(log.Rule) + " rule gives " +
-              std::to_string(again.Points),
-          "points");
-    const struct {
-      bool claimed, recomputed;
-      const char *key, *what;
-    } flags[] = {{qso.NewWwl, again.NewWwl, "new-locator", "large square"},
-                 {qso.NewExchange, again.NewExchange, "new-exchange", "exchange"},
-                 {qso.NewDxcc, again.NewDxcc, "new-dxcc", "DXCC entity"}};
-    for (const auto &flag : flags) {
-      // A call of no entity the country file knows: the claim cannot be told wrong.
-      if (std::string_view(flag.key) == "new-dxcc" && again.Dxcc == 0)
-        continue;
-      if (flag.claimed != flag.recomputed)
-        Add(log, Severity::Note, line, flag.key,
-            std::string(flag.recomputed ? "the first QSO of its " : "marked N, but not the first of its ") +
-                flag.what + (flag.recomputed ? ", not marked N" : ""),
-            flag.key);
-    }
-  }
-}
-
 void CompareTotals(CheckedLog &log, bool unknownEntities) {
   const struct {
     const char *key, *what;
@@ -122,13 +78,7 @@ void CompareOdx(CheckedLog &log) {
       "claims \"" + log.OdxClaimed + "\" as the best DX, the log's is " + log.OdxRecomputed, "odx");
 }
 
-// The one rule the claims follow where it is not the rule checked by: another
-// rule, another band multiplier, or the km rule rounded.
-struct Candidate {
-  ScoringRule rule;
-  int times;
-  bool below; // one below the km rule: rounded, not truncated + 1
-};
+using Candidate = ScoreCheck::Candidate;
 
 std::string PatternText(const Candidate &best, const std::string &share, const CheckOptions &options,
                         CheckFinding &finding) {
@@ -151,104 +101,167 @@ std::string PatternText(const Candidate &best, const std::string &share, const C
   return "the claimed points are the " + rule + " rule's on " + share + ": is this " + contest + "?";
 }
 
-void NamePattern(const std::vector<QsoRead> &qsos, const std::vector<ScoredQso> &scored,
-                 const HeaderFacts &facts, const CheckOptions &options, CheckedLog &log) {
-  std::vector<Candidate> candidates{{ScoringRule::Km, options.BandMultiplier, true}};
+
+} // namespace
+
+ScoreCheck::ScoreCheck(const HeaderFacts &facts, const CheckOptions &options, CheckedLog &log)
+    : facts_(facts), options_(options), log_(log) {
+  log.Rule = options.Rule;
+  if (!facts.OwnLocator.empty())
+    running_.emplace(facts.OwnLocator, options.Rule, options.BandMultiplier);
+  candidates_.push_back({ScoringRule::Km, options.BandMultiplier, true});
   for (ScoringRule rule : {ScoringRule::Km, ScoringRule::Mgm, ScoringRule::Squares}) {
     for (int k = 1; k <= 10; ++k) {
       if (rule != options.Rule || k != options.BandMultiplier)
-        candidates.push_back({rule, k, false});
+        candidates_.push_back({rule, k, false});
     }
   }
-  std::vector<std::int64_t> matches(candidates.size());
-  std::int64_t counted = 0, own = 0;
-  for (std::size_t i = 0; i < qsos.size(); ++i) {
-    if (scored[i].Duplicate || qsos[i].Locator.empty() || qsos[i].ClaimedPoints <= 0)
-      continue;
-    ++counted;
-    own += qsos[i].ClaimedPoints == scored[i].Points;
-    for (std::size_t c = 0; c < candidates.size(); ++c) {
-      const Candidate &candidate = candidates[c];
-      const std::int64_t points = QsoPoints(candidate.rule, facts.OwnLocator, qsos[i].Locator);
-      matches[c] += points > 0 && qsos[i].ClaimedPoints == (points - (candidate.below ? 1 : 0)) * candidate.times;
-    }
+  matches_.assign(candidates_.size(), 0);
+}
+
+void ScoreCheck::Add(const QsoRead &qso) {
+  if (added_ > 0 && qso.Minute < last_)
+    inOrder_ = false;
+  last_ = qso.Minute;
+  Rate(qso.Minute);
+  if (!running_)
+    return; // nothing to measure from: refused already
+  scored_.Call = qso.Call;
+  scored_.Locator = qso.Locator;
+  scored_.Exchange = qso.Exchange;
+  scored_.Dxcc = DxccOf(qso.Call);
+  running_->Add(scored_, qso.Line);
+  CompareLine(qso);
+  CountPattern(qso);
+  if (options_.KeepScores)
+    log_.Scores.push_back({qso.Line, scored_.Points, scored_.NewExchange, scored_.NewWwl, scored_.NewDxcc,
+                           scored_.Duplicate, scored_.Dxcc > 0});
+  if (running_->BestTag() != bestTag_) {
+    bestTag_ = running_->BestTag();
+    log_.OdxRecomputed = qso.Call + ";" + qso.Locator + ";" + std::to_string(scored_.Km);
   }
-  if (counted < 5 || own * 10 >= counted * 9)
+}
+
+// More than 15 QSOs in 10 minutes: robots flag the rate.
+void ScoreCheck::Rate(std::int64_t minute) {
+  const std::size_t size = std::size(recent_);
+  if (added_ >= static_cast<std::int64_t>(size) && minute - recent_[added_ % size] < 10)
+    fast_ = true;
+  recent_[added_ % size] = minute;
+  ++added_;
+}
+
+// The line against what the rule gives it.
+void ScoreCheck::CompareLine(const QsoRead &qso) {
+  const ScoredQso &again = scored_;
+  const std::int64_t line = qso.Line, first = running_->FirstTag();
+  if (again.Duplicate && !qso.Duplicate && qso.ClaimedPoints > 0) {
+    check::Add(log_, Severity::Points, line, "duplicate",
+        qso.Call + " again (first on line " + std::to_string(first) + "), not marked D, claims " +
+            Plural(qso.ClaimedPoints, "point", "points") + ": managers charge a duplicate's points",
+        "duplicate");
     return;
-  const auto best = std::max_element(matches.begin(), matches.end()) - matches.begin();
-  if (matches[best] * 10 < counted * 9)
+  }
+  if (again.Duplicate != qso.Duplicate)
+    check::Add(log_, Severity::Note, line, "duplicate",
+        qso.Duplicate ? "marked D, but the first QSO with " + std::string(BaseCall(qso.Call)) + " on the band"
+                      : qso.Call + " again (first on line " + std::to_string(first) + "), not marked D",
+        "duplicate-flag");
+  if (again.Points != qso.ClaimedPoints && !(again.Duplicate && qso.Duplicate && qso.ClaimedPoints == 0))
+    check::Add(log_, Severity::Points, line, "points",
+        "claims " + Plural(qso.ClaimedPoints, "point", "points") + ", the " + RuleName(log_.Rule) + " rule gives " +
+            std::to_string(again.Points),
+        "points");
+  const struct {
+    bool claimed, recomputed;
+    const char *key, *what;
+  } flags[] = {{qso.NewWwl, again.NewWwl, "new-locator", "large square"},
+               {qso.NewExchange, again.NewExchange, "new-exchange", "exchange"},
+               {qso.NewDxcc, again.NewDxcc, "new-dxcc", "DXCC entity"}};
+  for (const auto &flag : flags) {
+    // A call of no entity the country file knows: the claim cannot be told wrong.
+    if (std::string_view(flag.key) == "new-dxcc" && again.Dxcc == 0)
+      continue;
+    if (flag.claimed != flag.recomputed)
+      check::Add(log_, Severity::Note, line, flag.key,
+          std::string(flag.recomputed ? "the first QSO of its " : "marked N, but not the first of its ") +
+              flag.what + (flag.recomputed ? ", not marked N" : ""),
+          flag.key);
+  }
+}
+
+// How many claims each other rule explains.
+void ScoreCheck::CountPattern(const QsoRead &qso) {
+  if (scored_.Duplicate || qso.Locator.empty() || qso.ClaimedPoints <= 0)
+    return;
+  ++counted_;
+  own_ += qso.ClaimedPoints == scored_.Points;
+  // The rule's own distance is measured already.
+  const auto measured = [&](ScoringRule rule) {
+    return rule == options_.Rule && rule != ScoringRule::Squares ? std::max<std::int64_t>(scored_.Km, 0)
+                                                                 : running_->Points(rule, qso.Locator);
+  };
+  const std::int64_t points[] = {measured(ScoringRule::Km), measured(ScoringRule::Mgm),
+                                 measured(ScoringRule::Squares)};
+  for (std::size_t c = 0; c < candidates_.size(); ++c) {
+    const Candidate &candidate = candidates_[c];
+    const std::int64_t p = points[static_cast<int>(candidate.rule)];
+    matches_[c] += p > 0 && qso.ClaimedPoints == (p - (candidate.below ? 1 : 0)) * candidate.times;
+  }
+}
+
+// The one rule the claims follow where it is not the rule checked by: another
+// rule, another band multiplier, or the km rule rounded.
+void ScoreCheck::NamePattern() {
+  if (counted_ < 5 || own_ * 10 >= counted_ * 9)
+    return;
+  const auto best = std::max_element(matches_.begin(), matches_.end()) - matches_.begin();
+  if (matches_[best] * 10 < counted_ * 9)
     return;
   CheckFinding finding;
   finding.Level = Severity::Points;
   finding.Key = "points";
   finding.Kind = "pattern";
-  finding.Text = PatternText(candidates[best], std::to_string(matches[best]) + " of " + std::to_string(counted) +
-                                                   " QSOs",
-                             options, finding);
-  log.Findings.push_back(std::move(finding));
+  finding.Text = PatternText(candidates_[best],
+                             std::to_string(matches_[best]) + " of " + std::to_string(counted_) + " QSOs", options_,
+                             finding);
+  log_.Findings.push_back(std::move(finding));
 }
 
-// More than 15 QSOs in 10 minutes: robots flag the rate.
-void CheckRate(const std::vector<QsoRead> &qsos, CheckedLog &log) {
-  std::vector<std::int64_t> minutes;
-  for (const QsoRead &qso : qsos)
-    minutes.push_back(qso.Minute);
-  std::sort(minutes.begin(), minutes.end());
-  for (std::size_t start = 0, end = 0; end < minutes.size(); ++end) {
-    while (minutes[end] - minutes[start] >= 10)
-      ++start;
-    if (end - start + 1 > 15) {
-      Add(log, Severity::Note, 0, "time", "more than 15 QSOs in 10 minutes: robots ask managers to look", "rate");
-      return;
-    }
-  }
-}
-
-} // namespace
-
-void CheckScore(std::vector<QsoRead> &qsos, const HeaderFacts &facts, const CheckOptions &options,
-                CheckedLog &log) {
-  log.Rule = options.Rule;
-  if (!std::is_sorted(qsos.begin(), qsos.end(), [](const QsoRead &a, const QsoRead &b) { return a.Minute < b.Minute; })) {
-    const auto late = std::is_sorted_until(qsos.begin(), qsos.end(),
-                                           [](const QsoRead &a, const QsoRead &b) { return a.Minute < b.Minute; });
-    Add(log, Severity::Note, late->Line, "time", "out of time order: scored in time order", "order");
-    std::stable_sort(qsos.begin(), qsos.end(), [](const QsoRead &a, const QsoRead &b) { return a.Minute < b.Minute; });
-  }
-  CheckRate(qsos, log);
-  if (facts.OwnLocator.empty())
-    return; // nothing to measure from: refused already
-  std::vector<ScoredQso> scored(qsos.size());
-  for (std::size_t i = 0; i < qsos.size(); ++i)
-    scored[i] = {qsos[i].Call, qsos[i].Locator, qsos[i].Exchange, DxccOf(qsos[i].Call)};
-  const LogScore score = ScoreLog(scored, facts.OwnLocator, options.Rule, options.BandMultiplier);
-  CompareLines(qsos, scored, log);
-  if (options.KeepScores) {
-    for (std::size_t i = 0; i < qsos.size(); ++i)
-      log.Scores.push_back({qsos[i].Line, scored[i].Points, scored[i].NewExchange, scored[i].NewWwl,
-                            scored[i].NewDxcc, scored[i].Duplicate, scored[i].Dxcc > 0});
-  }
-  CheckTotals &again = log.Recomputed;
+void ScoreCheck::Finish() {
+  if (fast_)
+    check::Add(log_, Severity::Note, 0, "time", "more than 15 QSOs in 10 minutes: robots ask managers to look", "rate");
+  if (!running_)
+    return;
+  const LogScore score = running_->Score();
+  CheckTotals &again = log_.Recomputed;
   again.Qsos = score.Qsos;
-  again.BandMultiplier = options.BandMultiplier;
+  again.BandMultiplier = options_.BandMultiplier;
   again.Points = score.Points;
   again.Squares = score.Squares;
-  again.SquareBonus = score.Squares * facts.SquareBonus;
+  again.SquareBonus = score.Squares * facts_.SquareBonus;
   again.Exchanges = score.Exchanges;
-  again.ExchangeBonus = score.Exchanges * facts.ExchangeBonus;
+  again.ExchangeBonus = score.Exchanges * facts_.ExchangeBonus;
   again.Dxccs = score.Dxccs;
-  again.DxccBonus = score.Dxccs * facts.DxccBonus;
-  again.Total = options.Rule == ScoringRule::Squares
+  again.DxccBonus = score.Dxccs * facts_.DxccBonus;
+  again.Total = options_.Rule == ScoringRule::Squares
                     ? score.Total
                     : score.Points + *again.SquareBonus + *again.ExchangeBonus + *again.DxccBonus;
-  if (score.BestIndex >= 0) {
-    const auto best = static_cast<std::size_t>(score.BestIndex);
-    log.OdxRecomputed = qsos[best].Call + ";" + qsos[best].Locator + ";" + std::to_string(scored[best].Km);
+  log_.UnknownEntities = score.UnknownDxcc > 0;
+  CompareTotals(log_, log_.UnknownEntities);
+  CompareOdx(log_);
+  NamePattern();
+}
+
+void ScoreInTimeOrder(std::vector<QsoRead> &qsos, ScoreCheck &score, CheckedLog &log) {
+  const auto earlier = [](const QsoRead &a, const QsoRead &b) { return a.Minute < b.Minute; };
+  if (const auto late = std::is_sorted_until(qsos.begin(), qsos.end(), earlier); late != qsos.end()) {
+    Add(log, Severity::Note, late->Line, "time", "out of time order: scored in time order", "order");
+    std::stable_sort(qsos.begin(), qsos.end(), earlier);
   }
-  log.UnknownEntities = score.UnknownDxcc > 0;
-  CompareTotals(log, log.UnknownEntities);
-  CompareOdx(log);
-  NamePattern(qsos, scored, facts, options, log);
+  for (const QsoRead &qso : qsos)
+    score.Add(qso);
+  score.Finish();
 }
 
 } // namespace velmora::check

@@ -42,11 +42,14 @@ void Distribute(std::vector<CheckFinding> &findings, std::vector<CheckedLog> &lo
   }
 }
 
-// Each log checked as it is read: its lines one by one, scored at its end.
+// Each log checked as it is read: its lines one by one, each scored as it
+// comes. A log out of time order is read again, keeping its QSOs to sort.
 class Checker : public check::LogSink {
 public:
-  Checker(const CheckOptions &options, std::string file) : options_(options), file_(std::move(file)) {}
+  Checker(const CheckOptions &options, std::string file, bool keep)
+      : options_(options), file_(std::move(file)), keep_(keep) {}
   std::vector<CheckedLog> Logs;
+  bool InOrder = true; // every log's QSOs
 
   void Header(const check::RawLog &raw) override {
     Logs.emplace_back();
@@ -57,14 +60,27 @@ public:
     Logs.back().SquareBonusEach = facts_.SquareBonus;
     Logs.back().ExchangeBonusEach = facts_.ExchangeBonus;
     Logs.back().DxccBonusEach = facts_.DxccBonus;
-    qsos_.clear();
+    kept_.clear();
     lines_.emplace(facts_, options_, Logs.back());
+    score_.emplace(facts_, options_, Logs.back());
   }
-  void Qso(std::int64_t line, std::string_view text) override { lines_->Check(line, text, qsos_); }
+  void Qso(std::int64_t line, std::string_view text) override {
+    if (!lines_->Check(line, text, qso_))
+      return;
+    if (keep_)
+      kept_.push_back(qso_);
+    else
+      score_->Add(qso_);
+  }
   void End(const check::RawLog &raw) override {
     check::CheckRecords(raw, Logs.back());
-    check::CheckScore(qsos_, facts_, options_, Logs.back());
+    if (keep_)
+      check::ScoreInTimeOrder(kept_, *score_, Logs.back());
+    else
+      score_->Finish();
+    InOrder = InOrder && score_->InOrder();
     lines_.reset();
+    score_.reset();
   }
 
 private:
@@ -86,9 +102,12 @@ private:
 
   const CheckOptions &options_;
   std::string file_;
+  bool keep_;
   check::HeaderFacts facts_;
-  std::vector<check::QsoRead> qsos_;
+  check::QsoRead qso_;
+  std::vector<check::QsoRead> kept_;
   std::optional<check::LineChecker> lines_;
+  std::optional<check::ScoreCheck> score_;
 };
 
 void Order(std::vector<CheckFinding> &findings) {
@@ -128,13 +147,18 @@ CheckResult CheckEdiFile(const std::string &path, const CheckOptions &options) {
     result.NotALog = check::Quoted(path) + " is a folder, not a log";
     return result;
   }
-  Checker checker(options, path.substr(FileNameStart(path)));
-  check::ReadLogs read = check::ReadEdiLogs(path, checker);
+  const std::string file = path.substr(FileNameStart(path));
+  std::optional<Checker> checker(std::in_place, options, file, false);
+  check::ReadLogs read = check::ReadEdiLogs(path, *checker);
   if (read.Logs.empty()) {
     result.NotALog = WhatItIs(path, result.Advice);
     return result;
   }
-  result.Logs = std::move(checker.Logs);
+  if (!checker->InOrder) {
+    checker.emplace(options, file, true);
+    read = check::ReadEdiLogs(path, *checker);
+  }
+  result.Logs = std::move(checker->Logs);
   Distribute(read.Findings, result.Logs, read.Logs);
   if (result.Logs.size() > 1) {
     for (CheckedLog &log : result.Logs)

@@ -2,18 +2,57 @@
 
 #include "conversion/scoring/country_table.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <span>
+#include <vector>
 
 namespace velmora {
 namespace {
 
-// The DXCC number of key in a sorted table; 0 when it has none.
-int Find(std::span<const CountryEntry> table, std::string_view key) {
-  const auto found = std::lower_bound(
-      table.begin(), table.end(), key,
-      [](const CountryEntry &entry, std::string_view wanted) { return entry.Key() < wanted; });
-  return found != table.end() && found->Key() == key ? found->Dxcc : 0;
+// A table's keys hashed once, at the first lookup: a lookup is then one
+// probe or two, where a search of the sorted table compared 15 keys.
+class KeyIndex {
+public:
+  explicit KeyIndex(std::span<const CountryEntry> table) : table_(table), slots_(SlotsFor(table.size())) {
+    for (std::uint32_t i = 0; i < table.size(); ++i)
+      slots_[Probe(table[i].Key())] = i + 1;
+  }
+  /// The DXCC number of key; 0 when the table has none.
+  int Find(std::string_view key) const {
+    const std::uint32_t slot = slots_[Probe(key)];
+    return slot == 0 ? 0 : table_[slot - 1].Dxcc;
+  }
+
+private:
+  static std::size_t SlotsFor(std::size_t entries) {
+    std::size_t slots = 1024;
+    while (slots < entries * 2)
+      slots *= 2;
+    return slots;
+  }
+  // The slot that holds key, or the empty one where it would go.
+  std::size_t Probe(std::string_view key) const {
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (const char c : key)
+      hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      if (slots_[at] == 0 || table_[slots_[at] - 1].Key() == key)
+        return at;
+    }
+  }
+
+  std::span<const CountryEntry> table_;
+  std::vector<std::uint32_t> slots_; // an entry's index + 1; 0: empty
+};
+
+const KeyIndex &ExactCalls() {
+  static const KeyIndex index(kCountryExactCalls);
+  return index;
+}
+const KeyIndex &Prefixes() {
+  static const KeyIndex index(kCountryPrefixes);
+  return index;
 }
 
 bool IsSuffix(std::string_view part) {
@@ -25,7 +64,7 @@ bool IsSuffix(std::string_view part) {
 } // namespace
 
 int DxccOf(std::string_view call) {
-  if (const int exact = Find(kCountryExactCalls, call); exact != 0)
+  if (const int exact = ExactCalls().Find(call); exact != 0)
     return exact;
   // Operating suffixes say nothing of the entity; of two parts left, the
   // shorter is where the station is (DL/S50AAA is in DL).
@@ -37,7 +76,7 @@ int DxccOf(std::string_view call) {
     rest = first.size() <= second.size() ? first : second;
   }
   for (std::size_t size = rest.size(); size > 0; --size) {
-    if (const int found = Find(kCountryPrefixes, rest.substr(0, size)); found != 0)
+    if (const int found = Prefixes().Find(rest.substr(0, size)); found != 0)
       return found;
   }
   return 0;

@@ -67,6 +67,8 @@ public:
   void Add(ScoredQso &qso, std::int64_t tag);
   /// The tag of the first QSO with the base call of the last one added.
   std::int64_t FirstTag() const { return firstTag_; }
+  /// The tag of the farthest QSO so far, or -1.
+  std::int64_t BestTag() const { return score_.BestIndex; }
   /// QsoPoints by any rule, from the tables made for the own locator.
   std::int64_t Points(ScoringRule rule, std::string_view locator) const;
   /// The totals so far; BestIndex is the best QSO's tag.
