@@ -88,6 +88,36 @@ rss_book_large=$(/usr/bin/time -f %M "$bin/app/cli/velmora-cli" --to-edi "${peri
 echo "peak memory:      ${rss_book_small} KiB for 10^5 records, ${rss_book_large} KiB for 10^6" \
   "(difference $((rss_book_large - rss_book_small)) KiB; the contest's QSOs are kept, the rest streams)"
 echo
+echo "== velmora-cli --check on 10^6 QSO lines in time order, scored right, against the forward conversion"
+# The generated log in time order, mended by the km rule over all its days:
+# a log whose every line stands, so the check's own pace is measured.
+days=(--from 2003-05-20T00:00 --to 2003-05-28T00:00)
+for size in 1k 1m; do
+  { head -n 12 "$work/log$size"; tail -n +13 "$work/log$size" | grep -v '^\[END' | LC_ALL=C sort -s -t';' -k1,1 -k2,2
+    grep '^\[END' "$work/log$size"; } >"$work/ordered$size.edi"
+  "$bin/app/cli/velmora-cli" --check --mend --scoring km "${days[@]}" "$work/ordered$size.edi" >/dev/null
+done
+rm -f "$work/ordered1m_mended.adi"
+"$bin/app/cli/velmora-cli" "$work/ordered1m_mended.edi" >/dev/null 2>&1
+check_times=() forward_times=()
+for _ in $(seq "$repetitions"); do
+  start=$(now); "$bin/app/cli/velmora-cli" --check "${days[@]}" "$work/ordered1m_mended.edi" >/dev/null; end=$(now)
+  check_times+=($(( (end - start) / 1000 )))
+  rm -f "$work/ordered1m_mended.adi"
+  start=$(now); "$bin/app/cli/velmora-cli" "$work/ordered1m_mended.edi" >/dev/null 2>&1; end=$(now)
+  forward_times+=($(( (end - start) / 1000 )))
+done
+check=$(printf '%s\n' "${check_times[@]}" | median)
+forward=$(printf '%s\n' "${forward_times[@]}" | median)
+awk -v c="$check" -v f="$forward" 'BEGIN {
+  printf "--check:          %.3f s\n", c / 1e6
+  printf "forward:          %.3f s\n", f / 1e6
+  printf "ratio:            %.2f (target at most 1.5)\n", c / f }'
+rss_check_small=$(/usr/bin/time -f %M "$bin/app/cli/velmora-cli" --check "${days[@]}" "$work/ordered1k_mended.edi" 2>&1 >/dev/null | tail -n 1)
+rss_check_large=$(/usr/bin/time -f %M "$bin/app/cli/velmora-cli" --check "${days[@]}" "$work/ordered1m_mended.edi" 2>&1 >/dev/null | tail -n 1)
+echo "peak memory:      ${rss_check_small} KiB for 10^3 lines, ${rss_check_large} KiB for 10^6" \
+  "(the generated log's calls are nearly all different: each is kept to find duplicates)"
+echo
 echo "== window host against a do-nothing host on 10^6 lines (target ratio at most 1.3)"
 QT_QPA_PLATFORM=offscreen "$bin/bench/velmora-window-bench" "$work/log1m" "$repetitions"
 echo
