@@ -89,11 +89,12 @@ echo "peak memory:      ${rss_book_small} KiB for 10^5 records, ${rss_book_large
   "(difference $((rss_book_large - rss_book_small)) KiB; the contest's QSOs are kept, the rest streams)"
 echo
 echo "== velmora-cli --check on 10^6 QSO lines in time order, scored right, against the forward conversion"
-# The generated log in time order, mended by the km rule over all its days:
-# a log whose every line stands, so the check's own pace is measured.
+# The generated log in time order, its calls fitting their locators, mended by
+# the km rule over all its days: a log whose every line stands, so the
+# check's own pace is measured, not that of a million findings.
 days=(--from 2003-05-20T00:00 --to 2003-05-28T00:00)
 for size in 1k 1m; do
-  { head -n 12 "$work/log$size"; tail -n +13 "$work/log$size" | grep -v '^\[END' | LC_ALL=C sort -s -t';' -k1,1 -k2,2
+  { head -n 12 "$work/log$size"; tail -n +13 "$work/log$size" | grep -v '^\[END' | LC_ALL=C sort -s -t';' -k1,1 -k2,2 | awk -f bench/fitting_calls.awk
     grep '^\[END' "$work/log$size"; } >"$work/ordered$size.edi"
   "$bin/app/cli/velmora-cli" --check --mend --scoring km "${days[@]}" "$work/ordered$size.edi" >/dev/null
 done
@@ -116,7 +117,7 @@ awk -v c="$check" -v f="$forward" 'BEGIN {
 rss_check_small=$(/usr/bin/time -f %M "$bin/app/cli/velmora-cli" --check "${days[@]}" "$work/ordered1k_mended.edi" 2>&1 >/dev/null | tail -n 1)
 rss_check_large=$(/usr/bin/time -f %M "$bin/app/cli/velmora-cli" --check "${days[@]}" "$work/ordered1m_mended.edi" 2>&1 >/dev/null | tail -n 1)
 echo "peak memory:      ${rss_check_small} KiB for 10^3 lines, ${rss_check_large} KiB for 10^6" \
-  "(the generated log's calls are nearly all different: each is kept to find duplicates)"
+  "(each of its 138,240 different calls is kept, to find duplicates)"
 echo
 echo "== window host against a do-nothing host on 10^6 lines (target ratio at most 1.3)"
 QT_QPA_PLATFORM=offscreen "$bin/bench/velmora-window-bench" "$work/log1m" "$repetitions"

@@ -62,6 +62,7 @@ bool LineChecker::Check(std::int64_t number, std::string_view text, QsoRead &qso
     Say(Severity::Refused, "line", std::to_string(fields_.size()) + " fields where the format has 15", "fields");
     return false;
   }
+  Length(text);
   qso.Line = number;
   qso.ClaimedPoints = 0;
   const bool timed = Moment(qso);
@@ -78,6 +79,26 @@ bool LineChecker::Check(std::int64_t number, std::string_view text, QsoRead &qso
     return false;
   }
   return true;
+}
+
+// The format's line is at most 75 characters: 61 of fields and 14 separators.
+void LineChecker::Length(std::string_view text) {
+  const std::size_t length = Trim(text).size();
+  if (length <= 75)
+    return;
+  static constexpr struct {
+    std::size_t field, most;
+    const char *what;
+  } kLongest[] = {{2, 14, "the call"}, {8, 6, "the exchange"}, {10, 6, "the points"}};
+  std::string beyond;
+  for (const auto &[field, most, what] : kLongest) {
+    if (fields_[field].size() > most)
+      beyond += std::string(beyond.empty() ? ": " : ", ") + what + " " + std::to_string(fields_[field].size()) +
+                " (at most " + std::to_string(most) + ")";
+  }
+  Say(Severity::Note, "line",
+      std::to_string(length) + " characters, beyond the format's 75 a line" + beyond,
+      "length");
 }
 
 void LineChecker::Say(Severity level, const char *key, std::string text, const char *kind) {

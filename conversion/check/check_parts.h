@@ -85,6 +85,7 @@ public:
 
 private:
   void Say(Severity level, const char *key, std::string text, const char *kind);
+  void Length(std::string_view text);
   bool Moment(QsoRead &qso);
   bool WithinTheDays(std::int64_t minute) const;
   void Fields(QsoRead &qso);
@@ -102,6 +103,22 @@ private:
 
 /// The count the records line claims, and the end of the log.
 void CheckRecords(const RawLog &raw, CheckedLog &log);
+
+/// Whether a locator lies far from where the country file places its call's
+/// entity: by the large square, each pair worked out once into a small table.
+class PlaceCheck {
+public:
+  static constexpr std::int64_t kFarKm = 2000;
+  /// The entity's name where the locator lies more than kFarKm from it.
+  std::optional<std::string_view> FarFrom(int dxcc, std::string_view locator);
+
+private:
+  struct Slot {
+    std::uint32_t Key = 0; // the entity and square, + 1; 0: empty
+    bool Far = false;
+  };
+  std::vector<Slot> slots_ = std::vector<Slot>(4096);
+};
 
 /// The QSOs scored again by the rule as they come, in time order: each
 /// line's points and flags, the rate; at the end the totals, the best DX,
@@ -132,6 +149,7 @@ private:
   CheckedLog &log_;
   std::optional<RunningScore> running_; // with an own locator to measure from
   ScoredQso scored_;
+  PlaceCheck places_;
   std::int64_t last_ = 0, added_ = 0;
   bool inOrder_ = true, fast_ = false;
   std::int64_t recent_[15] = {}; // the last minutes, for the rate

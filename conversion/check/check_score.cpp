@@ -130,6 +130,11 @@ void ScoreCheck::Add(const QsoRead &qso) {
   scored_.Locator = qso.Locator;
   scored_.Exchange = qso.Exchange;
   scored_.Dxcc = DxccOf(qso.Call);
+  if (const auto entity = places_.FarFrom(scored_.Dxcc, qso.Locator))
+    check::Add(log_, Severity::Note, qso.Line, "locator",
+               qso.Locator.substr(0, 4) + " lies more than " + std::to_string(PlaceCheck::kFarKm) + " km from " +
+                   std::string(*entity) + ", the entity of " + qso.Call + ": a wrong call or locator?",
+               "far-locator");
   running_->Add(scored_, qso.Line);
   CompareLine(qso);
   CountPattern(qso);

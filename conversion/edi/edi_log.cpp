@@ -19,12 +19,45 @@ bool IsComposite(std::string_view key) {
 }
 
 // The bands with a Region 1 EDI name, lowest first.
-constexpr std::pair<std::string_view, std::string_view> kBands[] = {
-    {"6m", "50 MHz"},     {"4m", "70 MHz"},     {"2m", "144 MHz"},   {"70cm", "432 MHz"},
-    {"23cm", "1,3 GHz"},  {"13cm", "2,3 GHz"},  {"9cm", "3,4 GHz"},  {"6cm", "5,7 GHz"},
-    {"3cm", "10 GHz"},    {"1.25cm", "24 GHz"}, {"6mm", "47 GHz"},   {"4mm", "76 GHz"},
-    {"2.5mm", "122 GHz"}, {"2mm", "134 GHz"},   {"1mm", "241 GHz"},
+// Each band by its ADIF name, its EDI name and its edges in MHz (IARU
+// Region 1's band plans), by which a PBand written as a frequency is read.
+struct Band {
+  std::string_view first, second; // ADIF, EDI
+  double low, high;
 };
+constexpr Band kBands[] = {
+    {"6m", "50 MHz", 50, 54},           {"4m", "70 MHz", 70, 71},
+    {"2m", "144 MHz", 144, 146},        {"70cm", "432 MHz", 430, 440},
+    {"23cm", "1,3 GHz", 1240, 1300},    {"13cm", "2,3 GHz", 2300, 2450},
+    {"9cm", "3,4 GHz", 3300, 3500},     {"6cm", "5,7 GHz", 5650, 5850},
+    {"3cm", "10 GHz", 10000, 10500},    {"1.25cm", "24 GHz", 24000, 24250},
+    {"6mm", "47 GHz", 47000, 47200},    {"4mm", "76 GHz", 75500, 81500},
+    {"2.5mm", "122 GHz", 122250, 123000}, {"2mm", "134 GHz", 134000, 141000},
+    {"1mm", "241 GHz", 241000, 250000},
+};
+
+// A frequency in MHz or GHz ("1296MHZ", "10.368GHZ"), in MHz; 0 for other text.
+double FrequencyMhz(const std::string &plain) {
+  std::size_t end = 0;
+  while (end < plain.size() && ((plain[end] >= '0' && plain[end] <= '9') || plain[end] == '.'))
+    ++end;
+  const std::string_view unit = std::string_view(plain).substr(end);
+  if (end == 0 || (unit != "MHZ" && unit != "GHZ"))
+    return 0;
+  double value = 0, scale = 1;
+  bool fraction = false;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (plain[i] == '.') {
+      if (fraction)
+        return 0;
+      fraction = true;
+    } else {
+      value = value * 10 + (plain[i] - '0');
+      scale *= fraction ? 10 : 1;
+    }
+  }
+  return value / scale * (unit == "GHZ" ? 1000 : 1);
+}
 
 std::size_t BandIndex(std::string_view adifBand) {
   // Asked for every record of a logbook: no copy, no case-blind compare.
@@ -67,9 +100,15 @@ std::string_view CanonicalEdiBand(std::string_view pband) {
     value = "144MHZ";
   if (value == "435MHZ")
     value = "432MHZ";
-  for (const auto &[adif, edi] : kBands) {
-    if (plain(edi) == value)
-      return edi;
+  for (const Band &band : kBands) {
+    if (plain(band.second) == value)
+      return band.second;
+  }
+  // Written as a frequency: the band it lies in.
+  const double mhz = FrequencyMhz(value);
+  for (const Band &band : kBands) {
+    if (mhz >= band.low && mhz <= band.high)
+      return band.second;
   }
   return {};
 }

@@ -34,7 +34,8 @@ std::string_view EdiBandFor(std::string_view adifBand);
 
 /// The EDI name a PBand value stands for as robots read it: its spacing,
 /// case and decimal mark free ("1.3 GHz", "1,3GHZ"), the handbook's 145 and
-/// 435 MHz, a bare number of MHz ("144"); empty for a band no one can read.
+/// 435 MHz, a bare number of MHz ("144"), a frequency within a band
+/// ("1296 MHz", "10.368 GHz"); empty for a band no one can read.
 std::string_view CanonicalEdiBand(std::string_view pband);
 
 /// Where a band with an EDI name stands among them, lowest first; after

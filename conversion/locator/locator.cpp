@@ -10,7 +10,7 @@ struct Position {
   double latitude, longitude; // degrees
 };
 
-Position LocatorCentre(std::string_view locator) {
+Position PositionOf(std::string_view locator) {
   const auto at = [&](std::size_t i) {
     const char c = locator[i];
     return c >= 'a' ? c - 'a' : c >= 'A' ? c - 'A' : c - '0';
@@ -71,8 +71,18 @@ std::string SubsquareLocator(std::size_t column, std::size_t row) {
 
 } // namespace
 
+GeoPoint LocatorCentre(std::string_view locator) {
+  const Position centre = PositionOf(locator);
+  return {centre.latitude, centre.longitude};
+}
+
+std::int64_t PointDistanceKm(GeoPoint from, GeoPoint to) {
+  return Kilometres(CentralAngle(SinCosOf(from.Latitude * kRadiansPerDegree), SinCosOf(to.Latitude * kRadiansPerDegree),
+                                 SinCosOf(to.Longitude * kRadiansPerDegree - from.Longitude * kRadiansPerDegree)));
+}
+
 std::int64_t LocatorDistanceKm(std::string_view from, std::string_view to) {
-  const Position a = LocatorCentre(from), b = LocatorCentre(to);
+  const Position a = PositionOf(from), b = PositionOf(to);
   return Kilometres(CentralAngle(SinCosOf(a.latitude * kRadiansPerDegree),
                                  SinCosOf(b.latitude * kRadiansPerDegree),
                                  SinCosOf(b.longitude * kRadiansPerDegree -
@@ -80,19 +90,19 @@ std::int64_t LocatorDistanceKm(std::string_view from, std::string_view to) {
 }
 
 double LocatorCentralAngle(std::string_view from, std::string_view to) {
-  const Position a = LocatorCentre(from), b = LocatorCentre(to);
+  const Position a = PositionOf(from), b = PositionOf(to);
   return CentralAngle(SinCosOf(a.latitude * kRadiansPerDegree), SinCosOf(b.latitude * kRadiansPerDegree),
                       SinCosOf(b.longitude * kRadiansPerDegree - a.longitude * kRadiansPerDegree));
 }
 
 LocatorDistances::LocatorDistances(std::string_view own) {
-  const Position centre = LocatorCentre(own);
+  const Position centre = PositionOf(own);
   ownLatitude_ = SinCosOf(centre.latitude * kRadiansPerDegree);
   ownLongitude_ = centre.longitude * kRadiansPerDegree;
   rows_.reserve(kSubsquares);
   columns_.reserve(kSubsquares);
   for (std::size_t i = 0; i < kSubsquares; ++i) {
-    const Position square = LocatorCentre(SubsquareLocator(i, i));
+    const Position square = PositionOf(SubsquareLocator(i, i));
     rows_.push_back(SinCosOf(square.latitude * kRadiansPerDegree));
     columns_.push_back(SinCosOf(square.longitude * kRadiansPerDegree - ownLongitude_));
   }
@@ -103,7 +113,7 @@ std::int64_t LocatorDistances::Km(std::string_view locator) const { return Kilom
 double LocatorDistances::Angle(std::string_view locator) const {
   if (IsSubsquareLocator(locator))
     return CentralAngle(ownLatitude_, rows_[RowOf(locator)], columns_[ColumnOf(locator)]);
-  const Position worked = LocatorCentre(locator);
+  const Position worked = PositionOf(locator);
   return CentralAngle(ownLatitude_, SinCosOf(worked.latitude * kRadiansPerDegree),
                       SinCosOf(worked.longitude * kRadiansPerDegree - ownLongitude_));
 }

@@ -42,6 +42,15 @@ std::int64_t LocatorDistanceKm(std::string_view from, std::string_view to);
 /// earth's centre: a distance for any radius.
 double LocatorCentralAngle(std::string_view from, std::string_view to);
 
+/// A point on the earth, in degrees north and east.
+struct GeoPoint {
+  double Latitude, Longitude;
+};
+/// The centre of a valid locator.
+GeoPoint LocatorCentre(std::string_view locator);
+/// Whole kilometres, rounded down, between two points, as LocatorDistanceKm measures.
+std::int64_t PointDistanceKm(GeoPoint from, GeoPoint to);
+
 /// An angle by its sine and cosine.
 struct SineCosine {
   double sin, cos;

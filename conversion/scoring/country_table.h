@@ -24,9 +24,18 @@ struct CountryEntry {
   }
 };
 
+/// Where the country file places an entity of one zone.
+struct EntityCentre {
+  int Dxcc;
+  double Latitude, Longitude; ///< degrees north and east
+  const char *Name;
+};
+
 /// Sorted by key.
 extern const std::span<const CountryEntry> kCountryExactCalls;
 extern const std::span<const CountryEntry> kCountryPrefixes;
+/// In the file's order.
+extern const std::span<const EntityCentre> kEntityCentres;
 /// As its VER entry gives it ("20230502").
 extern const std::string_view kCountryFileVersion;
 

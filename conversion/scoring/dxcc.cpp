@@ -82,6 +82,22 @@ int DxccOf(std::string_view call) {
   return 0;
 }
 
+std::optional<EntityPlace> EntityPlaceOf(int dxcc) {
+  // Entities by their number, at the first lookup: DXCC numbers are below 1000.
+  static const std::vector<std::int16_t> index = [] {
+    std::vector<std::int16_t> byNumber(1024, -1);
+    for (std::size_t i = 0; i < kEntityCentres.size(); ++i) {
+      if (kEntityCentres[i].Dxcc >= 0 && kEntityCentres[i].Dxcc < 1024)
+        byNumber[static_cast<std::size_t>(kEntityCentres[i].Dxcc)] = static_cast<std::int16_t>(i);
+    }
+    return byNumber;
+  }();
+  if (dxcc < 0 || dxcc >= 1024 || index[static_cast<std::size_t>(dxcc)] < 0)
+    return std::nullopt;
+  const EntityCentre &centre = kEntityCentres[static_cast<std::size_t>(index[static_cast<std::size_t>(dxcc)])];
+  return EntityPlace{centre.Latitude, centre.Longitude, centre.Name};
+}
+
 std::string_view DxccTableVersion() { return kCountryFileVersion; }
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 // rule the claims follow named once, and every log the way back writes
 // passing.
 #include "conversion/check/edi_check.h"
+#include "conversion/edi/edi_log.h"
 
 #include "conversion/to_edi/edi_run.h"
 #include "tests/support/test_support.h"
@@ -106,6 +107,11 @@ TEST(EdiCheck, PlantedFaultsAreFoundWhereTheyAre) {
       {"no [END;", [](auto t) { return t.substr(0, t.find("[END;")); }, 53, "line", Severity::Note},
       {"text beyond ASCII", [](auto t) { return Replaced(t, "RCity=Hilltown", "RCity=\xA3\xF3" "d\xBF"); }, 17, "line",
        Severity::Note},
+      {"a call far from its locator (the Canaries in JO73)",
+       [&](auto t) { return Replaced(t, "QX1ABC/P;1;", "EA8ABC/P;1;"); }, kFirstQso, "locator", Severity::Note},
+      {"a line beyond 75 characters",
+       [&](auto t) { return Replaced(t, "010;ABC;JO73AA", "010;" + std::string(30, 'X') + ";JO73AA"); }, kFirstQso,
+       "line", Severity::Note},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
@@ -114,6 +120,18 @@ TEST(EdiCheck, PlantedFaultsAreFoundWhereTheyAre) {
     EXPECT_TRUE(Found(log, row.line, row.key, row.level)) << Listed(log);
     EXPECT_FALSE(log.Passes() && row.level != Severity::Note);
   }
+}
+
+// A band written as a frequency within it is read as that band; a frequency
+// outside every band, or no number, is none.
+TEST(EdiCheck, BandsWrittenAsFrequenciesAreRead) {
+  const std::pair<const char *, const char *> rows[] = {
+      {"1296 MHz", "1,3 GHz"}, {"10368 MHz", "10 GHz"}, {"10.368 GHz", "10 GHz"}, {"2320", "2,3 GHz"},
+      {"144,300 MHz", "144 MHz"}, {"50.150MHz", "50 MHz"}, {"76 GHz", "76 GHz"}, {"1.2 GHz", ""},
+      {"300 MHz", ""}, {"1.3.4 GHz", ""}, {"1296 kHz", ""}, {"MHz", ""},
+  };
+  for (const auto &[written, band] : rows)
+    EXPECT_EQ(CanonicalEdiBand(written), band) << written;
 }
 
 // What robots accept refuses nothing and costs no points.
@@ -134,6 +152,7 @@ TEST(EdiCheck, ChangesRobotsAcceptCostNothing) {
       {"trailing spaces", [&](auto t) { return Replaced(t, first + "\r\n", first + "   \r\n"); }},
       {"a key in lower case", [](auto t) { return Replaced(t, "PBand=144 MHz", "pband=144 MHz"); }},
       {"the handbook's 145 MHz", [](auto t) { return Replaced(t, "PBand=144 MHz", "PBand=145 MHz"); }},
+      {"the band as a frequency", [](auto t) { return Replaced(t, "PBand=144 MHz", "PBand=144.300 MHz"); }},
       {"a blank mode code", [&](auto t) { return Replaced(t, "QX1ABC/P;1;", "QX1ABC/P;;"); }},
       {"no N flags", [&](auto t) { return Replaced(t, first, "260606;1402;QX1ABC/P;1;59;001;59;010;ABC;JO73AA;72;;;;"); }},
   };
