@@ -210,6 +210,8 @@ HeaderFacts CheckHeader(const RawLog &raw, CheckedLog &log) {
   CheckDaysAndBand(header, first, log, facts);
   CheckEntrant(header, first, log);
   ReadClaims(header, log, facts);
+  const std::string *section = header.Value("PSect");
+  facts.SixHours = section != nullptr && IsSixHourSection(*section);
   return facts;
 }
 

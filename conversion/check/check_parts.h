@@ -5,6 +5,7 @@
 // QSO lines checked and scored again.
 
 #include "conversion/check/edi_check.h"
+#include "conversion/contests/six_hours.h"
 #include "conversion/scoring/scoring.h"
 #include "conversion/text/byte_text.h"
 
@@ -62,6 +63,7 @@ struct HeaderFacts {
   std::string OwnCall;
   std::optional<std::int64_t> FirstDay, LastDay; ///< UTC minutes of each day's start
   std::int64_t SquareBonus = 0, ExchangeBonus = 0, DxccBonus = 0; ///< per new one, as claimed
+  bool SixHours = false; ///< PSect names the 6 HOURS section
 };
 HeaderFacts CheckHeader(const RawLog &raw, CheckedLog &log);
 
@@ -140,6 +142,7 @@ public:
 
 private:
   void Rate(std::int64_t minute);
+  void OutsideSixHours(const QsoRead &qso);
   void CompareLine(const QsoRead &qso);
   void CountPattern(const QsoRead &qso);
   void NamePattern();
@@ -150,6 +153,8 @@ private:
   std::optional<RunningScore> running_; // with an own locator to measure from
   ScoredQso scored_;
   PlaceCheck places_;
+  SixHours six_;
+  std::int64_t outsideSix_ = 0;
   std::int64_t last_ = 0, added_ = 0;
   bool inOrder_ = true, fast_ = false;
   std::int64_t recent_[15] = {}; // the last minutes, for the rate

@@ -126,6 +126,10 @@ void ScoreCheck::Add(const QsoRead &qso) {
   Rate(qso.Minute);
   if (!running_)
     return; // nothing to measure from: refused already
+  if (facts_.SixHours && !six_.Counts(qso.Minute)) {
+    OutsideSixHours(qso);
+    return;
+  }
   scored_.Call = qso.Call;
   scored_.Locator = qso.Locator;
   scored_.Exchange = qso.Exchange;
@@ -145,6 +149,18 @@ void ScoreCheck::Add(const QsoRead &qso) {
     bestTag_ = running_->BestTag();
     log_.OdxRecomputed = qso.Call + ";" + qso.Locator + ";" + std::to_string(scored_.Km);
   }
+}
+
+// Past the six hours of the 6 HOURS section: in the log, at 0 points.
+void ScoreCheck::OutsideSixHours(const QsoRead &qso) {
+  ++outsideSix_;
+  if (options_.KeepScores)
+    log_.Scores.push_back({qso.Line, 0, false, false, false, false, true});
+  if (qso.ClaimedPoints > 0)
+    check::Add(log_, Severity::Points, qso.Line, "time",
+               "past the 6 HOURS section's six hours: scores 0, not the " + std::to_string(qso.ClaimedPoints) +
+                   " claimed",
+               "six-hours");
 }
 
 // More than 15 QSOs in 10 minutes: robots flag the rate.
@@ -238,6 +254,10 @@ void ScoreCheck::Finish() {
     check::Add(log_, Severity::Note, 0, "time", "more than 15 QSOs in 10 minutes: robots ask managers to look", "rate");
   if (!running_)
     return;
+  if (outsideSix_ > 0)
+    check::Add(log_, Severity::Note, 0, "PSect",
+               Plural(outsideSix_, "QSO", "QSOs") + " past the 6 HOURS section's six hours: they score 0",
+               "six-hours-count");
   const LogScore score = running_->Score();
   CheckTotals &again = log_.Recomputed;
   again.Qsos = score.Qsos;

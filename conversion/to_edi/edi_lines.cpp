@@ -1,5 +1,6 @@
 #include "conversion/to_edi/edi_lines.h"
 
+#include "conversion/contests/six_hours.h"
 #include "conversion/locator/locator.h"
 #include "conversion/scoring/dxcc.h"
 #include "conversion/text/ascii.h"
@@ -59,7 +60,7 @@ std::string LocatorField(std::string_view grid) {
 } // namespace
 
 LogLines LinesOf(const SelectedQsos &all, const std::vector<std::size_t> &indices,
-                 std::string_view ownLocator, ScoringRule rule, int bandMultiplier,
+                 std::string_view ownLocator, ScoringRule rule, int bandMultiplier, bool sixHours,
                  bool &transliterated) {
   std::vector<std::size_t> order = indices;
   std::stable_sort(order.begin(), order.end(),
@@ -68,6 +69,7 @@ LogLines LinesOf(const SelectedQsos &all, const std::vector<std::size_t> &indice
   LogLines log;
   std::vector<ScoredQso> scored;
   std::vector<bool> placeholders;
+  std::vector<std::int64_t> minutes;
   scored.reserve(order.size());
   log.Lines.reserve(order.size());
   for (const std::size_t index : order) {
@@ -114,6 +116,7 @@ LogLines LinesOf(const SelectedQsos &all, const std::vector<std::size_t> &indice
     if (line.Locator.empty() && !qso.Locator.empty() && !placeholder)
       ++log.BadLocator;
     placeholders.push_back(placeholder);
+    minutes.push_back(qso.Minute);
     log.Records.push_back(qso.Record);
     ScoredQso score;
     score.Call = line.Call;
@@ -123,7 +126,16 @@ LogLines LinesOf(const SelectedQsos &all, const std::vector<std::size_t> &indice
     scored.push_back(std::move(score));
     log.Lines.push_back(std::move(line));
   }
-  log.Score = ScoreLog(scored, ownLocator, rule, bandMultiplier);
+  RunningScore running(ownLocator, rule, bandMultiplier);
+  SixHours six;
+  for (std::size_t i = 0; i < scored.size(); ++i) {
+    if (sixHours && !six.Counts(minutes[i])) {
+      ++log.OutsideSixHours; // kept in the log, as the rules ask, at 0 points
+      continue;
+    }
+    running.Add(scored[i], static_cast<std::int64_t>(i));
+  }
+  log.Score = running.Score();
   for (std::size_t i = 0; i < log.Lines.size(); ++i) {
     EdiQsoLine &line = log.Lines[i];
     line.Points = scored[i].Points;

@@ -23,14 +23,15 @@ struct LogLines {
   // Counts of what the lines left empty or cut, and records named, for the notes.
   std::int64_t BadRst = 0, NoNumber = 0, LongExchange = 0, BadLocator = 0, Repeats = 0;
   std::int64_t Placeholders = 0; ///< lines that score without a locator for one logbooks write as unknown
+  std::int64_t OutsideSixHours = 0; ///< lines past the 6 HOURS section's six hours: 0 points
   std::vector<std::string> Named;
 };
 
 /// The lines of the QSOs at indices of all, sorted by time, repeats
-/// dropped, scored from ownLocator. transliterated is set when text beyond
-/// ASCII had to change.
+/// dropped, scored from ownLocator (in the 6 HOURS section only those within
+/// its six hours). transliterated is set when text beyond ASCII had to change.
 LogLines LinesOf(const SelectedQsos &all, const std::vector<std::size_t> &indices,
-                 std::string_view ownLocator, ScoringRule rule, int bandMultiplier,
+                 std::string_view ownLocator, ScoringRule rule, int bandMultiplier, bool sixHours,
                  bool &transliterated);
 
 } // namespace velmora

@@ -70,6 +70,8 @@ void AddLogNotes(std::size_t index, const LogLines &log, std::vector<EdiNote> &o
   say(log.BadRst, Plural(log.BadRst, "report", "reports") + " not of 2 or 3 characters left empty");
   say(log.NoNumber, Plural(log.NoNumber, "QSO", "QSOs") +
                         " without a serial of at most 9999 sent or received: left empty");
+  say(log.OutsideSixHours, Plural(log.OutsideSixHours, "QSO", "QSOs") +
+                               " past the 6 HOURS section's six hours kept with 0 points");
   say(log.LongExchange, Plural(log.LongExchange, "exchange", "exchanges") + " cut to 6 characters");
   say(score.UnknownDxcc, Plural(score.UnknownDxcc, "call", "calls") +
                              " of no known DXCC entity: no New-DXCC flag");

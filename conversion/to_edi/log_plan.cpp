@@ -1,6 +1,7 @@
 #include "conversion/to_edi/log_plan.h"
 
 #include "conversion/adif/adif3_band.h"
+#include "conversion/contests/six_hours.h"
 #include "conversion/locator/locator.h"
 #include "conversion/platform/output_path.h"
 #include "conversion/scoring/scoring.h"
@@ -291,7 +292,7 @@ bool PlanEdiLogs(const SelectionRead &read, const HeaderBase &base, const EdiRun
     NoteRobotKeys(header, notes);
 
     LogLines log = LinesOf(qsos, group.qsos, header["PWWLo"], options.Scoring, options.BandMultiplier,
-                           transliterated);
+                           IsSixHourSection(header["PSect"]), transliterated);
     if (!base.DateSet)
       header["TDate"] = ContestDays(qsos, group, options);
     Claim(header, log, options.BandMultiplier);

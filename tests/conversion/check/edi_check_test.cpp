@@ -6,6 +6,7 @@
 #include "conversion/edi/edi_log.h"
 
 #include "conversion/to_edi/edi_run.h"
+#include "tests/conversion/to_edi/edi_fixture.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +218,38 @@ TEST(EdiCheck, TheWayBacksLogsPass) {
       }
     }
   }
+}
+
+// In the 6 HOURS section the way back writes the QSOs past the six hours
+// at 0 points and the check agrees; claiming points for one costs them.
+TEST(EdiCheck, TheSixHourSectionScoresAlikeBothWays) {
+  using test::edi::Adif;
+  using test::edi::Record;
+  TempDir dir;
+  // 14:00 to 15:00 is 61 minutes; the pause from 15:00 to 18:00 begins the
+  // second period, of 299 minutes, to 22:59: the QSO at 23:30 is past it.
+  std::vector<std::string> records;
+  for (const char *time : {"1400", "1500", "1800", "2000", "2330"})
+    records.push_back(Record({{"CALL", std::string("QX1A") + time}, {"TIME_ON", time}}));
+  EdiRunOptions options;
+  options.SourceFile = dir.Write("six.adi", Adif(records));
+  options.Latest = true;
+  options.Settings = {{"PSect", "6 HOURS"}};
+  options.Folder = dir.path();
+  const EdiRunResult result = RunEdiConversion(options);
+  ASSERT_EQ(result.What, EdiRunResult::Outcome::Written) << result.Message;
+  ASSERT_EQ(result.Logs.size(), 1u);
+  const std::string written = ReadFile(result.Logs[0].Path);
+  const std::vector<std::string> lines = test::edi::QsoLines(written);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_NE(lines[3].find(";JO73AA;72;"), std::string::npos) << lines[3];
+  EXPECT_NE(lines[4].find(";JO73AA;0;"), std::string::npos) << lines[4];
+  const CheckedLog log = CheckEdiFile(result.Logs[0].Path, {ScoringRule::Km, true, 1, {}, {}}).Logs.at(0);
+  EXPECT_TRUE(log.Passes()) << Listed(log);
+  EXPECT_EQ(log.Recomputed.Qsos, 4);
+  const CheckedLog claimed = Checked(dir, Replaced(written, ";JO73AA;0;", ";JO73AA;72;"));
+  const std::int64_t last = std::count(written.begin(), written.begin() + written.find(";2330;"), '\n') + 1;
+  EXPECT_TRUE(Found(claimed, last, "time", Severity::Points)) << Listed(claimed);
 }
 
 // The mend puts right what it can and touches nothing a QSO gave: checked
