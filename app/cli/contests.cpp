@@ -66,8 +66,10 @@ void ListContests(int year, std::ostream &out) {
     else if (!periods.empty())
       out << "monthly, first " << Span(periods[0]);
     out << "\t" << Listed(contest.bands, "144 MHz and up") << "\t" << RuleName(contest.rule)
-        << (contest.squareBonus > 0 ? " + " + std::to_string(contest.squareBonus) + " a new large square" : "")
-        << "\n";
+        << (contest.squareBonus > 0 ? " + " + std::to_string(contest.squareBonus) + " a new large square" : "");
+    const auto due = periods.empty() ? std::nullopt : DeadlineOf(contest, periods[0]);
+    out << "\t" << (due ? "logs by " + MinuteText(*due) + " UTC" : std::string("deadline not known"))
+        << (due && *contest.late ? std::string(", then ") + contest.late : std::string()) << "\n";
   }
 }
 
@@ -82,6 +84,7 @@ std::string ApplyContest(const Contest &contest, std::optional<int> year, const 
   } else {
     std::cerr << "velmora-cli: --from and --to given: they set the period, not " << contest.id << "\n";
   }
+  options.ContestPreset = contest.id;
   if (!scoringGiven)
     options.Scoring = contest.rule;
   else if (options.Scoring != contest.rule)
@@ -96,6 +99,7 @@ std::string ApplyContest(const Contest &contest, std::optional<int> year, const 
 void ApplyContest(const Contest &contest, std::optional<int> year, const std::string &file, bool scoringGiven,
                          bool periodGiven, bool multiplierGiven, CheckOptions &options) {
   options.ContestGiven = true;
+  options.ContestPreset = contest.id;
   const bool readsTheLog = (!periodGiven && !year) || (!multiplierGiven && !contest.multipliers.empty());
   const EdiHeader header = readsTheLog ? ReadEdiHeaderTemplate(file) : EdiHeader{};
   if (!periodGiven) {

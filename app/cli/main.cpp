@@ -276,6 +276,7 @@ int main(int argc, char **argv) {
       edi.Output = output;
     }
     edi.Version = VELMORA_VERSION;
+    edi.BandMultiplierGiven = app.count("--band-multiplier") > 0;
     if (contest) {
       try {
         const std::string wrong = velmora::ApplyContest(*contest, year, files, app.count("--scoring") > 0,

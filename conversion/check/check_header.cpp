@@ -212,6 +212,7 @@ HeaderFacts CheckHeader(const RawLog &raw, CheckedLog &log) {
   ReadClaims(header, log, facts);
   const std::string *section = header.Value("PSect");
   facts.SixHours = section != nullptr && IsSixHourSection(*section);
+  facts.Section = section ? std::string(Trim(*section)) : std::string();
   return facts;
 }
 

@@ -64,6 +64,7 @@ struct HeaderFacts {
   std::optional<std::int64_t> FirstDay, LastDay; ///< UTC minutes of each day's start
   std::int64_t SquareBonus = 0, ExchangeBonus = 0, DxccBonus = 0; ///< per new one, as claimed
   bool SixHours = false; ///< PSect names the 6 HOURS section
+  std::string Section;   ///< PSect, trimmed
 };
 HeaderFacts CheckHeader(const RawLog &raw, CheckedLog &log);
 

@@ -2,6 +2,7 @@
 
 #include "conversion/check/check_parts.h"
 #include "conversion/contests/contests.h"
+#include "conversion/contests/six_hours.h"
 #include "conversion/conversion_error.h"
 #include "conversion/platform/file_system.h"
 #include "conversion/platform/output_path.h"
@@ -57,6 +58,8 @@ public:
     facts_ = check::CheckHeader(raw, Logs.back());
     if (!options_.ContestGiven)
       NameTheContest(Logs.back());
+    if (const Contest *contest = FindContest(options_.ContestPreset))
+      AgainstTheContest(*contest, Logs.back());
     Logs.back().SquareBonusEach = facts_.SquareBonus;
     Logs.back().ExchangeBonusEach = facts_.ExchangeBonus;
     Logs.back().DxccBonusEach = facts_.DxccBonus;
@@ -98,6 +101,37 @@ private:
     finding.Advice = CheckAdvice::Contest;
     finding.AdviceId = contest->id;
     log.Findings.push_back(std::move(finding));
+  }
+
+  // The contest's bands, sections and bonus for each new large square.
+  void AgainstTheContest(const Contest &contest, CheckedLog &log) {
+    const auto listed = [](std::span<const char *const> texts) {
+      std::string list;
+      for (const char *text : texts)
+        list += (list.empty() ? "" : ", ") + std::string(text);
+      return list;
+    };
+    if (!contest.bands.empty() && !log.Band.empty() &&
+        std::find(contest.bands.begin(), contest.bands.end(), log.Band) == contest.bands.end())
+      check::Add(log, Severity::Note, 0, "PBand",
+                 log.Band + " is no band of " + contest.name + " (" + listed(contest.bands) + ")", "contest-band");
+    // Robots read a section by its first letter; the 6 HOURS one by its name.
+    const std::string section = check::Upper(facts_.Section);
+    const bool known = std::any_of(contest.sections.begin(), contest.sections.end(), [&](const char *each) {
+      return IsSixHourSection(each) ? facts_.SixHours : !section.empty() && !facts_.SixHours && section[0] == each[0];
+    });
+    if (!contest.sections.empty() && !section.empty() && !known)
+      check::Add(log, Severity::Note, 0, "PSect",
+                 check::Quoted(facts_.Section) + " reads as none of the sections of " + contest.name + " (" +
+                     listed(contest.sections) + ")",
+                 "contest-section");
+    const std::int64_t bonus = options_.Rule == ScoringRule::Squares ? 0 : contest.squareBonus;
+    if (facts_.SquareBonus != bonus)
+      check::Add(log, Severity::Note, 0, "CWWLs",
+                 "claims " + std::to_string(facts_.SquareBonus) + " points for each new large square, " +
+                     contest.name + " gives " + std::to_string(bonus),
+                 "contest-bonus");
+    facts_.SquareBonus = bonus;
   }
 
   const CheckOptions &options_;

@@ -8,7 +8,7 @@
 namespace velmora {
 namespace {
 
-constexpr int kSunday = 0, kTuesday = 2, kThursday = 4, kSaturday = 6;
+constexpr int kSunday = 0, kTuesday = 2, kWednesday = 3, kThursday = 4, kSaturday = 6;
 
 constexpr const char *kIaruSections[] = {"SINGLE", "MULTI", "6 HOURS"};
 constexpr const char *kIaru50Bands[] = {"50 MHz", "70 MHz"};
@@ -27,48 +27,59 @@ constexpr const char *kMicrowaves[] = {"2,3 GHz", "3,4 GHz", "5,7 GHz", "10 GHz"
 constexpr const char *kNacSections[] = {"S", "E"};
 constexpr BandTimes kNacMicrowaves[] = {{"2,3 GHz", 2}, {"3,4 GHz", 3}, {"5,7 GHz", 4}, {"10 GHz", 5}, {"24 GHz", 6}};
 constexpr const char *kPaSections[] = {"SO", "MO", "SO DX", "MO DX"};
-constexpr const char *kYuBands[] = {"144 MHz", "432 MHz", "1,3 GHz", "2,3 GHz", "3,4 GHz", "5,7 GHz", "10 GHz"};
-constexpr const char *kYuSections[] = {"MO", "SO", "VS"};
-constexpr BandTimes kYuTimes[] = {{"2,3 GHz", 3}, {"3,4 GHz", 5}, {"5,7 GHz", 5}, {"10 GHz", 5}};
+constexpr const char *kPaBands[] = {"144 MHz", "432 MHz", "1,3 GHz", "2,3 GHz", "3,4 GHz",
+                                    "5,7 GHz", "10 GHz",  "24 GHz",  "47 GHz",  "76 GHz"};
+constexpr const char *kYuBands[] = {"144 MHz", "432 MHz", "1,3 GHz", "2,3 GHz", "3,4 GHz", "5,7 GHz",
+                                    "10 GHz",  "24 GHz",  "47 GHz",  "76 GHz",  "122 GHz"};
+constexpr const char *kYuSections[] = {"MOA", "MOB", "MOC", "SOA", "SOB", "SOC", "VSA", "VSB", "VSC"};
+constexpr BandTimes kYuTimes[] = {{"2,3 GHz", 3}, {"3,4 GHz", 5},  {"5,7 GHz", 5},  {"10 GHz", 5},
+                                  {"24 GHz", 5},  {"47 GHz", 5},   {"76 GHz", 5},   {"122 GHz", 5}};
 
 constexpr const char kIaruSource[] =
     "IARU Region 1 VHF Managers' handbook, contest rules (the 2014 text: the 50 MHz contest the third Saturday "
     "of June, 145 MHz the first Saturday of September, UHF/microwaves the first Saturday of October, 14:00 UTC "
     "Saturday to 14:00 UTC Sunday, 1 point a km; the 6 HOURS section as the current text defines it); checked "
-    "against the 2009 Norwegian and 2007 Hungarian invitations";
+    "against the 2009 Norwegian and 2007 Hungarian invitations; the deadline as changed from 1 March 2024 (the "
+    "first Wednesday after the contest weekend, 23:59 UTC; later logs are check logs), as PZK's notice quotes it";
 constexpr const char kNacSource[] =
     "NRAU Nordic Activity Contest rules (nrau.net, 'Activity contests above 30 MHz'): 19:00 to 23:00 Norwegian "
     "time, 1 point a km and 500 for each new large square; the microwave multipliers as EDR's 2013 text gives "
-    "them (other texts differ)";
+    "them (SSA's rules for its open Tuesday give others); logs of the Tuesday tests due the Wednesday a week "
+    "after, as SSA's text for its robot gives it";
 constexpr const char kPaSource[] =
-    "Czech Radio Club, VKV Provozni aktiv: the third Sunday of every month, 08:00 to 11:00 UTC, squares scoring "
-    "(not checked against the current text)";
+    "Czech Radio Club, VKV Provozni aktiv (the English text at ok2kkw.com): the third Sunday of every month, "
+    "08:00 to 11:00 UTC, single and multi operator on each band from 144 MHz to 76 GHz, 2 points in the own "
+    "large square and one more a ring, the sum times the large squares worked with the own one; the DX sections "
+    "are not in that text; no deadline found";
 constexpr const char kYuSource[] =
-    "SRS Serbian March contest: the first full weekend of March, 14:00 to 14:00 UTC (not checked against the "
-    "current text, nor whether its end is 13:59)";
+    "Radio club Nikola Tesla, Sombor: March open VHF/UHF/SHF (the 2020 and 2022 texts): the first full weekend "
+    "of March, 14:00 UTC Saturday to 14:00 UTC Sunday, 1 point a km on 144, 432 and 1.3 GHz, 3 on 2.3 GHz, 5 "
+    "higher; MO, SO and VS (outside Serbia) on A 144, B 432, C 1.3 GHz up; ranked with one QSO with Serbia at "
+    "least; no deadline found in the stored texts";
 
 // clang-format off
 constexpr Contest kContests[] = {
     {"iaru-r1-50-70", "IARU Region 1 50/70 MHz", 6, kSaturday, 3, 14 * 60, 24 * 60, false, ScoringRule::Km,
-     kIaru50Bands, kIaruSections, kIaru50Ids, {}, 0, kIaruSource},
+     kIaru50Bands, kIaruSections, kIaru50Ids, {}, 0, kIaruSource, kWednesday, 1, "a check log"},
     {"iaru-r1-vhf", "IARU Region 1 VHF", 9, kSaturday, 1, 14 * 60, 24 * 60, false, ScoringRule::Km,
-     kIaruVhfBands, kIaruSections, kIaruVhfIds, {}, 0, kIaruSource},
+     kIaruVhfBands, kIaruSections, kIaruVhfIds, {}, 0, kIaruSource, kWednesday, 1, "a check log"},
     {"iaru-r1-uhf", "IARU Region 1 UHF", 10, kSaturday, 1, 14 * 60, 24 * 60, false, ScoringRule::Km,
-     kIaruUhfBands, kIaruSections, kIaruUhfIds, {}, 0, kIaruSource},
+     kIaruUhfBands, kIaruSections, kIaruUhfIds, {}, 0, kIaruSource, kWednesday, 1, "a check log"},
     {"nac-144", "NAC 144 MHz", 0, kTuesday, 1, 19 * 60, 4 * 60, true, ScoringRule::Km, k144, kNacSections, {}, {},
-     500, kNacSource},
+     500, kNacSource, kWednesday, 7, ""},
     {"nac-432", "NAC 432 MHz", 0, kTuesday, 2, 19 * 60, 4 * 60, true, ScoringRule::Km, k432, kNacSections, {}, {},
-     500, kNacSource},
+     500, kNacSource, kWednesday, 7, ""},
     {"nac-1296", "NAC 1296 MHz", 0, kTuesday, 3, 19 * 60, 4 * 60, true, ScoringRule::Km, k1296, {}, {}, {}, 500,
-     kNacSource},
+     kNacSource, kWednesday, 7, ""},
     {"nac-microwaves", "NAC Microwaves", 0, kTuesday, 4, 19 * 60, 4 * 60, true, ScoringRule::Km, kMicrowaves, {},
-     {}, kNacMicrowaves, 500, kNacSource},
+     {}, kNacMicrowaves, 500, kNacSource, kWednesday, 7, ""},
+    // The Thursday tests' deadline is not in the texts found.
     {"nac-50", "NAC 50 MHz", 0, kThursday, 2, 19 * 60, 4 * 60, true, ScoringRule::Km, k50, {}, {}, {}, 500,
      kNacSource},
     {"nac-70", "NAC 70 MHz", 0, kThursday, 3, 19 * 60, 4 * 60, true, ScoringRule::Km, k70, {}, {}, {}, 500,
      kNacSource},
-    {"vkv-pa", "Provozni aktiv", 0, kSunday, 3, 8 * 60, 3 * 60, false, ScoringRule::Squares, {}, kPaSections, {},
-     {}, 0, kPaSource},
+    {"vkv-pa", "Provozni aktiv", 0, kSunday, 3, 8 * 60, 3 * 60, false, ScoringRule::Squares, kPaBands, kPaSections,
+     {}, {}, 0, kPaSource},
     {"yu-march", "YU March Contest", 3, kSaturday, 1, 14 * 60, 24 * 60, false, ScoringRule::Km, kYuBands,
      kYuSections, {}, kYuTimes, 0, kYuSource},
 };
@@ -179,6 +190,15 @@ std::optional<ContestPeriod> PeriodAround(const Contest &contest, std::int64_t m
     }
   }
   return best;
+}
+
+std::optional<std::int64_t> DeadlineOf(const Contest &contest, const ContestPeriod &period) {
+  if (contest.deadlineWeekday < 0)
+    return std::nullopt;
+  std::int64_t day = (period.to - 1) / 1440 + contest.deadlineAfter;
+  while (WeekdayOf(day) != contest.deadlineWeekday)
+    ++day;
+  return day * 1440 + 23 * 60 + 59;
 }
 
 int BandMultiplierOf(const Contest &contest, std::string_view band) {

@@ -39,6 +39,10 @@ struct Contest {
   std::span<const BandTimes> multipliers = {};  ///< a band not listed: 1
   int squareBonus = 0;                          ///< points for each new large square
   const char *source = "";                      ///< the rules it was taken from
+  /// When logs are due: the first deadlineWeekday at least deadlineAfter
+  /// days after the contest's last day, 23:59 UTC; -1: not known.
+  int deadlineWeekday = -1, deadlineAfter = 0;
+  const char *late = ""; ///< what a late log becomes
 };
 
 /// Every contest, in the order they are listed.
@@ -62,6 +66,10 @@ std::optional<ContestPeriod> PeriodAround(const Contest &contest, std::int64_t m
 std::string ContestNamed(std::int64_t first, std::int64_t last, const std::vector<std::string> &bands);
 /// The contest itself; nullptr for none.
 const Contest *ContestAt(std::int64_t first, std::int64_t last, const std::vector<std::string> &bands);
+
+/// The last minute (UTC) a log of the period is due; nothing where the
+/// contest's deadline is not known.
+std::optional<std::int64_t> DeadlineOf(const Contest &contest, const ContestPeriod &period);
 
 /// The band multiplier of a band (its EDI name) in the contest.
 int BandMultiplierOf(const Contest &contest, std::string_view band);

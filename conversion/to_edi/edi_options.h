@@ -29,6 +29,10 @@ struct EdiRunOptions {
   bool Latest = false;                  ///< the most recent period of activity: From and To
   ScoringRule Scoring = ScoringRule::Km;
   int BandMultiplier = 1;
+  /// A contest of the table, by its id: each log's band multiplier (unless
+  /// BandMultiplierGiven) and the bonus for each new large square.
+  std::string ContestPreset;
+  bool BandMultiplierGiven = false;
   bool WithEme = false;
   std::string Output;  ///< the one log's path; beside the source when empty
   std::string Folder;  ///< the folder the logs go to; beside the source when empty

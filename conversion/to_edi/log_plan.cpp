@@ -1,6 +1,7 @@
 #include "conversion/to_edi/log_plan.h"
 
 #include "conversion/adif/adif3_band.h"
+#include "conversion/contests/contests.h"
 #include "conversion/contests/six_hours.h"
 #include "conversion/locator/locator.h"
 #include "conversion/platform/output_path.h"
@@ -164,18 +165,18 @@ std::string ContestDays(const SelectedQsos &qsos, const Group &group, const EdiR
 }
 
 // The claimed score's keys.
-void Claim(EdiHeader &header, const LogLines &log, int bandMultiplier) {
+void Claim(EdiHeader &header, const LogLines &log, int bandMultiplier, int squareBonus) {
   const LogScore &score = log.Score;
   const std::string k = std::to_string(bandMultiplier);
   header["CQSOs"] = std::to_string(score.Qsos) + ";" + k;
   header["CQSOP"] = std::to_string(score.Points);
-  header["CWWLs"] = std::to_string(score.Squares) + ";0;1";
-  header["CWWLB"] = "0";
+  header["CWWLs"] = std::to_string(score.Squares) + ";" + std::to_string(squareBonus) + ";1";
+  header["CWWLB"] = std::to_string(score.Squares * squareBonus);
   header["CExcs"] = std::to_string(score.Exchanges) + ";0;1";
   header["CExcB"] = "0";
   header["CDXCs"] = std::to_string(score.Dxccs) + ";0;1";
   header["CDXCB"] = "0";
-  header["CToSc"] = std::to_string(score.Total);
+  header["CToSc"] = std::to_string(score.Total + score.Squares * squareBonus);
   header["CODXC"] = log.BestDx;
 }
 
@@ -291,11 +292,15 @@ bool PlanEdiLogs(const SelectionRead &read, const HeaderBase &base, const EdiRun
     header["PBand"] = edi;
     NoteRobotKeys(header, notes);
 
-    LogLines log = LinesOf(qsos, group.qsos, header["PWWLo"], options.Scoring, options.BandMultiplier,
+    const Contest *preset = FindContest(options.ContestPreset);
+    const int multiplier =
+        preset && !options.BandMultiplierGiven ? BandMultiplierOf(*preset, edi) : options.BandMultiplier;
+    const int bonus = preset && options.Scoring != ScoringRule::Squares ? preset->squareBonus : 0;
+    LogLines log = LinesOf(qsos, group.qsos, header["PWWLo"], options.Scoring, multiplier,
                            IsSixHourSection(header["PSect"]), transliterated);
     if (!base.DateSet)
       header["TDate"] = ContestDays(qsos, group, options);
-    Claim(header, log, options.BandMultiplier);
+    Claim(header, log, multiplier, bonus);
     const std::string path = LogPath(header, group, log, options, names);
     // Another program's log is the user's work: never replaced.
     if (LooksLikeEdiLog(path) && !IsOwnEdiLog(path)) {
@@ -304,7 +309,7 @@ bool PlanEdiLogs(const SelectionRead &read, const HeaderBase &base, const EdiRun
                            "\"" + path + "\" is an EDI log that VELMORA did not write: not replaced"));
     }
     planned.Figures = {path, static_cast<std::int64_t>(log.Lines.size()), edi, header["PWWLo"],
-                       log.Score.Points, log.Score.Total, log.Score.WorkedSquares, log.BestDx,
+                       log.Score.Points, log.Score.Total + log.Score.Squares * bonus, log.Score.WorkedSquares, log.BestDx,
                        log.Score.FourCharacterLocators};
     AddLogNotes(logs.size(), log, logNotes);
     records.insert(records.end(), log.Records.begin(), log.Records.end());

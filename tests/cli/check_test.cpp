@@ -96,7 +96,8 @@ TEST(CliContestTest, AContestSetsWhatItsRulesFix) {
   TempDir dir;
   const Result listed = RunCli(dir, {"--contests", "--year", "2026"});
   EXPECT_EQ(listed.status, 0);
-  EXPECT_NE(listed.out.find("iaru-r1-vhf\tIARU Region 1 VHF\t2026-09-05 14:00 to 2026-09-06 14:00 UTC\t144 MHz\tkm\n"),
+  EXPECT_NE(listed.out.find("iaru-r1-vhf\tIARU Region 1 VHF\t2026-09-05 14:00 to 2026-09-06 14:00 UTC\t144 MHz\tkm\t"
+                            "logs by 2026-09-09 23:59 UTC, then a check log\n"),
             std::string::npos)
       << listed.out;
   std::string log = "made by hand <EOH>\n";
@@ -131,6 +132,35 @@ TEST(CliContestTest, AContestSetsWhatItsRulesFix) {
                            "(--contest iaru-r1-vhf)\n"),
             std::string::npos)
       << named.out;
+  // A contest's bonus for each new large square, and its band multipliers.
+  std::string evening = "made by hand <EOH>\n";
+  for (const char *band : {"2m", "3cm"}) {
+    for (const char *call : {"QX1ABC", "QX2ABC"})
+      evening += std::string("<CALL:6>") + call + " <QSO_DATE:8>20270105 <TIME_ON:4>1900 <BAND:" +
+                 std::to_string(std::string(band).size()) + ">" + band +
+                 " <MODE:2>CW <GRIDSQUARE:6>JO73AA <STATION_CALLSIGN:6>QY2XYZ <MY_GRIDSQUARE:6>JO62QM <EOR>\n";
+  }
+  dir.Write("evening.adi", evening);
+  ASSERT_EQ(RunCli(dir, {"--to-edi", "--contest", "nac-144", "evening.adi"}).status, 0);
+  const std::string nac = ReadFile(dir / "QY2XYZ_144MHz_20270105.edi");
+  EXPECT_NE(nac.find("CWWLs=1;500;1\r\nCWWLB=500\r\n"), std::string::npos) << nac;
+  EXPECT_NE(nac.find("CToSc=644\r\n"), std::string::npos) << "72 points a QSO and 500 for JO73" << nac;
+  EXPECT_EQ(RunCli(dir, {"--check", "--contest", "nac-144", "QY2XYZ_144MHz_20270105.edi"}).status, 0);
+  std::string unclaimed = nac;
+  const std::string bonus = "CWWLs=1;500;1\r\nCWWLB=500";
+  unclaimed.replace(unclaimed.find(bonus), bonus.size(), "CWWLs=1;0;1\r\nCWWLB=0");
+  unclaimed.replace(unclaimed.find("CToSc=644"), 9, "CToSc=144");
+  dir.Write("unclaimed.edi", unclaimed);
+  EXPECT_EQ(RunCli(dir, {"--check", "unclaimed.edi"}).status, 0) << "no contest: the claimed bonus holds";
+  const Result noBonus = RunCli(dir, {"--check", "--contest", "nac-144", "unclaimed.edi"});
+  EXPECT_EQ(noBonus.status, 1) << noBonus.out;
+  EXPECT_NE(noBonus.out.find("claims 0 points for each new large square, NAC 144 MHz gives 500"), std::string::npos)
+      << noBonus.out;
+  ASSERT_EQ(RunCli(dir, {"--to-edi", "--contest", "nac-microwaves", "--year", "2026", "--from", "2027-01-05T18:00",
+                         "--to", "2027-01-05T22:00", "evening.adi"}).status,
+            0);
+  const std::string tenGhz = ReadFile(dir / "QY2XYZ_10GHz_20270105.edi");
+  EXPECT_NE(tenGhz.find("CQSOs=2;5\r\nCQSOP=720\r\n"), std::string::npos) << tenGhz;
   const Result unknown = RunCli(dir, {"--to-edi", "--contest", "iaru-vhf", "sept.adi"});
   EXPECT_EQ(unknown.status, 64);
   EXPECT_EQ(unknown.err.rfind("velmora-cli: --contest: iaru-vhf is no contest of iaru-r1-50-70, iaru-r1-vhf, ", 0), 0u)

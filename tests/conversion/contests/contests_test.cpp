@@ -29,12 +29,37 @@ TEST(Contests, TheYearlyOnesRunOnTheirWeekend) {
       {"iaru-r1-50-70", 2027, "2027-06-19 14:00 to 2027-06-20 14:00"},
       {"yu-march", 2026, "2026-03-07 14:00 to 2026-03-08 14:00"},
       {"yu-march", 2025, "2025-03-01 14:00 to 2025-03-02 14:00"},
+      {"yu-march", 2022, "2022-03-05 14:00 to 2022-03-06 14:00"}, // as the 2022 text gives it
+      {"yu-march", 2020, "2020-03-07 14:00 to 2020-03-08 14:00"}, // and the 2020 one
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.id + std::string(" ") + std::to_string(row.year));
     const auto periods = PeriodsIn(*FindContest(row.id), row.year);
     ASSERT_EQ(periods.size(), 1u);
     EXPECT_EQ(Text(periods[0]), row.period);
+  }
+}
+
+// Logs are due by a weekday after the contest, 23:59 UTC, where it is known.
+TEST(Contests, Deadlines) {
+  const struct {
+    const char *id;
+    int year;
+    std::size_t period; // of the year's
+    const char *due;    // empty: not known
+  } rows[] = {
+      {"iaru-r1-vhf", 2026, 0, "2026-09-09 23:59"}, // the first Wednesday after the weekend
+      {"iaru-r1-uhf", 2025, 0, "2025-10-08 23:59"},
+      {"iaru-r1-50-70", 2027, 0, "2027-06-23 23:59"},
+      {"nac-144", 2027, 0, "2027-01-13 23:59"}, // Tuesday the 5th: the Wednesday a week after
+      {"nac-432", 2026, 11, "2026-12-16 23:59"},
+      {"nac-50", 2026, 0, ""},
+      {"vkv-pa", 2026, 0, ""},
+  };
+  for (const auto &row : rows) {
+    const Contest &contest = *FindContest(row.id);
+    const auto due = DeadlineOf(contest, PeriodsIn(contest, row.year).at(row.period));
+    EXPECT_EQ(due ? MinuteText(*due) : "", row.due) << row.id;
   }
 }
 
