@@ -17,16 +17,28 @@ namespace {
 
 constexpr std::size_t kFields = 15;
 
-// Splits into fields (trimmed), reusing fields' storage.
+// A field without the blanks around it (as Trim); most have none.
+std::string_view Trimmed(const char *begin, const char *end) {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+  while (begin != end && blank(*begin))
+    ++begin;
+  while (end != begin && blank(end[-1]))
+    --end;
+  return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+// Splits into fields (trimmed), reusing fields' storage: one pass over the
+// line's bytes, as its fields are short.
 void Split(std::string_view line, std::vector<std::string_view> &fields) {
   fields.clear();
-  for (std::size_t start = 0;;) {
-    const std::size_t end = line.find(';', start);
-    fields.push_back(Trim(line.substr(start, end - start)));
-    if (end == std::string_view::npos)
-      return;
-    start = end + 1;
+  const char *start = line.data(), *const end = line.data() + line.size();
+  for (const char *at = start; at != end; ++at) {
+    if (*at == ';') {
+      fields.push_back(Trimmed(start, at));
+      start = at + 1;
+    }
   }
+  fields.push_back(Trimmed(start, end));
 }
 
 // The field in capitals, in the storage target already has.

@@ -42,7 +42,14 @@ public:
 
   void Line(std::int64_t number, std::string_view raw) {
     const std::string_view text = Trim(raw);
-    const std::string upper = Upper(text.substr(0, 16));
+    // Only a line of brackets or the header is read for its start: a QSO line
+    // in the records costs no copy.
+    char start[16];
+    const bool bracketed = state_ != State::Records || text.starts_with('[');
+    const std::size_t size = bracketed ? std::min(text.size(), sizeof start) : 0;
+    for (std::size_t i = 0; i < size; ++i)
+      start[i] = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 32) : text[i];
+    const std::string_view upper(start, size);
     if (BeyondAscii(raw)) {
       if (beyondAscii_++ == 0)
         firstBeyond_ = number;
@@ -100,7 +107,7 @@ private:
   }
 
   // Before the identifier: a misspelt one, a preamble, blank lines.
-  void Before(std::int64_t number, std::string_view text, const std::string &upper) {
+  void Before(std::int64_t number, std::string_view text, std::string_view upper) {
     if (text.empty()) {
       ++before_;
       return;
@@ -118,7 +125,7 @@ private:
     }
   }
 
-  void Header(std::int64_t number, std::string_view text, const std::string &upper) {
+  void Header(std::int64_t number, std::string_view text, std::string_view upper) {
     RawLog &log = read_.Logs.back();
     if (upper.starts_with("[QSORECORDS")) {
       log.RecordsLine = number;
@@ -140,7 +147,7 @@ private:
     }
   }
 
-  void Records(std::int64_t number, std::string_view raw, std::string_view text, const std::string &upper) {
+  void Records(std::int64_t number, std::string_view raw, std::string_view text, std::string_view upper) {
     RawLog &log = read_.Logs.back();
     if (upper.starts_with("[END")) {
       log.Ended = true;

@@ -2,48 +2,71 @@
 
 #include "conversion/scoring/country_table.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <vector>
 
 namespace velmora {
 namespace {
 
+constexpr std::uint64_t kFnvStart = 14695981039346656037ull, kFnvPrime = 1099511628211ull; // FNV-1a
+
+std::uint64_t HashOn(std::uint64_t hash, char c) { return (hash ^ static_cast<unsigned char>(c)) * kFnvPrime; }
+
+std::uint64_t HashOf(std::string_view key) {
+  std::uint64_t hash = kFnvStart;
+  for (const char c : key)
+    hash = HashOn(hash, c);
+  return hash;
+}
+
 // A table's keys hashed once, at the first lookup: a lookup is then one
-// probe or two, where a search of the sorted table compared 15 keys.
+// probe or two, where a search of the sorted table compared 15 keys. A slot
+// keeps the upper half of its key's hash, so a probe rarely reads a key.
 class KeyIndex {
 public:
   explicit KeyIndex(std::span<const CountryEntry> table) : table_(table), slots_(SlotsFor(table.size())) {
-    for (std::uint32_t i = 0; i < table.size(); ++i)
-      slots_[Probe(table[i].Key())] = i + 1;
+    for (std::uint32_t i = 0; i < table.size(); ++i) {
+      const std::uint64_t hash = HashOf(table[i].Key());
+      slots_[Probe(table[i].Key(), hash)] = {i + 1, static_cast<std::uint32_t>(hash >> 32)};
+    }
   }
-  /// The DXCC number of key; 0 when the table has none.
-  int Find(std::string_view key) const {
-    const std::uint32_t slot = slots_[Probe(key)];
-    return slot == 0 ? 0 : table_[slot - 1].Dxcc;
+  /// The DXCC number of key, whose HashOf is hash; 0 when the table has none.
+  int Find(std::string_view key, std::uint64_t hash) const {
+    const Slot &slot = slots_[Probe(key, hash)];
+    return slot.Index == 0 ? 0 : table_[slot.Index - 1].Dxcc;
   }
 
 private:
+  struct Slot {
+    std::uint32_t Index = 0, Tag = 0; // an entry's index + 1, 0: empty; its hash's upper half
+  };
   static std::size_t SlotsFor(std::size_t entries) {
     std::size_t slots = 1024;
     while (slots < entries * 2)
       slots *= 2;
     return slots;
   }
+  static bool Holds(const CountryEntry &entry, std::string_view key) {
+    constexpr std::size_t most = sizeof entry.Text;
+    return key.size() <= most && key.compare(0, key.size(), entry.Text, key.size()) == 0 &&
+           (key.size() == most || entry.Text[key.size()] == '\0');
+  }
   // The slot that holds key, or the empty one where it would go.
-  std::size_t Probe(std::string_view key) const {
-    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
-    for (const char c : key)
-      hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  std::size_t Probe(std::string_view key, std::uint64_t hash) const {
     const std::size_t mask = slots_.size() - 1;
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-      if (slots_[at] == 0 || table_[slots_[at] - 1].Key() == key)
+      const Slot &slot = slots_[at];
+      if (slot.Index == 0 || (slot.Tag == tag && Holds(table_[slot.Index - 1], key)))
         return at;
     }
   }
 
   std::span<const CountryEntry> table_;
-  std::vector<std::uint32_t> slots_; // an entry's index + 1; 0: empty
+  std::vector<Slot> slots_;
 };
 
 const KeyIndex &ExactCalls() {
@@ -64,7 +87,7 @@ bool IsSuffix(std::string_view part) {
 } // namespace
 
 int DxccOf(std::string_view call) {
-  if (const int exact = ExactCalls().Find(call); exact != 0)
+  if (const int exact = ExactCalls().Find(call, HashOf(call)); exact != 0)
     return exact;
   // Operating suffixes say nothing of the entity; of two parts left, the
   // shorter is where the station is (DL/S50AAA is in DL).
@@ -75,8 +98,14 @@ int DxccOf(std::string_view call) {
     const std::string_view first = rest.substr(0, slash), second = rest.substr(slash + 1);
     rest = first.size() <= second.size() ? first : second;
   }
-  for (std::size_t size = rest.size(); size > 0; --size) {
-    if (const int found = Prefixes().Find(rest.substr(0, size)); found != 0)
+  // The hash of each beginning of rest, in one pass: FNV-1a runs on.
+  std::uint64_t hashes[16];
+  const std::size_t longest = std::min(rest.size(), std::size(hashes) - 1);
+  hashes[0] = kFnvStart;
+  for (std::size_t i = 0; i < longest; ++i)
+    hashes[i + 1] = HashOn(hashes[i], rest[i]);
+  for (std::size_t size = longest; size > 0; --size) {
+    if (const int found = Prefixes().Find(rest.substr(0, size), hashes[size]); found != 0)
       return found;
   }
   return 0;
