@@ -93,6 +93,9 @@ std::string ApplyContest(const Contest &contest, std::optional<int> year, const 
   if (std::none_of(options.Settings.begin(), options.Settings.end(),
                    [](const auto &setting) { return EdiHeader::KeyIndex(setting.first) == EdiHeader::KeyIndex("TName"); }))
     options.Settings.emplace(options.Settings.begin(), "TName", contest.name);
+  else
+    std::cerr << "velmora-cli: --set TName given: it names the log, not " << contest.id << "'s \"" << contest.name
+              << "\"\n";
   return {};
 }
 

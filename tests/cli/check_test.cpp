@@ -132,6 +132,21 @@ TEST(CliContestTest, AContestSetsWhatItsRulesFix) {
                            "(--contest iaru-r1-vhf)\n"),
             std::string::npos)
       << named.out;
+  // What is given still holds over the contest, and is said.
+  const Result overridden = RunCli(dir, {"--to-edi", "--contest", "iaru-r1-vhf", "--scoring", "mgm", "--set",
+                                         "TName=Club evening", "--from", "2026-09-05T13:00", "--to",
+                                         "2026-09-05T17:00", "-o", "given.edi", "sept.adi"});
+  EXPECT_EQ(overridden.status, 0) << overridden.err;
+  EXPECT_EQ(overridden.err.rfind("velmora-cli: --from and --to given: they set the period, not iaru-r1-vhf\n"
+                                 "velmora-cli: --scoring mgm given: iaru-r1-vhf scores by km\n"
+                                 "velmora-cli: --set TName given: it names the log, not iaru-r1-vhf's "
+                                 "\"IARU Region 1 VHF\"\n",
+                                 0),
+            0u)
+      << overridden.err;
+  const std::string given = ReadFile(dir / "given.edi");
+  EXPECT_NE(given.find("TName=Club evening\r\n"), std::string::npos);
+  EXPECT_NE(given.find("[QSORecords;3]"), std::string::npos) << "the given period holds the QSO at 13:00";
   // A contest's bonus for each new large square, and its band multipliers.
   std::string evening = "made by hand <EOH>\n";
   for (const char *band : {"2m", "3cm"}) {
