@@ -182,5 +182,35 @@ TEST(CliContestTest, AContestSetsWhatItsRulesFix) {
       << unknown.err;
 }
 
+// A logbook of a summer: its periods of activity on a contest's days and
+// band are named as that contest in the refusal's list.
+TEST(CliContestTest, ALogbooksPeriodsAreNamedAsTheirContests) {
+  TempDir dir;
+  std::string book = "Logbook export <ADIF_VER:5>3.1.4 <EOH>\n";
+  const auto qso = [&](const std::string &call, const char *date, const char *time, const char *band) {
+    book += "<CALL:" + std::to_string(call.size()) + ">" + call + " <QSO_DATE:8>" + date + " <TIME_ON:4>" + time +
+            " <BAND:" + std::to_string(std::string(band).size()) + ">" + band +
+            " <MODE:3>SSB <GRIDSQUARE:6>JO73AA <STATION_CALLSIGN:6>QY2XYZ <MY_GRIDSQUARE:6>JO62QM <EOR>\n";
+  };
+  qso("QX1AAA", "20260801", "1200", "20m"); // no band of VHF contests
+  qso("QX1VHF", "20260905", "1402", "2m");
+  qso("QX2VHF", "20260905", "2210", "2m");
+  qso("QX3VHF", "20260906", "0300", "2m");
+  qso("QX4VHF", "20260906", "1351", "2m");
+  qso("QX1NAC", "20261103", "1805", "2m"); // the first Tuesday, 19:00 to 23:00 in Norway: 18 to 22 UTC
+  qso("QX2NAC", "20261103", "2055", "2m");
+  qso("QX1DAY", "20261110", "1200", "2m");
+  dir.Write("book.adi", book);
+  const Result refused = RunCli(dir, {"--to-edi", "book.adi"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("velmora-cli: book.adi:   2026-11-10 12:00 to 2026-11-10 12:00 UTC: 144 MHz 1\n"
+                             "velmora-cli: book.adi:   2026-11-03 18:05 to 2026-11-03 20:55 UTC: 144 MHz 2: "
+                             "NAC 144 MHz 2026\n"
+                             "velmora-cli: book.adi:   2026-09-05 14:02 to 2026-09-06 13:51 UTC: 144 MHz 4: "
+                             "IARU Region 1 VHF 2026\n"),
+            std::string::npos)
+      << refused.err;
+}
+
 } // namespace
 } // namespace velmora
