@@ -31,10 +31,15 @@ public:
     for (std::uint32_t i = 0; i < table.size(); ++i) {
       const std::uint64_t hash = HashOf(table[i].Key());
       slots_[Probe(table[i].Key(), hash)] = {i + 1, static_cast<std::uint32_t>(hash >> 32)};
+      present_[Bit(hash) / 64] |= std::uint64_t{1} << (Bit(hash) % 64);
     }
   }
   /// The DXCC number of key, whose HashOf is hash; 0 when the table has none.
   int Find(std::string_view key, std::uint64_t hash) const {
+    // Most keys looked up are none: a bit in a table small enough for the
+    // nearest cache says so without a probe.
+    if ((present_[Bit(hash) / 64] >> (Bit(hash) % 64) & 1) == 0)
+      return 0;
     const Slot &slot = slots_[Probe(key, hash)];
     return slot.Index == 0 ? 0 : table_[slot.Index - 1].Dxcc;
   }
@@ -43,6 +48,8 @@ private:
   struct Slot {
     std::uint32_t Index = 0, Tag = 0; // an entry's index + 1, 0: empty; its hash's upper half
   };
+  static constexpr std::size_t kBits = std::size_t{1} << 18; // 32 KiB
+  static std::size_t Bit(std::uint64_t hash) { return (hash >> 20) & (kBits - 1); }
   static std::size_t SlotsFor(std::size_t entries) {
     std::size_t slots = 1024;
     while (slots < entries * 2)
@@ -67,6 +74,7 @@ private:
 
   std::span<const CountryEntry> table_;
   std::vector<Slot> slots_;
+  std::vector<std::uint64_t> present_ = std::vector<std::uint64_t>(kBits / 64); // a key of each hash's bit
 };
 
 const KeyIndex &ExactCalls() {
