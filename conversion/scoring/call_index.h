@@ -20,11 +20,13 @@ public:
 
 private:
   struct Slot {
-    std::uint32_t Start = 0, Size = 0; // in characters_; Size 0: empty
+    std::uint32_t Start = 0;             // in characters_
+    std::uint16_t Size = 0, Print = 0;   // Size 0: empty; Print: 16 bits of the hash, to skip most compares
     std::int64_t Tag = 0;
   };
   void Grow();
   std::size_t Find(std::string_view call, std::uint64_t hash) const;
+  static std::uint16_t PrintOf(std::uint64_t hash) { return static_cast<std::uint16_t>(hash >> 48); }
 
   std::string characters_;
   std::vector<Slot> slots_;
