@@ -75,6 +75,10 @@ struct QsoRead {
   std::string Call, Locator, Exchange; ///< in capitals; the locator empty where it is none
   std::int64_t ClaimedPoints = 0;
   bool NewExchange = false, NewWwl = false, NewDxcc = false, Duplicate = false;
+  // Set by ScoreCheck::Measure.
+  int Dxcc = 0;
+  std::int64_t Km = -1;                 ///< the rule's distance, as ScoredQso::Km
+  std::int64_t RulePoints[3] = {0, 0, 0}; ///< each rule's points, for the claims' pattern
 };
 
 /// The QSO lines checked one by one.
@@ -129,6 +133,11 @@ private:
 class ScoreCheck {
 public:
   ScoreCheck(const HeaderFacts &facts, const CheckOptions &options, CheckedLog &log);
+  /// What scoring qso needs of it alone: its entity, the rule's distance,
+  /// each rule's points; and a locator far from its entity, as a note into
+  /// log. Changes nothing of this: the lines may be measured side by side.
+  void Measure(QsoRead &qso, PlaceCheck &places, CheckedLog &log) const;
+  /// The next QSO, measured, in time order.
   void Add(const QsoRead &qso);
   /// Every QSO came after the one before: the score holds.
   bool InOrder() const { return inOrder_; }
@@ -153,7 +162,6 @@ private:
   CheckedLog &log_;
   std::optional<RunningScore> running_; // with an own locator to measure from
   ScoredQso scored_;
-  PlaceCheck places_;
   SixHours six_;
   std::int64_t outsideSix_ = 0;
   std::int64_t last_ = 0, added_ = 0;

@@ -133,13 +133,9 @@ void ScoreCheck::Add(const QsoRead &qso) {
   scored_.Call = qso.Call;
   scored_.Locator = qso.Locator;
   scored_.Exchange = qso.Exchange;
-  scored_.Dxcc = DxccOf(qso.Call);
-  if (const auto entity = places_.FarFrom(scored_.Dxcc, qso.Locator))
-    check::Add(log_, Severity::Note, qso.Line, "locator",
-               qso.Locator.substr(0, 4) + " lies more than " + std::to_string(PlaceCheck::kFarKm) + " km from " +
-                   std::string(*entity) + ", the entity of " + qso.Call + ": a wrong call or locator?",
-               "far-locator");
-  running_->Add(scored_, qso.Line);
+  scored_.Dxcc = qso.Dxcc;
+  scored_.Km = qso.Km;
+  running_->AddMeasured(scored_, qso.Line);
   CompareLine(qso);
   CountPattern(qso);
   if (options_.KeepScores)
@@ -148,6 +144,26 @@ void ScoreCheck::Add(const QsoRead &qso) {
   if (running_->BestTag() != bestTag_) {
     bestTag_ = running_->BestTag();
     log_.OdxRecomputed = qso.Call + ";" + qso.Locator + ";" + std::to_string(scored_.Km);
+  }
+}
+
+void ScoreCheck::Measure(QsoRead &qso, PlaceCheck &places, CheckedLog &log) const {
+  qso.Dxcc = DxccOf(qso.Call);
+  if (const auto entity = places.FarFrom(qso.Dxcc, qso.Locator))
+    check::Add(log, Severity::Note, qso.Line, "locator",
+               qso.Locator.substr(0, 4) + " lies more than " + std::to_string(PlaceCheck::kFarKm) + " km from " +
+                   std::string(*entity) + ", the entity of " + qso.Call + ": a wrong call or locator?",
+               "far-locator");
+  if (!running_)
+    return;
+  qso.Km = running_->Measure(qso.Locator);
+  if (qso.Locator.empty() || qso.ClaimedPoints <= 0)
+    return; // no claim for the pattern to explain
+  for (const ScoringRule rule : {ScoringRule::Km, ScoringRule::Mgm, ScoringRule::Squares}) {
+    // The rule's own distance is measured already.
+    qso.RulePoints[static_cast<int>(rule)] = rule == options_.Rule && rule != ScoringRule::Squares
+                                                 ? std::max<std::int64_t>(qso.Km, 0)
+                                                 : running_->Points(rule, qso.Locator);
   }
 }
 
@@ -217,16 +233,9 @@ void ScoreCheck::CountPattern(const QsoRead &qso) {
     return;
   ++counted_;
   own_ += qso.ClaimedPoints == scored_.Points;
-  // The rule's own distance is measured already.
-  const auto measured = [&](ScoringRule rule) {
-    return rule == options_.Rule && rule != ScoringRule::Squares ? std::max<std::int64_t>(scored_.Km, 0)
-                                                                 : running_->Points(rule, qso.Locator);
-  };
-  const std::int64_t points[] = {measured(ScoringRule::Km), measured(ScoringRule::Mgm),
-                                 measured(ScoringRule::Squares)};
   for (std::size_t c = 0; c < candidates_.size(); ++c) {
     const Candidate &candidate = candidates_[c];
-    const std::int64_t p = points[static_cast<int>(candidate.rule)];
+    const std::int64_t p = qso.RulePoints[static_cast<int>(candidate.rule)];
     matches_[c] += p > 0 && qso.ClaimedPoints == (p - (candidate.below ? 1 : 0)) * candidate.times;
   }
 }

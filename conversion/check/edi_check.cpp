@@ -70,6 +70,7 @@ public:
   void Qso(std::int64_t line, std::string_view text) override {
     if (!lines_->Check(line, text, qso_))
       return;
+    score_->Measure(qso_, places_, Logs.back());
     if (keep_)
       kept_.push_back(qso_);
     else
@@ -139,6 +140,7 @@ private:
   bool keep_;
   check::HeaderFacts facts_;
   check::QsoRead qso_;
+  check::PlaceCheck places_;
   std::vector<check::QsoRead> kept_;
   std::optional<check::LineChecker> lines_;
   std::optional<check::ScoreCheck> score_;

@@ -117,12 +117,20 @@ std::int64_t RunningScore::Points(ScoringRule rule, std::string_view locator) co
   return rule == ScoringRule::Mgm ? MgmPoints(locator) : QsoPoints(rule, ownLocator_, locator);
 }
 
+std::int64_t RunningScore::Measure(std::string_view locator) const {
+  return rule_ == ScoringRule::Mgm ? (IsSquare(locator) ? MgmPoints(locator) : -1)
+         : IsSixCharacterLocator(locator) ? Km(fromLocator_, locator)
+                                          : -1;
+}
+
 void RunningScore::Add(ScoredQso &qso, std::int64_t tag) {
+  qso.Km = Measure(qso.Locator);
+  AddMeasured(qso, tag);
+}
+
+void RunningScore::AddMeasured(ScoredQso &qso, std::int64_t tag) {
   qso.Points = 0;
   qso.NewExchange = qso.NewWwl = qso.NewDxcc = false;
-  qso.Km = rule_ == ScoringRule::Mgm ? (IsSquare(qso.Locator) ? MgmPoints(qso.Locator) : -1)
-           : IsSixCharacterLocator(qso.Locator) ? Km(fromLocator_, qso.Locator)
-                                                : -1;
   firstTag_ = worked_.Insert(BaseCall(qso.Call), tag);
   qso.Duplicate = firstTag_ != tag;
   if (qso.Duplicate)
@@ -131,7 +139,8 @@ void RunningScore::Add(ScoredQso &qso, std::int64_t tag) {
     ++score_.NoLocators;
   else if (qso.Locator.size() == 4 && rule_ == ScoringRule::Km)
     ++score_.FourCharacterLocators;
-  qso.Points = (rule_ == ScoringRule::Mgm ? std::max<std::int64_t>(qso.Km, 0) : Points(rule_, qso.Locator)) *
+  // The rule's distance is measured: the km and mgm rules' points are it.
+  qso.Points = (rule_ == ScoringRule::Squares ? Points(rule_, qso.Locator) : std::max<std::int64_t>(qso.Km, 0)) *
                bandMultiplier_;
   if (qso.Points <= 0)
     return;

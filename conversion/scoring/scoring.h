@@ -65,6 +65,10 @@ public:
   RunningScore(std::string_view ownLocator, ScoringRule rule, int bandMultiplier);
   /// Scores the next QSO, tagged (by its index, its line) for BestIndex and FirstTag.
   void Add(ScoredQso &qso, std::int64_t tag);
+  /// The same, its Km set by Measure already (on any thread: Measure changes nothing).
+  void AddMeasured(ScoredQso &qso, std::int64_t tag);
+  /// ScoredQso::Km of a locator by the rule: -1 where the rule measures none.
+  std::int64_t Measure(std::string_view locator) const;
   /// The tag of the first QSO with the base call of the last one added.
   std::int64_t FirstTag() const { return firstTag_; }
   /// The tag of the farthest QSO so far, or -1.
