@@ -102,6 +102,7 @@ void CheckOwnStation(const Header &header, std::int64_t first, CheckedLog &log, 
     Add(log, Severity::Refused, header.LineOf("PCall"), "PCall", Quoted(*call) + ": " + *problem, "own-call");
   } else {
     facts.OwnCall = Upper(Trim(*call));
+    facts.OwnBase = std::string(BaseCall(facts.OwnCall));
   }
   log.Call = call ? std::string(Trim(*call)) : std::string();
   const std::string *locator = header.Value("PWWLo");

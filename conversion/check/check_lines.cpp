@@ -146,7 +146,7 @@ void LineChecker::Fields(QsoRead &qso) {
   UpperInto(fields_[2], qso.Call);
   if (qso.Call.empty())
     Say(Severity::Refused, "call", "no call", "call");
-  else if (!facts_.OwnCall.empty() && BaseCall(qso.Call) == BaseCall(facts_.OwnCall))
+  else if (!facts_.OwnCall.empty() && BaseCall(qso.Call) == facts_.OwnBase)
     Say(Severity::Note, "call", "the own call, " + qso.Call + ", worked", "own-call-worked");
   const std::string_view mode = fields_[3];
   if (!mode.empty() && !Digits(mode, 1))

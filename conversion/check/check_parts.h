@@ -60,7 +60,7 @@ ReadLogs ReadEdiLogs(const std::string &path, LogSink &sink);
 /// The header's keys checked into log, and what the lines need of them.
 struct HeaderFacts {
   std::string OwnLocator; ///< 6 characters in capitals, or empty
-  std::string OwnCall;
+  std::string OwnCall, OwnBase; ///< OwnBase: BaseCall of OwnCall
   std::optional<std::int64_t> FirstDay, LastDay; ///< UTC minutes of each day's start
   std::int64_t SquareBonus = 0, ExchangeBonus = 0, DxccBonus = 0; ///< per new one, as claimed
   bool SixHours = false; ///< PSect names the 6 HOURS section
@@ -168,6 +168,7 @@ private:
   bool inOrder_ = true, fast_ = false;
   std::int64_t recent_[15] = {}; // the last minutes, for the rate
   std::vector<Candidate> candidates_;
+  int candidateOf_[3][11]; // a candidate's index by its rule and multiplier; -1: none
   std::vector<std::int64_t> matches_;
   std::int64_t counted_ = 0, own_ = 0;
   std::int64_t bestTag_ = -1;

@@ -111,9 +111,13 @@ ScoreCheck::ScoreCheck(const HeaderFacts &facts, const CheckOptions &options, Ch
     running_.emplace(facts.OwnLocator, options.Rule, options.BandMultiplier);
   candidates_.push_back({ScoringRule::Km, options.BandMultiplier, true});
   for (ScoringRule rule : {ScoringRule::Km, ScoringRule::Mgm, ScoringRule::Squares}) {
+    candidateOf_[static_cast<int>(rule)][0] = -1;
     for (int k = 1; k <= 10; ++k) {
-      if (rule != options.Rule || k != options.BandMultiplier)
+      candidateOf_[static_cast<int>(rule)][k] = -1;
+      if (rule != options.Rule || k != options.BandMultiplier) {
+        candidateOf_[static_cast<int>(rule)][k] = static_cast<int>(candidates_.size());
         candidates_.push_back({rule, k, false});
+      }
     }
   }
   matches_.assign(candidates_.size(), 0);
@@ -233,11 +237,17 @@ void ScoreCheck::CountPattern(const QsoRead &qso) {
     return;
   ++counted_;
   own_ += qso.ClaimedPoints == scored_.Points;
-  for (std::size_t c = 0; c < candidates_.size(); ++c) {
-    const Candidate &candidate = candidates_[c];
-    const std::int64_t p = qso.RulePoints[static_cast<int>(candidate.rule)];
-    matches_[c] += p > 0 && qso.ClaimedPoints == (p - (candidate.below ? 1 : 0)) * candidate.times;
+  // A rule explains a claim that is its points times 1 to 10: one division a rule.
+  for (int rule = 0; rule < 3; ++rule) {
+    const std::int64_t p = qso.RulePoints[rule];
+    if (p > 0 && qso.ClaimedPoints % p == 0 && qso.ClaimedPoints / p <= 10) {
+      if (const int c = candidateOf_[rule][qso.ClaimedPoints / p]; c >= 0)
+        ++matches_[static_cast<std::size_t>(c)];
+    }
   }
+  const Candidate &below = candidates_[0];
+  const std::int64_t km = qso.RulePoints[static_cast<int>(ScoringRule::Km)];
+  matches_[0] += km > 0 && qso.ClaimedPoints == (km - 1) * below.times;
 }
 
 // The one rule the claims follow where it is not the rule checked by: another

@@ -28,6 +28,8 @@ bool IsSixCharacterLocator(std::string_view locator) {
 } // namespace
 
 std::string_view BaseCall(std::string_view call) {
+  if (call.find('/') == std::string_view::npos)
+    return call; // the one part, as most calls are
   // Of the parts between "/", the one that looks most like a call: with a
   // digit after a letter, the longest; a portable's "P" or a prefix's "DL" is none.
   std::string_view best;
