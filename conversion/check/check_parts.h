@@ -139,6 +139,11 @@ public:
   void Measure(QsoRead &qso, PlaceCheck &places, CheckedLog &log) const;
   /// The next QSO, measured, in time order.
   void Add(const QsoRead &qso);
+  /// A QSO a few ahead of the next, to ready its memory.
+  void Ahead(const QsoRead &qso) const {
+    if (running_)
+      running_->Prefetch(qso.Call);
+  }
   /// Every QSO came after the one before: the score holds.
   bool InOrder() const { return inOrder_; }
   void Finish();

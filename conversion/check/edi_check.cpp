@@ -1,6 +1,7 @@
 #include "conversion/check/edi_check.h"
 
 #include "conversion/check/check_parts.h"
+#include "conversion/check/line_chunks.h"
 #include "conversion/contests/contests.h"
 #include "conversion/contests/six_hours.h"
 #include "conversion/conversion_error.h"
@@ -45,7 +46,7 @@ void Distribute(std::vector<CheckFinding> &findings, std::vector<CheckedLog> &lo
 
 // Each log checked as it is read: its lines one by one, each scored as it
 // comes. A log out of time order is read again, keeping its QSOs to sort.
-class Checker : public check::LogSink {
+class Checker : public check::LogSink, public check::LineChunks::Taker {
 public:
   Checker(const CheckOptions &options, std::string file, bool keep)
       : options_(options), file_(std::move(file)), keep_(keep) {}
@@ -64,19 +65,22 @@ public:
     Logs.back().ExchangeBonusEach = facts_.ExchangeBonus;
     Logs.back().DxccBonusEach = facts_.DxccBonus;
     kept_.clear();
-    lines_.emplace(facts_, options_, Logs.back());
     score_.emplace(facts_, options_, Logs.back());
+    lines_.emplace(facts_, options_, *score_, Logs.back(), *this);
   }
-  void Qso(std::int64_t line, std::string_view text) override {
-    if (!lines_->Check(line, text, qso_))
-      return;
-    score_->Measure(qso_, places_, Logs.back());
+  void Qso(std::int64_t line, std::string_view text) override { lines_->Add(line, text); }
+  void Ahead(const check::QsoRead &qso) override {
+    if (!keep_)
+      score_->Ahead(qso);
+  }
+  void Take(const check::QsoRead &qso) override {
     if (keep_)
-      kept_.push_back(qso_);
+      kept_.push_back(qso);
     else
-      score_->Add(qso_);
+      score_->Add(qso);
   }
   void End(const check::RawLog &raw) override {
+    lines_->Flush();
     check::CheckRecords(raw, Logs.back());
     if (keep_)
       check::ScoreInTimeOrder(kept_, *score_, Logs.back());
@@ -139,10 +143,9 @@ private:
   std::string file_;
   bool keep_;
   check::HeaderFacts facts_;
-  check::QsoRead qso_;
-  check::PlaceCheck places_;
+
   std::vector<check::QsoRead> kept_;
-  std::optional<check::LineChecker> lines_;
+  std::optional<check::LineChunks> lines_;
   std::optional<check::ScoreCheck> score_;
 };
 

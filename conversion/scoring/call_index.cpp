@@ -34,6 +34,16 @@ void CallIndex::Grow() {
   }
 }
 
+void CallIndex::Prefetch(std::string_view call) const {
+  if (slots_.empty())
+    return;
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(&slots_[Hash(call.empty() ? std::string_view(" ") : call.substr(0, 65535)) & (slots_.size() - 1)]);
+#else
+  (void)call;
+#endif
+}
+
 std::int64_t CallIndex::Insert(std::string_view call, std::int64_t tag) {
   if ((size_ + 1) * 2 > slots_.size())
     Grow();

@@ -17,6 +17,9 @@ public:
   /// The tag of call's first insertion; tag itself when call is new.
   std::int64_t Insert(std::string_view call, std::int64_t tag);
   std::size_t Size() const { return size_; }
+  /// Asks the processor for call's slot ahead of its Insert: in a log of many
+  /// calls the table is larger than the caches, and the wait is for memory.
+  void Prefetch(std::string_view call) const;
 
 private:
   struct Slot {

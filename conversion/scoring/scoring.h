@@ -67,6 +67,8 @@ public:
   void Add(ScoredQso &qso, std::int64_t tag);
   /// The same, its Km set by Measure already (on any thread: Measure changes nothing).
   void AddMeasured(ScoredQso &qso, std::int64_t tag);
+  /// Readies the memory a QSO of call will need, a few QSOs ahead of its Add.
+  void Prefetch(std::string_view call) const { worked_.Prefetch(BaseCall(call)); }
   /// ScoredQso::Km of a locator by the rule: -1 where the rule measures none.
   std::int64_t Measure(std::string_view locator) const;
   /// The tag of the first QSO with the base call of the last one added.
