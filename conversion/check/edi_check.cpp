@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 
 namespace velmora {
@@ -65,10 +66,12 @@ public:
     Logs.back().ExchangeBonusEach = facts_.ExchangeBonus;
     Logs.back().DxccBonusEach = facts_.DxccBonus;
     kept_.clear();
-    score_.emplace(facts_, options_, Logs.back());
+    found_ = ClaimsOf(Logs.back());
+    score_.emplace(facts_, options_, found_);
     lines_.emplace(facts_, options_, *score_, Logs.back(), *this);
   }
   void Qso(std::int64_t line, std::string_view text) override { lines_->Add(line, text); }
+  // On the scoring thread: only kept_, score_ and found_.
   void Ahead(const check::QsoRead &qso) override {
     if (!keep_)
       score_->Ahead(qso);
@@ -80,18 +83,37 @@ public:
       score_->Add(qso);
   }
   void End(const check::RawLog &raw) override {
-    lines_->Flush();
-    check::CheckRecords(raw, Logs.back());
+    lines_->Finish();
     if (keep_)
-      check::ScoreInTimeOrder(kept_, *score_, Logs.back());
+      check::ScoreInTimeOrder(kept_, *score_, found_);
     else
       score_->Finish();
     InOrder = InOrder && score_->InOrder();
+    Merge(Logs.back());
+    check::CheckRecords(raw, Logs.back());
     lines_.reset();
     score_.reset();
   }
 
 private:
+  // What the scoring compares with: the claims.
+  static CheckedLog ClaimsOf(const CheckedLog &log) {
+    CheckedLog claims;
+    claims.Claimed = log.Claimed;
+    claims.OdxClaimed = log.OdxClaimed;
+    return claims;
+  }
+  // What the scoring found, after what the reading did.
+  void Merge(CheckedLog &log) {
+    log.Rule = found_.Rule;
+    log.Findings.insert(log.Findings.end(), std::make_move_iterator(found_.Findings.begin()),
+                        std::make_move_iterator(found_.Findings.end()));
+    log.Scores.insert(log.Scores.end(), found_.Scores.begin(), found_.Scores.end());
+    log.Recomputed = found_.Recomputed;
+    log.OdxRecomputed = found_.OdxRecomputed;
+    log.UnknownEntities = found_.UnknownEntities;
+  }
+
   // The contest whose days and band the log's TDate and PBand fit, named once.
   void NameTheContest(CheckedLog &log) const {
     if (!facts_.FirstDay || log.Band.empty())
@@ -145,8 +167,9 @@ private:
   check::HeaderFacts facts_;
 
   std::vector<check::QsoRead> kept_;
-  std::optional<check::LineChunks> lines_;
+  CheckedLog found_; // the scoring's findings and totals, kept apart while the lines are read
   std::optional<check::ScoreCheck> score_;
+  std::optional<check::LineChunks> lines_; // after score_: ended first
 };
 
 void Order(std::vector<CheckFinding> &findings) {
