@@ -24,6 +24,33 @@ LineChunks::LineChunks(const HeaderFacts &facts, const CheckOptions &options, co
 
 LineChunks::~LineChunks() { StopThreads(); }
 
+void LineChunks::Add(std::int64_t line, std::string_view text) {
+  Chunk &chunk = chunks_[filling_];
+  chunk.lines.push_back({line, chunk.text.size(), text.size()});
+  chunk.text.append(text);
+  if (chunk.lines.size() == kChunk)
+    Flush();
+}
+
+// The threads, once a log proves long enough to need them.
+bool LineChunks::Threads() {
+  if (threadsTried_)
+    return threads_;
+  threadsTried_ = true;
+  if (Cores() < 2)
+    return false;
+  try {
+    scorer_ = std::thread(&LineChunks::Score, this);
+    for (std::size_t part = 0; part < Cores(); ++part)
+      workers_.emplace_back(&LineChunks::Work, this, part);
+  } catch (const std::system_error &) {
+    StopThreads(); // no threads to spare: all here
+    return false;
+  }
+  threads_ = true;
+  return true;
+}
+
 void LineChunks::StopThreads() {
   {
     const std::lock_guard lock(mutex_);
@@ -40,23 +67,20 @@ void LineChunks::StopThreads() {
   for (std::thread &worker : workers_)
     worker.join();
   workers_.clear();
+  threads_ = false;
 }
 
-void LineChunks::Add(std::int64_t line, std::string_view text) {
-  lines_.push_back({line, text_.size(), text.size()});
-  text_.append(text);
-  if (lines_.size() == kChunk)
-    Flush();
-}
-
-void LineChunks::Check(Part &part, std::size_t from, std::size_t to) {
+void LineChunks::Check(Chunk &chunk, std::size_t index) {
+  Part &part = *chunk.parts[index];
+  const std::size_t from = chunk.lines.size() * index / chunk.count;
+  const std::size_t to = chunk.lines.size() * (index + 1) / chunk.count;
   part.scoring = 0;
   if (part.qsos.size() < to - from)
     part.qsos.resize(to - from);
   for (std::size_t i = from; i < to; ++i) {
     QsoRead &qso = part.qsos[part.scoring];
-    const Line &line = lines_[i];
-    if (!part.lines.Check(line.number, std::string_view(text_).substr(line.start, line.size), qso))
+    const Line &line = chunk.lines[i];
+    if (!part.lines.Check(line.number, std::string_view(chunk.text).substr(line.start, line.size), qso))
       continue;
     measures_.Measure(qso, part.places, part.found);
     ++part.scoring;
@@ -66,18 +90,18 @@ void LineChunks::Check(Part &part, std::size_t from, std::size_t to) {
 void LineChunks::Work(std::size_t part) {
   std::size_t seen = 0;
   for (;;) {
-    Set *set = nullptr;
+    Chunk *chunk = nullptr;
     {
       std::unique_lock lock(workMutex_);
       workChanged_.wait(lock, [&] { return stop_ || generation_ != seen; });
       if (stop_)
         return;
       seen = generation_;
-      set = part < work_->count ? work_ : nullptr;
+      chunk = part < work_->count ? work_ : nullptr;
     }
-    if (set == nullptr)
+    if (chunk == nullptr)
       continue;
-    Check(*set->parts[part], lines_.size() * part / set->count, lines_.size() * (part + 1) / set->count);
+    Check(*chunk, part);
     {
       const std::lock_guard lock(workMutex_);
       --pending_;
@@ -86,60 +110,67 @@ void LineChunks::Work(std::size_t part) {
   }
 }
 
-void LineChunks::CheckSideBySide(Set &set) {
-  set.count = std::clamp<std::size_t>(lines_.size() / kPartLines, 1, Cores());
-  while (set.parts.size() < set.count)
-    set.parts.push_back(std::make_unique<Part>(facts_, options_));
-  while (workers_.size() + 1 < set.count) {
-    try {
-      workers_.emplace_back(&LineChunks::Work, this, workers_.size() + 1);
-    } catch (const std::system_error &) {
-      break; // no thread to spare: the parts left are checked here
-    }
+// The chunk's parts to the threads, or checked here where there are none.
+void LineChunks::Start(std::size_t index) {
+  Chunk &chunk = chunks_[index];
+  chunk.count = std::clamp<std::size_t>(chunk.lines.size() / kPartLines, 1, Cores());
+  while (chunk.parts.size() < chunk.count)
+    chunk.parts.push_back(std::make_unique<Part>(facts_, options_));
+  checking_ = index;
+  if (!threads_) {
+    for (std::size_t part = 0; part < chunk.count; ++part)
+      Check(chunk, part);
+    return;
   }
-  const std::size_t helped = std::min(workers_.size() + 1, set.count);
-  if (helped > 1) {
-    {
-      const std::lock_guard lock(workMutex_);
-      work_ = &set;
-      pending_ = helped - 1;
-      ++generation_;
-    }
-    workChanged_.notify_all();
+  {
+    const std::lock_guard lock(workMutex_);
+    work_ = &chunk;
+    pending_ = chunk.count;
+    ++generation_;
   }
-  const auto from = [&](std::size_t part) { return lines_.size() * part / set.count; };
-  Check(*set.parts[0], 0, from(1));
-  for (std::size_t p = helped; p < set.count; ++p)
-    Check(*set.parts[p], from(p), from(p + 1));
-  std::unique_lock lock(workMutex_);
-  workChanged_.wait(lock, [this] { return pending_ == 0; });
+  workChanged_.notify_all();
 }
 
-void LineChunks::Flush() {
-  Set &set = sets_[current_];
+// The chunk being checked, once checked: its findings in the file's order
+// (the scores' follow them, apart), and its QSOs to the scoring.
+void LineChunks::Checked() {
+  if (!checking_)
+    return;
   {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&set] { return !set.taking; });
+    std::unique_lock lock(workMutex_);
+    workChanged_.wait(lock, [this] { return pending_ == 0; });
   }
-  CheckSideBySide(set);
-  // The lines' findings in the file's order; the scores' follow them, apart.
-  for (std::size_t p = 0; p < set.count; ++p) {
-    CheckedLog &found = set.parts[p]->found;
+  Chunk &chunk = chunks_[*checking_];
+  for (std::size_t p = 0; p < chunk.count; ++p) {
+    CheckedLog &found = chunk.parts[p]->found;
     log_.Findings.insert(log_.Findings.end(), std::make_move_iterator(found.Findings.begin()),
                          std::make_move_iterator(found.Findings.end()));
     log_.Scores.insert(log_.Scores.end(), found.Scores.begin(), found.Scores.end());
     found.Findings.clear();
     found.Scores.clear();
   }
-  Hand(current_);
-  current_ = (current_ + 1) % kSets;
-  lines_.clear();
-  text_.clear();
+  Hand(*checking_);
+  checking_.reset();
 }
 
-void LineChunks::Take(const Set &set) {
-  for (std::size_t p = 0; p < set.count; ++p) {
-    const Part &part = *set.parts[p];
+void LineChunks::Flush() {
+  if (chunks_[filling_].lines.size() == kChunk)
+    Threads();
+  Checked();
+  Start(filling_);
+  filling_ = (filling_ + 1) % kSets;
+  Chunk &next = chunks_[filling_];
+  {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&next] { return !next.taking; });
+  }
+  next.lines.clear();
+  next.text.clear();
+}
+
+void LineChunks::Take(const Chunk &chunk) {
+  for (std::size_t p = 0; p < chunk.count; ++p) {
+    const Part &part = *chunk.parts[p];
     for (std::size_t q = 0; q < part.scoring; ++q) {
       if (q + kAhead < part.scoring)
         taker_.Ahead(part.qsos[q + kAhead]);
@@ -148,50 +179,43 @@ void LineChunks::Take(const Set &set) {
   }
 }
 
-// A chunk checked goes to the scoring thread; a short log, or one core,
-// scores here.
-void LineChunks::Hand(std::size_t set) {
-  if (!scorer_.joinable() && lines_.size() == kChunk && Cores() > 1) {
-    try {
-      scorer_ = std::thread(&LineChunks::Score, this);
-    } catch (const std::system_error &) {
-    }
-  }
-  if (!scorer_.joinable()) {
-    Take(sets_[set]);
+void LineChunks::Hand(std::size_t index) {
+  if (!threads_) {
+    Take(chunks_[index]);
     return;
   }
   {
     const std::lock_guard lock(mutex_);
-    sets_[set].taking = true;
-    handed_.push_back(set);
+    chunks_[index].taking = true;
+    handed_.push_back(index);
   }
   changed_.notify_all();
 }
 
 void LineChunks::Score() {
   for (;;) {
-    std::size_t set = 0;
+    std::size_t index = 0;
     {
       std::unique_lock lock(mutex_);
       changed_.wait(lock, [this] { return !handed_.empty() || done_; });
       if (handed_.empty())
         return;
-      set = handed_.front();
+      index = handed_.front();
     }
-    Take(sets_[set]);
+    Take(chunks_[index]);
     {
       const std::lock_guard lock(mutex_);
       handed_.pop_front();
-      sets_[set].taking = false;
+      chunks_[index].taking = false;
     }
     changed_.notify_all();
   }
 }
 
 void LineChunks::Finish() {
-  if (!lines_.empty())
+  if (!chunks_[filling_].lines.empty())
     Flush();
+  Checked();
   StopThreads();
 }
 

@@ -1,11 +1,11 @@
 #ifndef VELMORA_CONVERSION_CHECK_LINE_CHUNKS_H
 #define VELMORA_CONVERSION_CHECK_LINE_CHUNKS_H
 
-// A log's QSO lines checked a chunk at a time: the lines of a chunk side by
-// side on the cores (their checks, and what their scores need of them
-// alone), then each QSO that scores handed on in the file's order, on a
-// thread of its own while the next chunk is read. Two chunks' memory is all
-// a log takes.
+// A log's QSO lines checked a chunk at a time, each stage on threads of its
+// own: while the file's next chunk is read, the chunk before is checked in
+// parts side by side (its lines, and what their scores need of them alone),
+// and the one before that scored, its QSOs in the file's order. A few
+// chunks' memory is all a log takes; a short log is checked on this thread.
 
 #include "conversion/check/check_parts.h"
 
@@ -40,10 +40,10 @@ public:
   void Finish();
 
 private:
-  static constexpr std::size_t kChunk = 32768, kPartLines = 4096, kAhead = 8, kSets = 2;
+  static constexpr std::size_t kChunk = 16384, kPartLines = 2048, kAhead = 8, kSets = 3;
   struct Line {
     std::int64_t number;
-    std::size_t start, size; // in text_
+    std::size_t start, size; // in its chunk's text
   };
   struct Part {
     Part(const HeaderFacts &facts, const CheckOptions &options) : lines(facts, options, found) {}
@@ -53,18 +53,22 @@ private:
     std::vector<QsoRead> qsos; // the part's QSOs that score, storage reused
     std::size_t scoring = 0;
   };
-  struct Set { // the parts of one chunk
+  struct Chunk {
+    std::string text;
+    std::vector<Line> lines;
     std::vector<std::unique_ptr<Part>> parts;
-    std::size_t count = 0;
-    bool taking = false; // handed to the scoring thread, not yet taken
+    std::size_t count = 0;  // parts in use
+    bool taking = false;    // handed to the scoring thread, not yet taken
   };
   void Flush();
-  void Check(Part &part, std::size_t from, std::size_t to);
-  void CheckSideBySide(Set &set);
-  void Take(const Set &set);
-  void Hand(std::size_t set);
+  void Check(Chunk &chunk, std::size_t part);
+  void Start(std::size_t chunk);
+  void Checked();
+  void Take(const Chunk &chunk);
+  void Hand(std::size_t chunk);
   void Score();
   void Work(std::size_t part);
+  bool Threads();
   void StopThreads();
 
   const HeaderFacts &facts_;
@@ -72,22 +76,22 @@ private:
   const ScoreCheck &measures_;
   CheckedLog &log_;
   Taker &taker_;
-  std::string text_;
-  std::vector<Line> lines_;
-  Set sets_[kSets];
-  std::size_t current_ = 0;
+  Chunk chunks_[kSets];
+  std::size_t filling_ = 0;
+  std::optional<std::size_t> checking_; // the chunk the parts' threads have
+  // The scoring thread, and the chunks handed to it.
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::size_t> handed_;
   bool done_ = false;
-  std::thread scorer_; // started by the first full chunk
-  // The threads that check a chunk's parts beside this one, each its part.
+  std::thread scorer_;
+  // The threads that check a chunk's parts, a part each.
   std::vector<std::thread> workers_;
   std::mutex workMutex_;
   std::condition_variable workChanged_;
-  Set *work_ = nullptr;
+  Chunk *work_ = nullptr;
   std::size_t generation_ = 0, pending_ = 0;
-  bool stop_ = false;
+  bool stop_ = false, threads_ = false, threadsTried_ = false;
 };
 
 } // namespace velmora::check
