@@ -7,12 +7,14 @@
 namespace velmora::check {
 namespace {
 
-// Threads to spare: none in the page's module, which runs none.
+// Threads to spare: none in the page's module, which runs none. Past four
+// parts a chunk the reading is the bound and more threads only cost
+// (measured: 8 parts took longer than 4).
 std::size_t Cores() {
 #ifdef __EMSCRIPTEN__
   return 1;
 #else
-  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
 #endif
 }
 
