@@ -194,6 +194,7 @@ void ReadClaims(const Header &header, CheckedLog &log, HeaderFacts &facts) {
   claimed.DxccBonus = field("CDXCB", 0);
   claimed.Total = field("CToSc", 0);
   facts.SquareBonus = field("CWWLs", 1).value_or(0);
+  facts.SquareMultiplier = field("CWWLs", 2);
   facts.ExchangeBonus = field("CExcs", 1).value_or(0);
   facts.DxccBonus = field("CDXCs", 1).value_or(0);
   if (const std::string *odx = header.Value("CODXC"))

@@ -213,6 +213,9 @@ void CheckRecords(const RawLog &raw, CheckedLog &log) {
             (log.QsoLines == 1 ? " QSO line" : " QSO lines"),
         "records");
   }
+  if (!raw.Remarked && raw.RecordsLine != 0)
+    Add(log, Severity::Note, raw.RecordsLine, "line",
+        "no [Remarks] line before the QSOs: the format has one, robots read the log without", "remarks");
   if (!raw.Ended)
     Add(log, Severity::Note, raw.QsoLines == 0 ? raw.RecordsLine : raw.LastQsoLine, "line",
         "no [END; line after the QSOs: robots read to the end of the file", "end");

@@ -36,7 +36,8 @@ struct RawLog {
   std::int64_t RecordsLine = 0; ///< 0: no [QSORecords line
   std::string RecordsText;
   std::int64_t QsoLines = 0, LastQsoLine = 0;
-  bool Ended = false; ///< an [END; line came
+  bool Ended = false;    ///< an [END; line came
+  bool Remarked = false; ///< a [Remarks] line came
 };
 
 /// What reading a file hands on as it goes, a QSO line at a time.
@@ -63,6 +64,7 @@ struct HeaderFacts {
   std::string OwnCall, OwnBase; ///< OwnBase: BaseCall of OwnCall
   std::optional<std::int64_t> FirstDay, LastDay; ///< UTC minutes of each day's start
   std::int64_t SquareBonus = 0, ExchangeBonus = 0, DxccBonus = 0; ///< per new one, as claimed
+  std::optional<std::int64_t> SquareMultiplier;                     ///< CWWLs's third field
   bool SixHours = false; ///< PSect names the 6 HOURS section
   std::string Section;   ///< PSect, trimmed
 };

@@ -147,6 +147,7 @@ private:
       headed_ = true;
     } else if (upper.starts_with("[REMARKS")) {
       state_ = State::Remarks;
+      log.Remarked = true;
     } else if (state_ == State::Header && !text.empty()) {
       const std::size_t equals = text.find('=');
       if (equals == std::string_view::npos)

@@ -39,6 +39,8 @@ void CompareTotals(CheckedLog &log, bool unknownEntities) {
     const auto &claimed = log.Claimed.*total, &recomputed = log.Recomputed.*total;
     // With calls the country file does not know, more entities may be right.
     const bool entities = total == &CheckTotals::Dxccs || total == &CheckTotals::DxccBonus;
+    // The squares rule has no bonus a square: a claimed one is said, not cut.
+    const bool squareBonus = total == &CheckTotals::SquareBonus && log.Rule == ScoringRule::Squares;
     if (!claimed)
       Add(log, Severity::Note, 0, key, std::string("no ") + what + " claimed: robots count them", "claim-missing");
     else if (recomputed && *claimed != *recomputed && entities && unknownEntities && *claimed > *recomputed)
@@ -47,7 +49,7 @@ void CompareTotals(CheckedLog &log, bool unknownEntities) {
               " by the country file, which knows not every call of the log",
           "total");
     else if (recomputed && *claimed != *recomputed)
-      Add(log, Severity::Points, 0, key,
+      Add(log, squareBonus ? Severity::Note : Severity::Points, 0, key,
           std::string("claims ") + std::to_string(*claimed) + " " + what + ", the log holds " +
               std::to_string(*recomputed),
           "total");

@@ -62,6 +62,7 @@ public:
       NameTheContest(Logs.back());
     if (const Contest *contest = FindContest(options_.ContestPreset))
       AgainstTheContest(*contest, Logs.back());
+    SquaresHaveNoBonus(Logs.back());
     Logs.back().SquareBonusEach = facts_.SquareBonus;
     Logs.back().ExchangeBonusEach = facts_.ExchangeBonus;
     Logs.back().DxccBonusEach = facts_.DxccBonus;
@@ -130,6 +131,20 @@ private:
     log.Findings.push_back(std::move(finding));
   }
 
+  // The squares rule multiplies by the squares: a bonus for each, or a
+  // multiplier in CWWLs, is a program's habit robots pass over (a note).
+  void SquaresHaveNoBonus(CheckedLog &log) {
+    if (options_.Rule != ScoringRule::Squares)
+      return;
+    if (facts_.SquareBonus != 0 || facts_.SquareMultiplier.value_or(1) != 1)
+      check::Add(log, Severity::Note, 0, "CWWLs",
+                 "gives " + std::to_string(facts_.SquareBonus) + " points for each new large square and a multiplier of " +
+                     std::to_string(facts_.SquareMultiplier.value_or(1)) +
+                     ": the squares rule has neither, and robots read the count alone",
+                 "squares-bonus");
+    facts_.SquareBonus = 0;
+  }
+
   // The contest's bands, sections and bonus for each new large square.
   void AgainstTheContest(const Contest &contest, CheckedLog &log) {
     const auto listed = [](std::span<const char *const> texts) {
@@ -153,7 +168,7 @@ private:
                      listed(contest.sections) + ")",
                  "contest-section");
     const std::int64_t bonus = options_.Rule == ScoringRule::Squares ? 0 : contest.squareBonus;
-    if (facts_.SquareBonus != bonus)
+    if (facts_.SquareBonus != bonus && options_.Rule != ScoringRule::Squares)
       check::Add(log, Severity::Note, 0, "CWWLs",
                  "claims " + std::to_string(facts_.SquareBonus) + " points for each new large square, " +
                      contest.name + " gives " + std::to_string(bonus),

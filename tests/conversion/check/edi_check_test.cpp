@@ -110,6 +110,12 @@ TEST(EdiCheck, PlantedFaultsAreFoundWhereTheyAre) {
        Severity::Note},
       {"a call far from its locator (the Canaries in JO73)",
        [&](auto t) { return Replaced(t, "QX1ABC/P;1;", "EA8ABC/P;1;"); }, kFirstQso, "locator", Severity::Note},
+      {"no [Remarks]",
+       [](auto t) {
+         return Replaced(t, "[Remarks]\r\nA made-up log for trying VELMORA: every call sign in it is fictional.\r\n",
+                         "");
+       },
+       38, "line", Severity::Note},
       {"a line beyond 75 characters",
        [&](auto t) { return Replaced(t, "010;ABC;JO73AA", "010;" + std::string(30, 'X') + ";JO73AA"); }, kFirstQso,
        "line", Severity::Note},
@@ -191,6 +197,18 @@ TEST(EdiCheck, TheRuleTheClaimsFollowIsNamedOnce) {
     }
     EXPECT_EQ(patterns, 1u) << Listed(log);
   }
+}
+
+// A squares log whose program writes a bonus and a multiplier into CWWLs
+// (and claims the bonus) still passes: robots read the count alone.
+TEST(EdiCheck, ASquaresLogsBonusIsANote) {
+  TempDir dir;
+  std::string text = ReadFile(VELMORA_SOURCE_DIR "/examples/contest-expected-squares.edi");
+  text = Replaced(Replaced(text, "CWWLs=9;0;1", "CWWLs=9;2;3"), "CWWLB=0", "CWWLB=18");
+  const CheckedLog log = Checked(dir, text, {ScoringRule::Squares, true, 2, {}, {}});
+  EXPECT_TRUE(log.Passes()) << Listed(log);
+  EXPECT_TRUE(Found(log, 0, "CWWLs", Severity::Note)) << Listed(log);
+  EXPECT_TRUE(Found(log, 0, "CWWLB", Severity::Note)) << Listed(log);
 }
 
 // Every log the way back writes checks with nothing refused and its score standing.
