@@ -13,7 +13,11 @@ const char *ExampleOf(std::string_view key) {
 // The ADIF field that gives the own station's key.
 const char *AdifFieldOf(std::string_view key) { return key == "PCall" ? "STATION_CALLSIGN" : "MY_GRIDSQUARE"; }
 
-std::string SetKey(const std::string &key) { return "--set " + key + "=" + ExampleOf(key); }
+// example: a value that fits the contest; else one that fits most.
+std::string SetKey(const std::string &key, const std::string &example = {}) {
+  const std::string value = example.empty() ? ExampleOf(key) : example;
+  return "--set " + key + "=" + (value.find(' ') == std::string::npos ? value : "\"" + value + "\"");
+}
 
 } // namespace
 
@@ -25,7 +29,7 @@ std::string CliNote(const EdiNote &note) {
   case Advice::ScoreMgm:
     return text + " (--scoring mgm scores them)";
   case Advice::GiveKey:
-    return text + "; give it with " + SetKey(note.Key);
+    return text + "; give it with " + SetKey(note.Key, note.Example);
   default:
     return text;
   }

@@ -38,6 +38,7 @@ struct EdiNote {
   Advice Hint = Advice::None;
   std::string Key;          ///< GiveKey, MendKey, a typed value's note: the EDI key
   bool Typed = false;       ///< Text is about a value the user set (KEY=VALUE first)
+  std::string Example;      ///< GiveKey: a value that fits the contest, where one is known
   std::size_t Log = kNoLog; ///< into the result's Logs; kNoLog: the run's as a whole
   bool operator==(const EdiNote &) const = default;
 };

@@ -182,10 +182,20 @@ void Claim(EdiHeader &header, const LogLines &log, int bandMultiplier, int squar
 
 // Keys robots ask for and a log may lack: said, not refused, as some
 // contests do not ask for them.
-void NoteRobotKeys(const EdiHeader &header, Notes &notes) {
+void NoteRobotKeys(const EdiHeader &header, const Contest *contest, Notes &notes) {
   for (const char *key : {"PSect", "TName"}) {
-    if (header[key].empty())
-      notes.Once({std::string(key) + " is empty: contest robots refuse a log without it", Advice::GiveKey, key});
+    if (!header[key].empty())
+      continue;
+    EdiNote note(std::string(key) + " is empty: contest robots refuse a log without it", Advice::GiveKey, key);
+    // The contest's own sections, where it is known.
+    if (std::string_view(key) == "PSect" && contest && !contest->sections.empty()) {
+      std::string sections;
+      for (const char *section : contest->sections)
+        sections += (sections.empty() ? "" : ", ") + std::string(section);
+      note.Text += " (" + std::string(contest->name) + ": " + sections + ")";
+      note.Example = contest->sections[0];
+    }
+    notes.Once(std::move(note));
   }
 }
 
@@ -290,7 +300,7 @@ bool PlanEdiLogs(const SelectionRead &read, const HeaderBase &base, const EdiRun
     if (!base.TemplateBand.empty() && Adif3BandFor(base.TemplateBand) != group.band)
       notes.Once({"the template's PBand=" + base.TemplateBand + " replaced by " + edi});
     header["PBand"] = edi;
-    NoteRobotKeys(header, notes);
+    NoteRobotKeys(header, FindContest(options.ContestPreset), notes);
 
     const Contest *preset = FindContest(options.ContestPreset);
     const int multiplier =

@@ -156,7 +156,12 @@ TEST(CliContestTest, AContestSetsWhatItsRulesFix) {
                  " <MODE:2>CW <GRIDSQUARE:6>JO73AA <STATION_CALLSIGN:6>QY2XYZ <MY_GRIDSQUARE:6>JO62QM <EOR>\n";
   }
   dir.Write("evening.adi", evening);
-  ASSERT_EQ(RunCli(dir, {"--to-edi", "--contest", "nac-144", "evening.adi"}).status, 0);
+  const Result nacRun = RunCli(dir, {"--to-edi", "--contest", "nac-144", "evening.adi"});
+  ASSERT_EQ(nacRun.status, 0);
+  EXPECT_NE(nacRun.err.find("PSect is empty: contest robots refuse a log without it (NAC 144 MHz: S, E); give it "
+                            "with --set PSect=S\n"),
+            std::string::npos)
+      << "the contest's sections" << nacRun.err;
   const std::string nac = ReadFile(dir / "QY2XYZ_144MHz_20270105.edi");
   EXPECT_NE(nac.find("CWWLs=1;500;1\r\nCWWLB=500\r\n"), std::string::npos) << nac;
   EXPECT_NE(nac.find("CToSc=644\r\n"), std::string::npos) << "72 points a QSO and 500 for JO73" << nac;
