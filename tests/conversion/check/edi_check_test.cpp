@@ -253,7 +253,7 @@ TEST(EdiCheck, TheSixHourSectionScoresAlikeBothWays) {
   options.SourceFile = dir.Write("six.adi", Adif(records));
   options.Latest = true;
   options.Settings = {{"PSect", "6 HOURS"}};
-  options.Folder = dir.path();
+  options.Folder = dir.path().string();
   const EdiRunResult result = RunEdiConversion(options);
   ASSERT_EQ(result.What, EdiRunResult::Outcome::Written) << result.Message;
   ASSERT_EQ(result.Logs.size(), 1u);
