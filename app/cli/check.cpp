@@ -6,19 +6,13 @@
 #include "conversion/to_edi/qso_selection.h"
 #include "conversion/platform/file_system.h"
 #include "conversion/text/json_text.h"
+#include "ui/form/check_report.h"
 
 #include <iostream>
-#include <map>
 #include <tuple>
 
 namespace velmora {
 namespace {
-
-constexpr std::size_t kFoldAfter = 10;
-
-const char *RuleName(ScoringRule rule) {
-  return rule == ScoringRule::Km ? "km" : rule == ScoringRule::Mgm ? "mgm" : "squares";
-}
 
 // The advice in the command line's words.
 std::string AdviceWords(const CheckFinding &finding) {
@@ -41,41 +35,17 @@ std::string AdviceWords(const CheckFinding &finding) {
   return {};
 }
 
-// The severity as the report says it.
-const char *SeverityWord(Severity level) {
-  return level == Severity::Refused ? "refused" : level == Severity::Points ? "costs points" : "note";
-}
-
-std::string Counted(std::int64_t n, const char *one, const char *many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-std::string Total(const std::optional<std::int64_t> &value) { return value ? std::to_string(*value) : "-"; }
-
+// The summary, the totals side by side and the best DX, a line each.
 void Summary(std::string &text, const std::string &name, const CheckedLog &log) {
-  const std::int64_t refused = log.Count(Severity::Refused), points = log.Count(Severity::Points),
-                     notes = log.Count(Severity::Note);
-  text += name + ": " + (log.Call.empty() ? "(no call)" : log.Call) + " on " +
-          (log.Band.empty() ? "(no band)" : log.Band) + ", " + Counted(log.QsoLines, "QSO line", "QSO lines") +
-          ", by the " + RuleName(log.Rule) + " rule: " +
-          (refused + points == 0 ? "nothing refused, the score stands"
-                                 : Counted(refused, "refused", "refused") + ", " +
-                                       Counted(points, "costing points", "costing points")) +
-          (notes > 0 ? " (" + Counted(notes, "note", "notes") + ")" : "") + "\n";
-  const struct {
-    const char *what;
-    std::optional<std::int64_t> CheckTotals::*total;
-  } totals[] = {{"QSOs", &CheckTotals::Qsos},          {"points", &CheckTotals::Points},
-                {"large squares", &CheckTotals::Squares}, {"exchanges", &CheckTotals::Exchanges},
-                {"DXCC entities", &CheckTotals::Dxccs}, {"total", &CheckTotals::Total}};
-  std::string line;
-  for (const auto &[what, total] : totals)
-    line += (line.empty() ? "" : ", ") + std::string(what) + " " + Total(log.Claimed.*total) + " / " +
-            Total(log.Recomputed.*total);
-  text += name + ":   claimed / recomputed: " + line + "\n";
-  if (!log.OdxClaimed.empty() || !log.OdxRecomputed.empty())
-    text += name + ":   best DX " + (log.OdxClaimed.empty() ? "-" : log.OdxClaimed) + " / " +
-            (log.OdxRecomputed.empty() ? "-" : log.OdxRecomputed) + "\n";
+  text += name + ": " + form::CheckSummary(log) + "\n";
+  std::string line, odx;
+  for (const form::TotalRow &row : form::TotalRows(log)) {
+    if (std::string_view(row.what) == "best DX")
+      odx = name + ":   best DX " + row.claimed + " / " + row.recomputed + "\n";
+    else
+      line += (line.empty() ? "" : ", ") + std::string(row.what) + " " + row.claimed + " / " + row.recomputed;
+  }
+  text += name + ":   claimed / recomputed: " + line + "\n" + odx;
 }
 
 std::string Json(std::string_view text) { return JsonString(text); }
@@ -103,7 +73,7 @@ std::string JsonTotals(const CheckTotals &totals) {
 
 std::string JsonLog(const CheckedLog &log) {
   std::string json = "{\"file\": " + Json(log.File) + ", \"call\": " + Json(log.Call) + ", \"band\": " +
-                     Json(log.Band) + ", \"rule\": " + Json(RuleName(log.Rule)) +
+                     Json(log.Band) + ", \"rule\": " + Json(form::RuleWord(log.Rule)) +
                      ", \"qso-lines\": " + std::to_string(log.QsoLines) + ",\n   \"claimed\": " +
                      JsonTotals(log.Claimed) + ",\n   \"recomputed\": " + JsonTotals(log.Recomputed) +
                      ",\n   \"odx\": {\"claimed\": " + Json(log.OdxClaimed) + ", \"recomputed\": " +
@@ -129,20 +99,17 @@ std::string CheckText(const std::string &path, const CheckResult &result) {
   std::string text;
   for (const CheckedLog &log : result.Logs) {
     Summary(text, path, log);
-    std::map<std::string, std::size_t> shown, folded;
-    for (const CheckFinding &finding : log.Findings) {
-      if (shown[finding.Kind]++ >= kFoldAfter) {
-        ++folded[finding.Kind];
+    for (const form::ReportedFinding &reported : form::Folded(log.Findings)) {
+      if (reported.finding == nullptr) {
+        text += path + ": " + form::FoldWords(reported) + " (" + reported.kind + ")\n";
         continue;
       }
+      const CheckFinding &finding = *reported.finding;
       const std::string advice = AdviceWords(finding);
       text += path + ": " + (finding.Line > 0 ? "line " + std::to_string(finding.Line) + ": " : "") + finding.Key +
-              ": " + SeverityWord(finding.Level) + ": " + finding.Text + (advice.empty() ? "" : " (" + advice + ")") +
-              "\n";
+              ": " + form::SeverityWord(finding.Level) + ": " + finding.Text +
+              (advice.empty() ? "" : " (" + advice + ")") + "\n";
     }
-    for (const auto &[kind, count] : folded)
-      text += path + ": and " + Counted(static_cast<std::int64_t>(count), "more line", "more lines") + " alike (" +
-              kind + ")\n";
   }
   return text;
 }
