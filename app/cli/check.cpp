@@ -2,6 +2,7 @@
 
 #include "contests.h"
 
+#include "conversion/check/check_contest.h"
 #include "conversion/conversion_error.h"
 #include "conversion/to_edi/qso_selection.h"
 #include "conversion/platform/file_system.h"
@@ -174,7 +175,7 @@ int CheckCommand(const CheckRequest &request, const std::vector<std::string> &fi
   const OptionsFor optionsFor = [&request, checking](const std::string &file) {
     CheckOptions options = checking;
     if (request.contest)
-      ApplyContest(*request.contest, request.year, file, request.scoringGiven,
+      ApplyContestToCheck(*request.contest, request.year, file, request.scoringGiven,
                    !request.from.empty() || !request.to.empty(), request.multiplierGiven, options);
     return options;
   };

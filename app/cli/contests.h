@@ -24,12 +24,6 @@ void ListContests(int year, std::ostream &out);
 std::string ApplyContest(const Contest &contest, std::optional<int> year, const std::vector<std::string> &files,
                          bool scoringGiven, bool periodGiven, EdiRunOptions &options);
 
-/// The same for --check: the period around the log's first day (or of
-/// year), the rule and the band multiplier. A log that cannot be read
-/// throws ConversionError naming it.
-void ApplyContest(const Contest &contest, std::optional<int> year, const std::string &file, bool scoringGiven,
-                         bool periodGiven, bool multiplierGiven, CheckOptions &options);
-
 /// "iaru-r1-vhf, nac-144, …": every id, for a refusal.
 std::string ContestIds();
 
