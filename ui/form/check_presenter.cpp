@@ -1,0 +1,247 @@
+#include "ui/form/check_presenter.h"
+
+#include "conversion/check/check_contest.h"
+#include "conversion/conversion_error.h"
+#include "conversion/platform/output_path.h"
+#include "ui/form/check_form.h"
+#include "ui/form/way_back_form.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace velmora::form {
+namespace {
+
+std::size_t ChoiceOf(ScoringRule rule) {
+  for (std::size_t i = 0; i < std::size(kScoringChoices); ++i) {
+    if (kScoringChoices[i].rule == rule)
+      return i;
+  }
+  return 0;
+}
+
+FindingRow RowOf(const ReportedFinding &reported) {
+  FindingRow row;
+  if (reported.finding == nullptr) {
+    row.text = FoldWords(reported);
+    row.fold = true;
+    return row;
+  }
+  const CheckFinding &finding = *reported.finding;
+  row.line = finding.Line > 0 ? std::to_string(finding.Line) : std::string();
+  row.field = finding.Key;
+  row.severity = SeverityWord(finding.Level);
+  row.text = finding.Text;
+  row.fix = AdviceWords(finding);
+  row.lineNumber = finding.Line;
+  row.level = finding.Level;
+  return row;
+}
+
+} // namespace
+
+std::string AdviceWords(const CheckFinding &finding) {
+  switch (finding.Advice) {
+  case CheckAdvice::ScoringKm:
+  case CheckAdvice::ScoringMgm:
+  case CheckAdvice::ScoringSquares: {
+    const ScoringRule rule = finding.Advice == CheckAdvice::ScoringKm    ? ScoringRule::Km
+                             : finding.Advice == CheckAdvice::ScoringMgm ? ScoringRule::Mgm
+                                                                         : ScoringRule::Squares;
+    return std::string(kScoringLabel) + ": " + RuleWord(rule);
+  }
+  case CheckAdvice::BandMultiplier:
+    return std::string(kMultiplierLabel) + " " + std::to_string(finding.AdviceValue);
+  case CheckAdvice::Contest: {
+    const Contest *contest = FindContest(finding.AdviceId);
+    return "Contest: " + std::string(contest ? contest->name : finding.AdviceId.c_str());
+  }
+  case CheckAdvice::ToEdi:
+    return "ADIF \u2192 EDI writes its EDI logs";
+  case CheckAdvice::None:
+    break;
+  }
+  return {};
+}
+
+CheckOptions CheckPresenter::Options() const {
+  CheckOptions options;
+  options.Rule = kScoringChoices[std::min(ScoringShown(), std::size(kScoringChoices) - 1)].rule;
+  options.RuleGiven = true; // the window always shows the rule it checks by
+  const std::string text = MultiplierText();
+  int multiplier = 1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), multiplier);
+  options.BandMultiplier = error == std::errc() && end == text.data() + text.size() && multiplier >= 1 &&
+                                   multiplier <= kMultiplierMost
+                               ? multiplier
+                               : 1;
+  if (contest_ != nullptr)
+    ApplyContestToCheck(*contest_, std::nullopt, path_, typedOver_, false, typedOver_, options);
+  return options;
+}
+
+std::string CheckPresenter::Name() const { return path_.substr(FileNameStart(path_)); }
+
+void CheckPresenter::Open(const std::string &path) {
+  path_ = path;
+  contest_ = nullptr;
+  typedOver_ = false;
+  Run();
+  // The contest the log's days and band fit first, then none, then the rest.
+  contests_.clear();
+  const Contest *fits = nullptr;
+  for (const CheckedLog &log : result_.Logs) {
+    for (const CheckFinding &finding : log.Findings) {
+      if (finding.Advice == CheckAdvice::Contest && fits == nullptr)
+        fits = FindContest(finding.AdviceId);
+    }
+  }
+  if (fits != nullptr)
+    contests_.push_back({fits->name, fits});
+  contests_.push_back({kNoContest, nullptr});
+  for (const Contest &contest : velmora::Contests()) {
+    if (&contest != fits)
+      contests_.push_back({contest.name, &contest});
+  }
+  std::vector<std::string> labels;
+  for (const CheckContestChoice &choice : contests_)
+    labels.push_back(choice.label);
+  ShowContests(labels, fits != nullptr ? 1 : 0);
+}
+
+void CheckPresenter::ChooseContest(std::size_t index) {
+  if (index >= contests_.size())
+    return;
+  contest_ = contests_[index].contest;
+  typedOver_ = false;
+  if (contest_ != nullptr) {
+    const CheckOptions options = Options();
+    SetScoring(ChoiceOf(options.Rule), options.BandMultiplier);
+  }
+  Run();
+}
+
+void CheckPresenter::OptionsEdited() {
+  typedOver_ = contest_ != nullptr;
+  Run();
+}
+
+void CheckPresenter::Run() {
+  result_ = CheckResult{};
+  if (path_.empty())
+    return;
+  try {
+    result_ = CheckEdiFile(path_, Options());
+  } catch (const ConversionError &error) {
+    result_.NotALog = error.what();
+  }
+  ShowResult();
+}
+
+void CheckPresenter::ShowResult() {
+  if (!result_.NotALog.empty()) {
+    const std::string advice = result_.Advice == CheckAdvice::ToEdi ? ": ADIF \u2192 EDI writes its EDI logs" : "";
+    ShowLog(path_, result_.NotALog + advice + ".");
+    rows_.clear();
+    return;
+  }
+  ShowLog(path_, {});
+  std::string lines;
+  for (const CheckedLog &log : result_.Logs)
+    lines += (lines.empty() ? "" : "\n") + CheckSummary(log);
+  ShowSummary(lines, result_.Logs.empty() ? std::vector<TotalRow>{} : TotalRows(result_.Logs.front()));
+  const CheckFinding *pattern = Pattern();
+  ShowPattern(pattern ? pattern->Text : std::string(), pattern ? AdviceWords(*pattern) : std::string());
+  ShowRows();
+  const bool passes = std::all_of(result_.Logs.begin(), result_.Logs.end(),
+                                  [](const CheckedLog &log) { return log.Passes(); });
+  SetStatus(Name() + (passes ? ": nothing refused, the score stands." : ": not as robots and managers want it."));
+}
+
+const CheckFinding *CheckPresenter::Pattern() const {
+  for (const CheckedLog &log : result_.Logs) {
+    for (const CheckFinding &finding : log.Findings) {
+      if (finding.Kind == "pattern")
+        return &finding;
+    }
+  }
+  return nullptr;
+}
+
+void CheckPresenter::ShowRows() {
+  rows_.clear();
+  for (const CheckedLog &log : result_.Logs) {
+    std::vector<FindingRow> rows;
+    for (const ReportedFinding &reported : Folded(log.Findings, folded_ ? kFoldAfter : 0))
+      rows.push_back(RowOf(reported));
+    // By severity: the worst first, each severity by line; folds stay last.
+    if (SortShown() == 1)
+      std::stable_sort(rows.begin(), rows.end(), [](const FindingRow &a, const FindingRow &b) {
+        return !a.fold && (b.fold || a.level < b.level);
+      });
+    rows_.insert(rows_.end(), rows.begin(), rows.end());
+  }
+  ShowFindings(rows_, folded_);
+}
+
+void CheckPresenter::SortEdited() {
+  if (HasLog())
+    ShowRows();
+}
+
+void CheckPresenter::ToggleFold() {
+  folded_ = !folded_;
+  if (HasLog())
+    ShowRows();
+}
+
+void CheckPresenter::ShowLineOfRow(std::size_t row) {
+  if (row < rows_.size() && rows_[row].lineNumber > 0)
+    OpenAtLine(path_, rows_[row].lineNumber);
+}
+
+void CheckPresenter::UsePattern() {
+  const CheckFinding *pattern = Pattern();
+  if (pattern == nullptr)
+    return;
+  const CheckOptions options = Options();
+  switch (pattern->Advice) {
+  case CheckAdvice::ScoringKm:
+  case CheckAdvice::ScoringMgm:
+  case CheckAdvice::ScoringSquares:
+    SetScoring(pattern->Advice == CheckAdvice::ScoringKm    ? ChoiceOf(ScoringRule::Km)
+               : pattern->Advice == CheckAdvice::ScoringMgm ? ChoiceOf(ScoringRule::Mgm)
+                                                            : ChoiceOf(ScoringRule::Squares),
+               options.BandMultiplier);
+    break;
+  case CheckAdvice::BandMultiplier:
+    SetScoring(ChoiceOf(options.Rule), pattern->AdviceValue);
+    break;
+  default:
+    return;
+  }
+  OptionsEdited();
+}
+
+void CheckPresenter::Mend() {
+  if (!HasLog())
+    return;
+  const std::string copy = MendedPath(path_);
+  try {
+    const CheckOptions options = Options();
+    const MendResult mended = MendEdiFile(path_, copy, options);
+    const CheckResult again = CheckEdiFile(copy, options);
+    const bool passes = std::all_of(again.Logs.begin(), again.Logs.end(),
+                                    [](const CheckedLog &log) { return log.Passes(); });
+    const std::string name = copy.substr(FileNameStart(copy));
+    std::string text = "Wrote " + name + (mended.Changed.empty() ? ": nothing to change" : "") +
+                       (passes ? "; checked: nothing refused, the score stands." : "; checked: still not as robots want it.");
+    for (const std::string &left : mended.NotMended)
+      text += "\nNot mended: " + left;
+    SetStatus(text);
+  } catch (const ConversionError &error) {
+    SetStatus(error.what());
+  }
+}
+
+} // namespace velmora::form
