@@ -1,4 +1,5 @@
 #include "ui/qt/application.h"
+#include "ui/qt/check_window.h"
 #include "ui/qt/main_window.h"
 
 #include <QStringList>
@@ -54,10 +55,17 @@ int main(int argc, char **argv) {
   for (const QString &message : startMessages)
     std::fprintf(stderr, "%s\n", qPrintable(message));
 
+  const QStringList arguments = velmora::Application::arguments();
+  // velmora --check FILE.edi: the check's window on that log, alone.
+  if (arguments.size() == 3 && arguments[1] == QStringLiteral("--check")) {
+    velmora::CheckWindow check;
+    check.show();
+    check.OpenLog(arguments[2]);
+    return application.exec();
+  }
   velmora::TForm1 Form1;
   Form1.show();
   // velmora FILE.adi: the way back with that log.
-  const QStringList arguments = velmora::Application::arguments();
   if (arguments.size() == 2 && velmora::form::IsAdifLog(arguments[1].toStdString()))
     Form1.OpenWayBack(arguments[1]);
   return application.exec();

@@ -80,7 +80,7 @@ inline constexpr Element kCheckElements[] = {
     {.name = check::kUnfold, .kind = ElementKind::Button, .caption = kUnfold, .beside = true},
     {.name = check::kFindings, .kind = ElementKind::Table, .items = kFindingColumns,
      .widths = check::kFindingWidths, .lines = 12},
-    {.name = check::kShowLine, .kind = ElementKind::Button, .caption = kShowLine, .acting = true},
+    {.name = check::kShowLine, .kind = ElementKind::Button, .caption = kShowLine},
     {.name = check::kMend, .kind = ElementKind::Button, .caption = kMend, .beside = true},
     {.name = check::kStatus, .kind = ElementKind::Note, .lines = 3},
 };

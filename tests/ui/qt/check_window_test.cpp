@@ -1,0 +1,114 @@
+// The check's window on the real widgets, offscreen: what it shows of a
+// log is what velmora-cli --check --json lists, and its mended copy is the
+// command line's, byte for byte.
+#include "ui/qt/check_window.h"
+
+#include "conversion/text/json_text.h"
+#include "ui/form/check_form.h"
+#include "tests/support/test_support.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <filesystem>
+
+namespace velmora {
+namespace {
+
+namespace names = form::check;
+using test::ReadFile;
+using test::TempDir;
+
+const std::string kExamples = VELMORA_SOURCE_DIR "/examples/";
+
+// What velmora-cli says of the same log with the same options.
+QString Cli(const QStringList &arguments) {
+  QProcess cli;
+  cli.start(QStringLiteral(VELMORA_CLI_PATH), arguments);
+  cli.waitForFinished(30000);
+  return QString::fromUtf8(cli.readAllStandardOutput());
+}
+
+template <class T> T *Control(CheckWindow &window, const char *name) {
+  return window.findChild<T *>(QString::fromLatin1(name));
+}
+
+class CheckWindowTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void everyControlIsThere() {
+    CheckWindow window;
+    for (const form::Element &element : form::kCheckElements)
+      QVERIFY2(window.findChild<QWidget *>(QString::fromLatin1(element.name)) != nullptr, element.name);
+  }
+
+  void theFindingsAreTheCommandLines() {
+    TempDir dir;
+    std::string text = ReadFile(kExamples + "contest-expected-km.edi");
+    text.replace(text.find("CQSOP=3454"), 10, "CQSOP=3000");
+    text.replace(text.find("260606;1402;"), 12, "260606;2460;");
+    const std::string path = dir.Write("log.edi", text);
+    CheckWindow window;
+    window.show();
+    window.OpenLog(QString::fromStdString(path));
+    // The same findings, in the same order, as the JSON the command line gives.
+    const QString json = Cli({QStringLiteral("--check"), QStringLiteral("--json"), QStringLiteral("--scoring"),
+                              QStringLiteral("km"), QString::fromStdString(path)});
+    auto *table = Control<QTableWidget>(window, names::kFindings);
+    QCOMPARE(static_cast<std::size_t>(table->rowCount()), window.Result().Logs.at(0).Findings.size());
+    QCOMPARE(static_cast<int>(json.count(QStringLiteral("\"severity\""))), table->rowCount());
+    for (int row = 0; row < table->rowCount(); ++row) {
+      const QString said = table->item(row, 3)->text();
+      const std::string quoted = JsonString(said.toStdString());
+      QVERIFY2(json.contains(QString::fromStdString(quoted)), qPrintable(said));
+    }
+    QVERIFY(Control<QLabel>(window, names::kStatus)->text().contains(QStringLiteral("not as robots")));
+    // Show the line: the log, at it.
+    table->setCurrentCell(0, 0);
+    for (int row = 0; row < table->rowCount(); ++row) {
+      if (table->item(row, 0)->text() == QStringLiteral("41"))
+        table->setCurrentCell(row, 0);
+    }
+    Control<QPushButton>(window, names::kShowLine)->click();
+    auto *viewer = window.findChild<QPlainTextEdit *>(QStringLiteral("logViewer"));
+    QVERIFY(viewer != nullptr);
+    QCOMPARE(viewer->textCursor().selectedText(), QStringLiteral("260606;2460;QX1ABC/P;1;59;001;59;010;ABC;JO73AA;72;N;N;;"));
+    // The mended copy, as --check --mend writes it.
+    Control<QPushButton>(window, names::kMend)->click();
+    const std::string mended = ReadFile(dir / "log_mended.edi");
+    std::filesystem::rename(dir / "log_mended.edi", dir / "window_mended.edi");
+    Cli({QStringLiteral("--check"), QStringLiteral("--mend"), QStringLiteral("--scoring"), QStringLiteral("km"),
+         QString::fromStdString(path)});
+    QCOMPARE(mended, ReadFile(dir / "log_mended.edi"));
+    QVERIFY(Control<QLabel>(window, names::kStatus)->text().startsWith(QStringLiteral("Wrote log_mended.edi")));
+  }
+
+  void theRuleTheClaimsFollowIsOneClickAway() {
+    CheckWindow window;
+    window.show();
+    window.OpenLog(QString::fromStdString(kExamples + "contest-expected-mgm.edi"));
+    auto *use = Control<QPushButton>(window, names::kUseRule);
+    QVERIFY(use->isVisible());
+    use->click();
+    QCOMPARE(Control<QComboBox>(window, names::kScoring)->currentIndex(), 1);
+    QVERIFY(!use->isVisible());
+    QVERIFY(Control<QLabel>(window, names::kStatus)->text().contains(QStringLiteral("the score stands")));
+    const QString screenshots = QStringLiteral(VELMORA_ARTEFACTS_DIR);
+    std::filesystem::create_directories(screenshots.toStdString());
+    window.grab().save(screenshots + QStringLiteral("/qt-check.png"));
+  }
+};
+
+} // namespace
+} // namespace velmora
+
+QTEST_MAIN(velmora::CheckWindowTest)
+#include "check_window_test.moc"

@@ -1,0 +1,60 @@
+#ifndef VELMORA_UI_QT_CHECK_WINDOW_H
+#define VELMORA_UI_QT_CHECK_WINDOW_H
+
+// The check of an EDI log in a window of its own on Qt Widgets: the log,
+// the contest and rule it is checked by, the summary and totals, the rule
+// the claims follow, the findings to work down, and the mended copy. The
+// window maps the check's flow onto its widgets.
+
+#include "ui/form/check_presenter.h"
+#include "ui/qt/built_form.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+
+namespace velmora {
+
+class CheckWindow : public QWidget, private form::CheckPresenter {
+  Q_OBJECT
+
+public:
+  explicit CheckWindow(QWidget *parent = nullptr);
+  /// Checks the EDI log at path and shows what was found.
+  void OpenLog(const QString &path);
+  /// What the findings' table holds, as the flow gave it.
+  const std::vector<form::FindingRow> &Rows() const { return form::CheckPresenter::Rows(); }
+  using form::CheckPresenter::Result;
+
+protected:
+  void dragEnterEvent(QDragEnterEvent *event) override;
+  void dropEvent(QDropEvent *event) override;
+
+private:
+  void Connect();
+  void Browse();
+  std::size_t ChosenRow() const;
+
+  // The flow's view.
+  std::size_t ScoringShown() const override;
+  std::string MultiplierText() const override;
+  std::size_t SortShown() const override;
+  void ShowLog(const std::string &path, const std::string &problem) override;
+  void ShowContests(const std::vector<std::string> &labels, std::size_t chosen) override;
+  void SetScoring(std::size_t choice, int multiplier) override;
+  void ShowSummary(const std::string &lines, const std::vector<form::TotalRow> &totals) override;
+  void ShowPattern(const std::string &text, const std::string &fix) override;
+  void ShowFindings(const std::vector<form::FindingRow> &rows, bool folded) override;
+  void SetStatus(const std::string &text) override;
+  void OpenAtLine(const std::string &path, std::int64_t line) override;
+
+  BuiltForm form_;
+  QLineEdit *path_;
+  QComboBox *contest_;
+  bool setting_ = false; // the flow sets controls: their signals are its own
+};
+
+} // namespace velmora
+
+#endif
