@@ -288,4 +288,13 @@ QWidget *BuiltForm::Widget(const std::string &name) const {
   return found == widgets_.end() ? nullptr : found->second;
 }
 
+void BuiltForm::BuildScrolled(std::span<const form::Element> controls, QWidget *window) {
+  auto *scroll = new QScrollArea(window);
+  scroll->setWidget(Build(controls, scroll));
+  scroll->setWidgetResizable(true);
+  auto *outer = new QVBoxLayout(window);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroll);
+}
+
 } // namespace velmora

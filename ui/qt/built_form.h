@@ -24,6 +24,8 @@ class BuiltForm {
 public:
   /// The controls in a column on a widget of their own, in the table's order of Tab.
   QWidget *Build(std::span<const form::Element> controls, QWidget *parent);
+  /// The same filling window, scrolling where the window is smaller.
+  void BuildScrolled(std::span<const form::Element> controls, QWidget *window);
   /// A control by its name (a header field's by form::FieldName); nullptr for none.
   QWidget *Widget(const std::string &name) const;
   template <class T> T *Get(const std::string &name) const { return qobject_cast<T *>(Widget(name)); }

@@ -16,14 +16,12 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace velmora {
 namespace {
@@ -52,12 +50,7 @@ void SetRow(QTableWidget *table, int row, const std::vector<QString> &cells, boo
 CheckWindow::CheckWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("Check"));
   setWindowTitle(QString::fromUtf8(form::kCheckTitle));
-  auto *scroll = new QScrollArea(this);
-  scroll->setWidget(form_.Build(form::kCheckElements, scroll));
-  scroll->setWidgetResizable(true);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(scroll);
+  form_.BuildScrolled(form::kCheckElements, this);
   path_ = form_.Get<QLineEdit>(names::kPath);
   contest_ = form_.Get<QComboBox>(names::kContest);
   form_.Get<QPushButton>(names::kUseRule)->hide();

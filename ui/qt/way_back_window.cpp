@@ -53,12 +53,7 @@ WayBackWindow::WayBackWindow(QWidget *parent)
   namespace names = form::way_back;
   setObjectName(QStringLiteral("WayBack"));
   setWindowTitle(QString::fromUtf8(form::kWayBackTitle));
-  auto *scroll = new QScrollArea(this);
-  scroll->setWidget(form_.Build(form::kWayBackElements, scroll));
-  scroll->setWidgetResizable(true);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(scroll);
+  form_.BuildScrolled(form::kWayBackElements, this);
   path_ = form_.Get<QLineEdit>(names::kPath);
   contest_ = form_.Get<QComboBox>(names::kContest);
   from_ = form_.Get<QLineEdit>(names::kFrom);
