@@ -60,9 +60,9 @@ public:
     facts_ = check::CheckHeader(raw, Logs.back());
     if (!options_.ContestGiven)
       NameTheContest(Logs.back());
+    SquaresHaveNoBonus(Logs.back()); // before the contest's bonus replaces the claimed one
     if (const Contest *contest = FindContest(options_.ContestPreset))
       AgainstTheContest(*contest, Logs.back());
-    SquaresHaveNoBonus(Logs.back());
     Logs.back().SquareBonusEach = facts_.SquareBonus;
     Logs.back().ExchangeBonusEach = facts_.ExchangeBonus;
     Logs.back().DxccBonusEach = facts_.DxccBonus;
