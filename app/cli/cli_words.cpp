@@ -43,7 +43,7 @@ std::string CliRefusal(const EdiRunResult &result) {
   case Advice::MendKey:
     return text + ": give one with " + SetKey(result.Key);
   case Advice::ChooseContest:
-    return text + ": choose one with --from and --to, --latest or --contest-id. The periods, the most recent first:";
+    return text + ": choose one with --from and --to, --latest, --contest or --contest-id. The periods, the most recent first:";
   case Advice::ConvertToAdif:
     return text + ": velmora-cli without --to-edi converts it to ADIF.";
   case Advice::TemplateFile:

@@ -440,7 +440,7 @@ TEST(CliTest, WritesEdiLogsFromAdif) {
        "in the log, --header FILE or --set PWWLo=JO62QM\n"},
       {{"--to-edi", "years.adi"}, 1,
        "velmora-cli: \"years.adi\" holds QSOs from 2026-06-06 14:00 to 2027-06-06 14:00 UTC, "
-       "more than one contest: choose one with --from and --to, --latest or --contest-id. The "
+       "more than one contest: choose one with --from and --to, --latest, --contest or --contest-id. The "
        "periods, the most recent first:\n"
        "velmora-cli: years.adi:   2027-06-06 14:00 to 2027-06-06 14:00 UTC: 144 MHz 1\n"
        "velmora-cli: years.adi:   2026-06-06 14:00 to 2026-06-06 14:00 UTC: 144 MHz 1\n"},

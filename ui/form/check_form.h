@@ -57,7 +57,7 @@ inline constexpr char kStatus[] = "status";
 inline constexpr const char *kScoringTexts[] = {kScoringChoices[0].text, kScoringChoices[1].text,
                                                 kScoringChoices[2].text};
 inline constexpr int kTotalWidths[] = {16, 24, 24};
-inline constexpr int kFindingWidths[] = {6, 12, 12, 50, 24};
+inline constexpr int kFindingWidths[] = {6, 15, 12, 50, 24};
 static_assert(std::size(kTotalWidths) == std::size(kTotalColumns) &&
               std::size(kFindingWidths) == std::size(kFindingColumns));
 } // namespace check

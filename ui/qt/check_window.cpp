@@ -53,6 +53,13 @@ CheckWindow::CheckWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
   form_.BuildScrolled(form::kCheckElements, this);
   path_ = form_.Get<QLineEdit>(names::kPath);
   contest_ = form_.Get<QComboBox>(names::kContest);
+  // The columns as wide as the table gives them, in average characters.
+  for (const char *name : {names::kTotals, names::kFindings}) {
+    const form::Element *element = form::Find(form::kCheckElements, name);
+    auto *table = form_.Get<QTableWidget>(name);
+    for (std::size_t column = 0; column < element->widths.size(); ++column)
+      table->setColumnWidth(static_cast<int>(column), element->widths[column] * fontMetrics().averageCharWidth());
+  }
   form_.Get<QPushButton>(names::kUseRule)->hide();
   form_.Get<QLabel>(names::kStatus)->setText(QString::fromUtf8(form::kNoLogYet));
   Connect();
@@ -162,6 +169,7 @@ void CheckWindow::ShowSummary(const std::string &lines, const std::vector<form::
            {Text(total.what), Text(total.claimed), Text(total.recomputed + (total.differs ? " (differs)" : ""))},
            total.differs);
   }
+  table->resizeRowsToContents();
 }
 
 void CheckWindow::ShowPattern(const std::string &text, const std::string &fix) {
@@ -179,6 +187,7 @@ void CheckWindow::ShowFindings(const std::vector<form::FindingRow> &rows, bool f
            {Text(row.line), Text(row.field), Text(row.severity), Text(row.text), Text(row.fix)},
            row.level == Severity::Refused && !row.fold);
   }
+  table->resizeRowsToContents();
   form_.Get<QPushButton>(names::kUnfold)->setText(QString::fromUtf8(folded ? form::kUnfold : form::kFold));
 }
 
