@@ -54,7 +54,9 @@ std::string AdviceWords(const CheckFinding &finding) {
     return std::string(kMultiplierLabel) + " " + std::to_string(finding.AdviceValue);
   case CheckAdvice::Contest: {
     const Contest *contest = FindContest(finding.AdviceId);
-    return "Contest: " + std::string(contest ? contest->name : finding.AdviceId.c_str());
+    std::string words = "Contest: ";
+    words += contest ? contest->name : finding.AdviceId.c_str();
+    return words;
   }
   case CheckAdvice::ToEdi:
     return "ADIF \u2192 EDI writes its EDI logs";
@@ -147,8 +149,11 @@ void CheckPresenter::ShowResult() {
   }
   ShowLog(path_, {});
   std::string lines;
-  for (const CheckedLog &log : result_.Logs)
-    lines += (lines.empty() ? "" : "\n") + CheckSummary(log);
+  for (const CheckedLog &log : result_.Logs) {
+    if (!lines.empty())
+      lines += '\n';
+    lines += CheckSummary(log);
+  }
   ShowSummary(lines, result_.Logs.empty() ? std::vector<TotalRow>{} : TotalRows(result_.Logs.front()));
   const CheckFinding *pattern = Pattern();
   ShowPattern(pattern ? pattern->Text : std::string(), pattern ? AdviceWords(*pattern) : std::string());
@@ -234,10 +239,12 @@ void CheckPresenter::Mend() {
     const bool passes = std::all_of(again.Logs.begin(), again.Logs.end(),
                                     [](const CheckedLog &log) { return log.Passes(); });
     const std::string name = copy.substr(FileNameStart(copy));
-    std::string text = "Wrote " + name + (mended.Changed.empty() ? ": nothing to change" : "") +
-                       (passes ? "; checked: nothing refused, the score stands." : "; checked: still not as robots want it.");
+    std::string text = "Wrote ";
+    text += name;
+    text += mended.Changed.empty() ? ": nothing to change" : "";
+    text += passes ? "; checked: nothing refused, the score stands." : "; checked: still not as robots want it.";
     for (const std::string &left : mended.NotMended)
-      text += "\nNot mended: " + left;
+      text.append("\nNot mended: ").append(left);
     SetStatus(text);
   } catch (const ConversionError &error) {
     SetStatus(error.what());

@@ -13,12 +13,10 @@
 #include "ui/win32/controls.h"
 #include "ui/win32/settings.h"
 #include "ui/win32/text.h"
+#include "ui/win32/text_viewer.h"
 
 #include <commctrl.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace velmora::win32 {
 
@@ -26,27 +24,6 @@ namespace names = form::way_back;
 namespace {
 
 std::string FileName(const std::string &path) { return path.substr(FileNameStart(path)); }
-
-constexpr wchar_t kViewerClass[] = L"TLogText";
-
-LRESULT CALLBACK ViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_SIZE) {
-    MoveWindow(GetWindow(window, GW_CHILD), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
-    return 0;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
-// A log's text as the edit control shows it: CR LF line ends.
-std::wstring ShownText(const std::string &bytes) {
-  std::wstring text;
-  for (const wchar_t c : Wide(bytes)) {
-    if (c == L'\n' && (text.empty() || text.back() != L'\r'))
-      text += L'\r';
-    text += c;
-  }
-  return text;
-}
 
 } // namespace
 
@@ -138,27 +115,13 @@ void TWayBack::ShowLogText() {
   const int row = SelectedLog();
   if (row < 0)
     return;
-  const std::string &path = written_[static_cast<std::size_t>(row)];
-  std::ifstream file(std::filesystem::path(Wide(path)), std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  const std::wstring text = file ? ShownText(bytes) : Wide("Cannot read \"" + path + "\".");
-  RegisterWindowClass(instance_, ViewerProc, kViewerClass, COLOR_WINDOW);
   if (IsWindow(viewer_))
     DestroyWindow(viewer_);
   RECT owner;
   GetWindowRect(window_, &owner);
-  viewer_ = CreateWindowExW(0, kViewerClass, Wide(FileName(path)).c_str(), WS_OVERLAPPEDWINDOW, owner.left + Scaled(24),
-                            owner.top + Scaled(24), Scaled(560), Scaled(480), window_, nullptr, instance_, nullptr);
-  HWND edit = CreateWindowExW(0, L"EDIT", text.c_str(),
-                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
-                                  ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
-                              0, 0, 0, 0, viewer_, nullptr, instance_, nullptr);
-  SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), FALSE);
-  RECT client;
-  GetClientRect(viewer_, &client);
-  MoveWindow(edit, 0, 0, client.right, client.bottom, FALSE);
-  ShowWindow(viewer_, SW_SHOWNORMAL);
-  SetFocus(edit);
+  const RECT place{owner.left + Scaled(24), owner.top + Scaled(24), owner.left + Scaled(24 + 560),
+                   owner.top + Scaled(24 + 480)};
+  viewer_ = OpenTextViewer(instance_, window_, written_[static_cast<std::size_t>(row)], place);
 }
 
 bool TWayBack::ChooseFile(const char *title, const form::FileFilter &filter, std::wstring &file) {

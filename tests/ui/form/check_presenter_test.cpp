@@ -94,7 +94,8 @@ TEST(CheckPresenter, FindingsFoldSortAndShowTheirLine) {
     std::size_t field = at;
     for (int semicolons = 0; semicolons < 10; ++semicolons)
       field = text.find(';', field) + 1;
-    text.replace(field, text.find(';', field) - field, "1");
+    text.erase(field, text.find(';', field) - field);
+    text.insert(field, 1, '1');
   }
   text = Replaced(text, "260606;1402;", "260606;2460;");
   FakeView view;
