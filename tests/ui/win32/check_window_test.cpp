@@ -1,0 +1,133 @@
+// The check's Win32 window: what it lists of a log is the check's findings
+// in the order --check --json gives them, the line a finding concerns is
+// shown, and its mended copy is what velmora-cli.exe --check --mend writes.
+#include "ui/form/check_form.h"
+#include "ui/win32/check_window.h"
+#include "ui/win32/text.h"
+
+#include "tests/support/test_support.h"
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace velmora::win32 {
+namespace {
+
+namespace fs = std::filesystem;
+namespace names = form::check;
+using test::ReadFile;
+using test::TempDir;
+
+const std::string kExamples = VELMORA_SOURCE_DIR "/examples/";
+
+std::wstring CliPath() {
+  std::wstring path = L"Z:" + Wide(VELMORA_CLI_EXE);
+  for (wchar_t &c : path)
+    c = c == L'/' ? L'\\' : c;
+  return path;
+}
+
+// velmora-cli.exe with arguments, its exit status.
+DWORD RunCli(const std::wstring &arguments) {
+  std::wstring command = L"\"" + CliPath() + L"\" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  EXPECT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                             &startup, &process));
+  WaitForSingleObject(process.hProcess, 60000);
+  DWORD status = 99;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return status;
+}
+
+class Check : public TCheck {
+public:
+  Check() : TCheck(GetModuleHandleW(nullptr), nullptr, 96) {}
+  std::wstring Text(const std::string &name) const { return WindowText(Control(name)); }
+  void Click(const std::string &name) { SendMessageW(Control(name), BM_CLICK, 0, 0); }
+  int Rows(const std::string &name) const {
+    return static_cast<int>(SendMessageW(Control(name), LVM_GETITEMCOUNT, 0, 0));
+  }
+  std::wstring Cell(const std::string &name, int row, int column) const {
+    wchar_t text[512] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = 512;
+    SendMessageW(Control(name), LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return text;
+  }
+  void Select(const std::string &name, int row) {
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(Control(name), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  }
+};
+
+TEST(Win32Check, EveryControlOfTheTableIsThere) {
+  Check window;
+  for (const form::Element &element : form::kCheckElements)
+    EXPECT_NE(window.Control(element.name), nullptr) << element.name;
+}
+
+TEST(Win32Check, ListsTheFindingsShowsTheLineAndMendsAsTheCliDoes) {
+  TempDir dir;
+  std::string text = ReadFile(kExamples + "contest-expected-km.edi");
+  text.replace(text.find("CQSOP=3454"), 10, "CQSOP=3000");
+  text.replace(text.find("260606;1402;"), 12, "260606;2460;");
+  const fs::path log = dir.Write("log.edi", text);
+  Check window;
+  window.OpenLog(log.wstring());
+  const CheckResult checked = CheckEdiFile(log.string(), {ScoringRule::Km, true, 1, {}, {}});
+  ASSERT_EQ(window.Rows(names::kFindings), static_cast<int>(checked.Logs.at(0).Findings.size()));
+  for (int row = 0; row < window.Rows(names::kFindings); ++row)
+    EXPECT_EQ(Utf8(window.Cell(names::kFindings, row, 3)), checked.Logs[0].Findings[static_cast<std::size_t>(row)].Text);
+  EXPECT_EQ(Utf8(window.Text(names::kStatus)), "log.edi: not as robots and managers want it.");
+  EXPECT_EQ(window.Rows(names::kTotals), 7);
+  // The refused time's line, shown.
+  int refused = -1;
+  for (int row = 0; row < window.Rows(names::kFindings); ++row) {
+    if (window.Cell(names::kFindings, row, 0) == L"41" && window.Cell(names::kFindings, row, 1) == L"time")
+      refused = row;
+  }
+  ASSERT_GE(refused, 0);
+  window.Select(names::kFindings, refused);
+  window.Click(names::kShowLine);
+  ASSERT_NE(window.LogViewer(), nullptr);
+  HWND edit = GetWindow(window.LogViewer(), GW_CHILD);
+  DWORD from = 0, to = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  const std::wstring shown = WindowText(edit).substr(from, to - from);
+  EXPECT_EQ(Utf8(shown), "260606;2460;QX1ABC/P;1;59;001;59;010;ABC;JO73AA;72;N;N;;");
+  // The mended copy, byte for byte the command line's; a time that is none stays, and is said.
+  window.Click(names::kMend);
+  EXPECT_EQ(Utf8(window.Text(names::kStatus)).rfind("Wrote log_mended.edi; checked: still not as robots want it.\n"
+                                                    "Not mended: line 41: time:",
+                                                    0),
+            0u)
+      << Utf8(window.Text(names::kStatus));
+  const std::string mended = ReadFile((dir.path() / "log_mended.edi").string());
+  fs::remove(dir.path() / "log_mended.edi");
+  EXPECT_EQ(RunCli(L"--check --mend --scoring km \"" + log.wstring() + L"\""), 1u) << "the copy still refused";
+  EXPECT_EQ(mended, ReadFile((dir.path() / "log_mended.edi").string()));
+}
+
+TEST(Win32Check, TheRuleTheClaimsFollowIsOneClickAway) {
+  Check window;
+  window.OpenLog(Wide(kExamples + "contest-expected-mgm.edi"));
+  EXPECT_NE(window.Text(names::kPattern).find(L"is this an mgm contest?"), std::wstring::npos);
+  window.Click(names::kUseRule);
+  EXPECT_EQ(SendMessageW(window.Control(names::kScoring), CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(Utf8(window.Text(names::kStatus)), "contest-expected-mgm.edi: nothing refused, the score stands.");
+}
+
+} // namespace
+} // namespace velmora::win32
