@@ -303,4 +303,33 @@ HWND BuiltForm::Control(const std::string &name) const {
   return found == named_.end() ? nullptr : found->second;
 }
 
+bool HandleFormMessage(ScrollingForm &form, const BuiltForm &built, UINT message, WPARAM wParam, LPARAM lParam,
+                       LRESULT &result) {
+  constexpr COLORREF kErrorColour = RGB(0xA8, 0x00, 0x1C); // 7:1 on the button face
+  result = 0;
+  switch (message) {
+  case WM_CTLCOLORSTATIC: {
+    const HDC context = reinterpret_cast<HDC>(wParam);
+    SetBkColor(context, GetSysColor(COLOR_BTNFACE));
+    if (built.IsError(reinterpret_cast<HWND>(lParam)))
+      SetTextColor(context, kErrorColour);
+    result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    return true;
+  }
+  case WM_VSCROLL:
+  case WM_HSCROLL:
+    form.Scroll(message == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wParam));
+    return true;
+  case WM_MOUSEWHEEL:
+    form.Scroll(SB_VERT, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN);
+    return true;
+  case WM_SIZE:
+    if (!form.Empty())
+      form.Scroll(SB_VERT, -1);
+    return true;
+  default:
+    return false;
+  }
+}
+
 } // namespace velmora::win32

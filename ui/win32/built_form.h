@@ -75,6 +75,12 @@ private:
   Cursor row_;
 };
 
+/// The messages a window of a built form answers alike: its labels on the
+/// button face and its errors in red, scrolling by the bars and the wheel,
+/// a new size. True when message was one of them, then answered in result.
+bool HandleFormMessage(ScrollingForm &form, const BuiltForm &built, UINT message, WPARAM wParam, LPARAM lParam,
+                       LRESULT &result);
+
 } // namespace velmora::win32
 
 #endif

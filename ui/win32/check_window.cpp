@@ -6,6 +6,7 @@
 #include "conversion/conversion_error.h"
 #include "ui/form/check_form.h"
 #include "ui/form/form.h"
+#include "ui/form/way_back_flow.h"
 #include "ui/win32/controls.h"
 #include "ui/win32/system_boxes.h"
 #include "ui/win32/text.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr wchar_t kCheckClass[] = L"TCheck";
 constexpr DWORD kCheckStyle = WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL;
-constexpr COLORREF kErrorColour = RGB(0xA8, 0x00, 0x1C); // 7:1 on the button face
 
 bool IsClass(HWND control, const wchar_t *name) {
   wchar_t found[32] = {};
@@ -73,6 +73,8 @@ void TCheck::FitWindow(const RECT *suggested) {
 }
 
 LRESULT TCheck::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT result = 0; HandleFormMessage(form_, built_, message, wParam, lParam, result))
+    return result;
   switch (message) {
   case WM_COMMAND:
     if (lParam != 0)
@@ -84,24 +86,6 @@ LRESULT TCheck::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       Guarded([this] { ShowLineOfRow(SelectedRow()); });
     return 0;
   }
-  case WM_CTLCOLORSTATIC: { // labels on the button face; errors in red
-    const HDC context = reinterpret_cast<HDC>(wParam);
-    SetBkColor(context, GetSysColor(COLOR_BTNFACE));
-    if (built_.IsError(reinterpret_cast<HWND>(lParam)))
-      SetTextColor(context, kErrorColour);
-    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-  }
-  case WM_VSCROLL:
-  case WM_HSCROLL:
-    form_.Scroll(message == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wParam));
-    return 0;
-  case WM_MOUSEWHEEL:
-    form_.Scroll(SB_VERT, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN);
-    return 0;
-  case WM_SIZE:
-    if (!form_.Empty())
-      form_.Scroll(SB_VERT, -1);
-    return 0;
   case WM_DPICHANGED:
     dpi_ = HIWORD(wParam);
     FitWindow(reinterpret_cast<const RECT *>(lParam));
@@ -219,21 +203,9 @@ void TCheck::OpenLog(const std::wstring &path) {
 }
 
 void TCheck::Browse() {
-  const std::wstring filters = std::wstring(L"EDI logs (*.edi)") + L'\0' + L"*.edi" + L'\0' + L"All files (*.*)" +
-                               L'\0' + L"*.*" + L'\0' + L'\0';
-  const std::wstring caption = Wide(form::kCheckTitle);
-  std::wstring chosen(32768, L'\0');
-  OPENFILENAMEW dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = window_;
-  dialog.lpstrFilter = filters.c_str();
-  dialog.nFilterIndex = 1;
-  dialog.lpstrFile = chosen.data();
-  dialog.nMaxFile = static_cast<DWORD>(chosen.size());
-  dialog.lpstrTitle = caption.c_str();
-  dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING;
-  if (fileDialog_(dialog) && chosen[0] != L'\0')
-    OpenLog(chosen.c_str());
+  std::wstring file;
+  if (ChooseFile(window_, form::kCheckTitle, form::kEdiFilter, {}, fileDialog_, file))
+    OpenLog(file);
 }
 
 std::size_t TCheck::SelectedRow() const {

@@ -3,6 +3,9 @@
 
 #include "ui/win32/system_boxes.h"
 
+#include "ui/form/way_back_flow.h"
+#include "ui/win32/text.h"
+
 #include <commctrl.h>
 #include <shlobj.h>
 
@@ -123,6 +126,38 @@ bool ShowFolderDialog(HWND owner, const std::wstring &title, std::wstring &folde
   if (found)
     folder = path;
   return found;
+}
+
+bool ChooseFile(HWND owner, const char *title, const form::FileFilter &filter, const std::wstring &folder,
+                const std::function<bool(OPENFILENAMEW &)> &open, std::wstring &file) {
+  std::wstring filters;
+  for (const form::FileFilter *each : {&filter, &form::kAllFiles}) {
+    std::string patterns; // as the dialog takes them: "*.adi;*.adif"
+    for (const char *pattern : each->patterns) {
+      if (!patterns.empty())
+        patterns += ';';
+      patterns += pattern;
+    }
+    filters += Wide(each->name) + L" (" + Wide(patterns) + L")" + L'\0' + Wide(patterns) + L'\0';
+  }
+  filters += L'\0';
+  const std::wstring caption = Wide(title);
+  std::wstring chosen(32768, L'\0');
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = filters.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = chosen.data();
+  dialog.nMaxFile = static_cast<DWORD>(chosen.size());
+  dialog.lpstrTitle = caption.c_str();
+  if (!folder.empty())
+    dialog.lpstrInitialDir = folder.c_str();
+  dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+  if (!open(dialog))
+    return false;
+  file = chosen.c_str();
+  return !file.empty();
 }
 
 } // namespace velmora::win32

@@ -12,6 +12,7 @@
 #include "conversion/platform/output_path.h"
 #include "ui/win32/controls.h"
 #include "ui/win32/settings.h"
+#include "ui/win32/system_boxes.h"
 #include "ui/win32/text.h"
 #include "ui/win32/text_viewer.h"
 
@@ -125,36 +126,9 @@ void TWayBack::ShowLogText() {
 }
 
 bool TWayBack::ChooseFile(const char *title, const form::FileFilter &filter, std::wstring &file) {
-  std::wstring filters;
-  for (const form::FileFilter *each : {&filter, &form::kAllFiles}) {
-    std::string patterns; // as the dialog takes them: "*.adi;*.adif"
-    for (const char *pattern : each->patterns) {
-      if (!patterns.empty())
-        patterns += ';';
-      patterns += pattern;
-    }
-    filters += Wide(each->name) + L" (" + Wide(patterns) + L")" + L'\0' + Wide(patterns) + L'\0';
-  }
-  filters += L'\0';
-  const std::wstring caption = Wide(title);
-  std::wstring chosen(32768, L'\0');
-  OPENFILENAMEW dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = window_;
-  dialog.lpstrFilter = filters.c_str();
-  dialog.nFilterIndex = 1;
-  dialog.lpstrFile = chosen.data();
-  dialog.nMaxFile = static_cast<DWORD>(chosen.size());
-  dialog.lpstrTitle = caption.c_str();
   // In the log's folder, where its contest's files are.
   const std::wstring folder = Source().empty() ? std::wstring() : Wide(LogFolder(Source()));
-  if (!folder.empty())
-    dialog.lpstrInitialDir = folder.c_str();
-  dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING;
-  if (!fileDialog_(dialog))
-    return false;
-  file = chosen.c_str();
-  return !file.empty();
+  return win32::ChooseFile(window_, title, filter, folder, fileDialog_, file);
 }
 
 } // namespace velmora::win32

@@ -24,7 +24,6 @@ namespace {
 
 constexpr wchar_t kWayBackClass[] = L"TWayBack";
 constexpr DWORD kWayBackStyle = WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL;
-constexpr COLORREF kErrorColour = RGB(0xA8, 0x00, 0x1C); // 7:1 on the button face
 
 std::string FileName(const std::wstring &path) {
   const std::string utf8 = Utf8(path);
@@ -87,6 +86,8 @@ TWayBack::~TWayBack() {
 }
 
 LRESULT TWayBack::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT result = 0; HandleFormMessage(form_, built_, message, wParam, lParam, result))
+    return result;
   switch (message) {
   case WM_COMMAND:
     if (lParam != 0)
@@ -95,14 +96,6 @@ LRESULT TWayBack::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_NOTIFY:
     OnNotify(*reinterpret_cast<NMHDR *>(lParam));
     return 0;
-  case WM_CTLCOLORSTATIC: { // labels on the button face; errors in red
-    const HDC context = reinterpret_cast<HDC>(wParam);
-    SetBkColor(context, GetSysColor(COLOR_BTNFACE));
-    const HWND control = reinterpret_cast<HWND>(lParam);
-    if (built_.IsError(control))
-      SetTextColor(context, kErrorColour);
-    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-  }
   case WM_ACTIVATE: // the focus back where it was after a box
     if (LOWORD(wParam) == WA_INACTIVE) {
       HWND focus = GetFocus();
@@ -111,17 +104,6 @@ LRESULT TWayBack::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     } else if (HIWORD(wParam) == 0) {
       SetFocus(lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : Control(names::kPath));
     }
-    return 0;
-  case WM_VSCROLL:
-  case WM_HSCROLL:
-    form_.Scroll(message == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wParam));
-    return 0;
-  case WM_MOUSEWHEEL:
-    form_.Scroll(SB_VERT, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN);
-    return 0;
-  case WM_SIZE:
-    if (!form_.Empty())
-      form_.Scroll(SB_VERT, -1);
     return 0;
   case WM_DPICHANGED:
     OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT *>(lParam));
