@@ -11,10 +11,6 @@
 namespace velmora {
 namespace {
 
-const char *RuleName(ScoringRule rule) {
-  return rule == ScoringRule::Km ? "km" : rule == ScoringRule::Mgm ? "mgm" : "squares";
-}
-
 std::string Listed(std::span<const char *const> texts, const char *none) {
   std::string list;
   for (const char *text : texts)
@@ -65,7 +61,7 @@ void ListContests(int year, std::ostream &out) {
       out << Span(periods[0]);
     else if (!periods.empty())
       out << "monthly, first " << Span(periods[0]);
-    out << "\t" << Listed(contest.bands, "144 MHz and up") << "\t" << RuleName(contest.rule)
+    out << "\t" << Listed(contest.bands, "144 MHz and up") << "\t" << ScoringRuleName(contest.rule)
         << (contest.squareBonus > 0 ? " + " + std::to_string(contest.squareBonus) + " a new large square" : "");
     const auto due = periods.empty() ? std::nullopt : DeadlineOf(contest, periods[0]);
     out << "\t" << (due ? "logs by " + MinuteText(*due) + " UTC" : std::string("deadline not known"))
@@ -88,8 +84,8 @@ std::string ApplyContest(const Contest &contest, std::optional<int> year, const 
   if (!scoringGiven)
     options.Scoring = contest.rule;
   else if (options.Scoring != contest.rule)
-    std::cerr << "velmora-cli: --scoring " << RuleName(options.Scoring) << " given: " << contest.id << " scores by "
-              << RuleName(contest.rule) << "\n";
+    std::cerr << "velmora-cli: --scoring " << ScoringRuleName(options.Scoring) << " given: " << contest.id << " scores by "
+              << ScoringRuleName(contest.rule) << "\n";
   if (std::none_of(options.Settings.begin(), options.Settings.end(),
                    [](const auto &setting) { return EdiHeader::KeyIndex(setting.first) == EdiHeader::KeyIndex("TName"); }))
     options.Settings.emplace(options.Settings.begin(), "TName", contest.name);

@@ -16,7 +16,6 @@ std::optional<ContestPeriod> OfYear(const Contest &contest, int year) {
 
 void ApplyContestToCheck(const Contest &contest, std::optional<int> year, const std::string &file, bool scoringGiven,
                          bool periodGiven, bool multiplierGiven, CheckOptions &options) {
-  options.ContestGiven = true;
   options.ContestPreset = contest.id;
   const bool readsTheLog = (!periodGiven && !year) || (!multiplierGiven && !contest.multipliers.empty());
   const EdiHeader header = readsTheLog ? ReadEdiHeaderTemplate(file) : EdiHeader{};

@@ -13,10 +13,6 @@
 namespace velmora::check {
 namespace {
 
-const char *RuleName(ScoringRule rule) {
-  return rule == ScoringRule::Km ? "km" : rule == ScoringRule::Mgm ? "mgm" : "squares";
-}
-
 std::string Plural(std::int64_t n, const char *one, const char *many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -84,7 +80,7 @@ using Candidate = ScoreCheck::Candidate;
 
 std::string PatternText(const Candidate &best, const std::string &share, const CheckOptions &options,
                         CheckFinding &finding) {
-  const std::string rule = RuleName(best.rule);
+  const std::string rule = ScoringRuleName(best.rule);
   if (best.below)
     return "one below the km rule on " + share + ": the program rounds instead of truncating + 1";
   const std::string times = std::to_string(best.times);
@@ -212,7 +208,7 @@ void ScoreCheck::CompareLine(const QsoRead &qso) {
         "duplicate-flag");
   if (again.Points != qso.ClaimedPoints && !(again.Duplicate && qso.Duplicate && qso.ClaimedPoints == 0))
     check::Add(log_, Severity::Points, line, "points",
-        "claims " + Plural(qso.ClaimedPoints, "point", "points") + ", the " + RuleName(log_.Rule) + " rule gives " +
+        "claims " + Plural(qso.ClaimedPoints, "point", "points") + ", the " + ScoringRuleName(log_.Rule) + " rule gives " +
             std::to_string(again.Points),
         "points");
   const struct {

@@ -58,7 +58,7 @@ public:
     Logs.emplace_back();
     Logs.back().File = file_;
     facts_ = check::CheckHeader(raw, Logs.back());
-    if (!options_.ContestGiven)
+    if (options_.ContestPreset.empty())
       NameTheContest(Logs.back());
     SquaresHaveNoBonus(Logs.back()); // before the contest's bonus replaces the claimed one
     if (const Contest *contest = FindContest(options_.ContestPreset))

@@ -69,8 +69,9 @@ struct CheckOptions {
   int BandMultiplier = 1;
   std::optional<std::int64_t> From, To; ///< UTC minutes; To exclusive; else TDate's days
   bool KeepScores = false;              ///< each line's computed fields, for the mend
-  bool ContestGiven = false;            ///< checked against a contest's rules: none is named
-  std::string ContestPreset = {};       ///< that contest of the table, by id: its bands, sections, bonus
+  /// Checked against this contest of the table, by id (its bands, sections,
+  /// bonus), so that none is named; empty for none.
+  std::string ContestPreset = {};
 };
 
 struct CheckResult {

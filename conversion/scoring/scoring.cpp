@@ -27,6 +27,10 @@ bool IsSixCharacterLocator(std::string_view locator) {
 
 } // namespace
 
+const char *ScoringRuleName(ScoringRule rule) {
+  return rule == ScoringRule::Km ? "km" : rule == ScoringRule::Mgm ? "mgm" : "squares";
+}
+
 std::string_view BaseCall(std::string_view call) {
   if (call.find('/') == std::string_view::npos)
     return call; // the one part, as most calls are

@@ -48,6 +48,9 @@ struct LogScore {
   std::int64_t FourCharacterLocators = 0, NoLocators = 0, UnknownDxcc = 0;
 };
 
+/// "km", "mgm", "squares": the rule as options and reports name it.
+const char *ScoringRuleName(ScoringRule rule);
+
 /// The call a station is known by: prefixes and suffixes ("DL/", "/P")
 /// removed, so that S50AAA/P and DL/S50AAA are S50AAA.
 std::string_view BaseCall(std::string_view call);

@@ -300,9 +300,8 @@ bool PlanEdiLogs(const SelectionRead &read, const HeaderBase &base, const EdiRun
     if (!base.TemplateBand.empty() && Adif3BandFor(base.TemplateBand) != group.band)
       notes.Once({"the template's PBand=" + base.TemplateBand + " replaced by " + edi});
     header["PBand"] = edi;
-    NoteRobotKeys(header, FindContest(options.ContestPreset), notes);
-
     const Contest *preset = FindContest(options.ContestPreset);
+    NoteRobotKeys(header, preset, notes);
     const int multiplier =
         preset && !options.BandMultiplierGiven ? BandMultiplierOf(*preset, edi) : options.BandMultiplier;
     const int bonus = preset && options.Scoring != ScoringRule::Squares ? preset->squareBonus : 0;

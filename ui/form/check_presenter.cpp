@@ -20,6 +20,13 @@ std::size_t ChoiceOf(ScoringRule rule) {
   return 0;
 }
 
+// The rule an advice to score by another one names.
+ScoringRule RuleAdvised(CheckAdvice advice) {
+  return advice == CheckAdvice::ScoringKm    ? ScoringRule::Km
+         : advice == CheckAdvice::ScoringMgm ? ScoringRule::Mgm
+                                             : ScoringRule::Squares;
+}
+
 FindingRow RowOf(const ReportedFinding &reported) {
   FindingRow row;
   if (reported.finding == nullptr) {
@@ -44,12 +51,8 @@ std::string AdviceWords(const CheckFinding &finding) {
   switch (finding.Advice) {
   case CheckAdvice::ScoringKm:
   case CheckAdvice::ScoringMgm:
-  case CheckAdvice::ScoringSquares: {
-    const ScoringRule rule = finding.Advice == CheckAdvice::ScoringKm    ? ScoringRule::Km
-                             : finding.Advice == CheckAdvice::ScoringMgm ? ScoringRule::Mgm
-                                                                         : ScoringRule::Squares;
-    return std::string(kScoringLabel) + ": " + RuleWord(rule);
-  }
+  case CheckAdvice::ScoringSquares:
+    return std::string(kScoringLabel) + ": " + RuleWord(RuleAdvised(finding.Advice));
   case CheckAdvice::BandMultiplier:
     return std::string(kMultiplierLabel) + " " + std::to_string(finding.AdviceValue);
   case CheckAdvice::Contest: {
@@ -214,10 +217,7 @@ void CheckPresenter::UsePattern() {
   case CheckAdvice::ScoringKm:
   case CheckAdvice::ScoringMgm:
   case CheckAdvice::ScoringSquares:
-    SetScoring(pattern->Advice == CheckAdvice::ScoringKm    ? ChoiceOf(ScoringRule::Km)
-               : pattern->Advice == CheckAdvice::ScoringMgm ? ChoiceOf(ScoringRule::Mgm)
-                                                            : ChoiceOf(ScoringRule::Squares),
-               options.BandMultiplier);
+    SetScoring(ChoiceOf(RuleAdvised(pattern->Advice)), options.BandMultiplier);
     break;
   case CheckAdvice::BandMultiplier:
     SetScoring(ChoiceOf(options.Rule), pattern->AdviceValue);

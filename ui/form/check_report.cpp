@@ -17,9 +17,7 @@ const char *SeverityWord(Severity level) {
   return level == Severity::Refused ? "refused" : level == Severity::Points ? "costs points" : "note";
 }
 
-const char *RuleWord(ScoringRule rule) {
-  return rule == ScoringRule::Km ? "km" : rule == ScoringRule::Mgm ? "mgm" : "squares";
-}
+const char *RuleWord(ScoringRule rule) { return ScoringRuleName(rule); }
 
 std::string CheckSummary(const CheckedLog &log) {
   const std::int64_t refused = log.Count(Severity::Refused), points = log.Count(Severity::Points),

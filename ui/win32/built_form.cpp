@@ -332,4 +332,29 @@ bool HandleFormMessage(ScrollingForm &form, const BuiltForm &built, UINT message
   }
 }
 
+bool RouteQueued(HWND window, HWND &viewer, HWND back, ScrollingForm &form,
+                 const std::function<bool(const MSG &)> &key, MSG &message) {
+  if (IsWindow(viewer) && (message.hwnd == viewer || IsChild(viewer, message.hwnd))) {
+    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+      DestroyWindow(viewer);
+      SetFocus(back);
+    } else if (!IsDialogMessageW(viewer, &message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    return true;
+  }
+  if (!IsWindow(window) || (message.hwnd != window && !IsChild(window, message.hwnd)))
+    return false;
+  if (message.message == WM_KEYDOWN && key(message))
+    return true;
+  if (!IsDialogMessageW(window, &message)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  if (IsWindow(window) && (message.message == WM_KEYDOWN || message.message == WM_SYSCHAR))
+    form.ScrollIntoView(GetFocus());
+  return true;
+}
+
 } // namespace velmora::win32

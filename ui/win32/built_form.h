@@ -16,6 +16,7 @@
 #endif
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <span>
@@ -74,6 +75,13 @@ private:
   int reserved_ = 0; // on the row for the buttons beside a field that grows
   Cursor row_;
 };
+
+/// A queued message for a form window or the viewer it opened: the viewer
+/// closes on Escape (the focus back on back), the window's keys go to key
+/// first (true: handled), then the dialog manager; the focus kept in view.
+/// False for a message of any other window.
+bool RouteQueued(HWND window, HWND &viewer, HWND back, ScrollingForm &form,
+                 const std::function<bool(const MSG &)> &key, MSG &message);
 
 /// The messages a window of a built form answers alike: its labels on the
 /// button face and its errors in red, scrolling by the bars and the wheel,

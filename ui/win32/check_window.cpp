@@ -24,12 +24,6 @@ namespace {
 constexpr wchar_t kCheckClass[] = L"TCheck";
 constexpr DWORD kCheckStyle = WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL;
 
-bool IsClass(HWND control, const wchar_t *name) {
-  wchar_t found[32] = {};
-  GetClassNameW(control, found, 32);
-  return _wcsicmp(found, name) == 0;
-}
-
 void FillList(HWND list, const std::vector<std::vector<std::string>> &rows) {
   SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
   for (std::size_t row = 0; row < rows.size(); ++row)
@@ -102,27 +96,7 @@ LRESULT TCheck::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool TCheck::HandleQueued(MSG &message) {
-  if (IsWindow(viewer_) && (message.hwnd == viewer_ || IsChild(viewer_, message.hwnd))) {
-    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
-      DestroyWindow(viewer_);
-      SetFocus(Control(names::kFindings));
-    } else {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    return true;
-  }
-  if (!IsOpen() || (message.hwnd != window_ && !IsChild(window_, message.hwnd)))
-    return false;
-  if (message.message == WM_KEYDOWN && HandleKey(message))
-    return true;
-  if (!IsDialogMessageW(window_, &message)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-  if (IsOpen() && (message.message == WM_KEYDOWN || message.message == WM_SYSCHAR))
-    form_.ScrollIntoView(GetFocus());
-  return true;
+  return RouteQueued(window_, viewer_, Control(names::kFindings), form_, [this](const MSG &key) { return HandleKey(key); }, message);
 }
 
 bool TCheck::HandleKey(const MSG &message) {

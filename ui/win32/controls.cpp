@@ -118,6 +118,12 @@ void AddListRow(HWND list, int row, const std::string *cells, std::size_t count)
   }
 }
 
+bool IsClass(HWND control, const wchar_t *name) {
+  wchar_t found[32] = {};
+  GetClassNameW(control, found, 32);
+  return _wcsicmp(found, name) == 0;
+}
+
 int ScreenDpi() {
   HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSY);

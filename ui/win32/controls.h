@@ -32,6 +32,8 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure, const wchar_t *n
                          int background = COLOR_BTNFACE);
 /// Fills row of a report-view list with its cells, inserting it.
 void AddListRow(HWND list, int row, const std::string *cells, std::size_t count);
+/// A control of that window class ("BUTTON", WC_COMBOBOXW), in any case.
+bool IsClass(HWND control, const wchar_t *name);
 /// The primary screen's DPI, or the layout's when it gives none.
 int ScreenDpi();
 /// The windows' font at a DPI; lineHeight gets the line it draws.

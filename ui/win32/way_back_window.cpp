@@ -30,12 +30,6 @@ std::string FileName(const std::wstring &path) {
   return utf8.substr(FileNameStart(utf8));
 }
 
-bool IsClass(HWND control, const wchar_t *name) {
-  wchar_t found[32] = {};
-  GetClassNameW(control, found, 32);
-  return _wcsicmp(found, name) == 0;
-}
-
 } // namespace
 
 TWayBack::TWayBack(HINSTANCE instance, HWND owner, int dpi)
@@ -124,27 +118,7 @@ LRESULT TWayBack::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool TWayBack::HandleQueued(MSG &message) {
-  if (IsWindow(viewer_) && (message.hwnd == viewer_ || IsChild(viewer_, message.hwnd))) {
-    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
-      DestroyWindow(viewer_);
-      SetFocus(Control(names::kShowLog));
-    } else if (!IsDialogMessageW(viewer_, &message)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    return true;
-  }
-  if (!IsOpen() || (message.hwnd != window_ && !IsChild(window_, message.hwnd)))
-    return false;
-  if (message.message == WM_KEYDOWN && HandleKey(message))
-    return true;
-  if (!IsDialogMessageW(window_, &message)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-  if (IsOpen() && (message.message == WM_KEYDOWN || message.message == WM_SYSCHAR))
-    ScrollIntoView(GetFocus());
-  return true;
+  return RouteQueued(window_, viewer_, Control(names::kShowLog), form_, [this](const MSG &key) { return HandleKey(key); }, message);
 }
 
 // Enter and Escape as the form means them, and Tab out of the remarks

@@ -145,7 +145,7 @@ TEST(CheckPresenter, TheContestTheLogFitsComesFirst) {
   view.ChooseContest(0);
   EXPECT_EQ(view.scoring, 0u) << "the contest's km rule";
   EXPECT_EQ(view.multiplier, "1");
-  EXPECT_TRUE(view.Options().ContestGiven);
+  EXPECT_EQ(view.Options().ContestPreset, "iaru-r1-vhf");
 }
 
 TEST(CheckPresenter, TheMendedCopyIsWrittenAndChecked) {

@@ -3,49 +3,17 @@
 // shown, and its mended copy is what velmora-cli.exe --check --mend writes.
 #include "ui/form/check_form.h"
 #include "ui/win32/check_window.h"
-#include "ui/win32/text.h"
 
-#include "tests/support/test_support.h"
+#include "tests/ui/win32/way_back_driver.h"
 
-#include <commctrl.h>
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <string>
 
 namespace velmora::win32 {
 namespace {
 
-namespace fs = std::filesystem;
 namespace names = form::check;
-using test::ReadFile;
-using test::TempDir;
 
 const std::string kExamples = VELMORA_SOURCE_DIR "/examples/";
-
-std::wstring CliPath() {
-  std::wstring path = L"Z:" + Wide(VELMORA_CLI_EXE);
-  for (wchar_t &c : path)
-    c = c == L'/' ? L'\\' : c;
-  return path;
-}
-
-// velmora-cli.exe with arguments, its exit status.
-DWORD RunCli(const std::wstring &arguments) {
-  std::wstring command = L"\"" + CliPath() + L"\" " + arguments;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  EXPECT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                             &startup, &process));
-  WaitForSingleObject(process.hProcess, 60000);
-  DWORD status = 99;
-  GetExitCodeProcess(process.hProcess, &status);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return status;
-}
 
 class Check : public TCheck {
 public:

@@ -40,27 +40,33 @@ inline std::wstring CliPath() {
   return path;
 }
 
-// velmora-cli.exe --to-edi over a copy of the log in a folder of its own: its EDI logs by name.
-inline std::map<std::string, std::string> CliLogs(const fs::path &log, const std::vector<std::string> &options) {
-  static int runs = 0;
-  const fs::path folder = log.parent_path() / ("cli-" + std::to_string(++runs));
-  fs::create_directories(folder);
-  fs::copy_file(log, folder / log.filename());
-  std::wstring command = L"\"" + CliPath() + L"\" --to-edi";
-  for (const std::string &option : options)
-    command += L" \"" + Wide(option) + L"\"";
-  command += L" \"" + (folder / log.filename()).wstring() + L"\"";
+// velmora-cli.exe with arguments: its exit status.
+inline DWORD RunCli(const std::wstring &arguments) {
+  std::wstring command = L"\"" + CliPath() + L"\" " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   EXPECT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
                              &startup, &process));
   WaitForSingleObject(process.hProcess, 60000);
-  DWORD status = 1;
+  DWORD status = 99;
   GetExitCodeProcess(process.hProcess, &status);
-  EXPECT_EQ(status, 0u) << Utf8(command);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
+  return status;
+}
+
+// velmora-cli.exe --to-edi over a copy of the log in a folder of its own: its EDI logs by name.
+inline std::map<std::string, std::string> CliLogs(const fs::path &log, const std::vector<std::string> &options) {
+  static int runs = 0;
+  const fs::path folder = log.parent_path() / ("cli-" + std::to_string(++runs));
+  fs::create_directories(folder);
+  fs::copy_file(log, folder / log.filename());
+  std::wstring arguments = L"--to-edi";
+  for (const std::string &option : options)
+    arguments += L" \"" + Wide(option) + L"\"";
+  arguments += L" \"" + (folder / log.filename()).wstring() + L"\"";
+  EXPECT_EQ(RunCli(arguments), 0u) << Utf8(arguments);
   std::map<std::string, std::string> logs;
   for (const auto &entry : fs::directory_iterator(folder)) {
     if (entry.path().extension() == ".edi")
