@@ -26,5 +26,5 @@ build-web/tools/ui/web/velmora-web-page ui/web/page.html ui/web/worker.js \
   ui/icons/velmora-32.png build-web/velmora.html build-web/core/app/web/velmora-form.js \
   ui/web/page_shared.js ui/web/page_boxes.js ui/web/page_options.js ui/web/page_rows.js \
   ui/web/page_worker.js ui/web/page.js ui/web/page_back_form.js ui/web/page_back_rows.js \
-  ui/web/page_back_contest.js ui/web/page_back.js
+  ui/web/page_back_contest.js ui/web/page_back.js ui/web/page_check.js
 echo "build-web/velmora.html ($(stat -c %s build-web/velmora.html) bytes)"

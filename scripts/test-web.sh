@@ -16,5 +16,5 @@ npm ci --prefix tests/ui/web --no-audit --no-fund --silent
 mkdir -p build-web/artefacts
 VELMORA_PAGE=$PWD/build-web/velmora.html VELMORA_CLI=$PWD/build/app/cli/velmora-cli \
   VELMORA_SOURCE_DIR=$PWD VELMORA_ARTEFACTS=$PWD/build-web/artefacts \
-  node --test --test-concurrency=1 tests/ui/web/page.test.mjs tests/ui/web/way_back.test.mjs \
+  node --test --test-concurrency=1 tests/ui/web/page.test.mjs tests/ui/web/way_back.test.mjs tests/ui/web/check.test.mjs \
   tests/ui/web/firefox.test.mjs

@@ -152,10 +152,12 @@ document.addEventListener("drop", (event) => {
   document.body.classList.remove("dragging");
   if (!event.dataTransfer || event.dataTransfer.files.length === 0)
     return;
-  if ($("adif-mode").hidden)
-    addLogs([...event.dataTransfer.files]);
-  else
+  if (!$("adif-mode").hidden)
     readBackLogs([...event.dataTransfer.files]); // the way back reads one log
+  else if (!$("check-mode").hidden)
+    openCheckLog(event.dataTransfer.files[0]); // and so does the check
+  else
+    addLogs([...event.dataTransfer.files]);
 });
 
 startButton.addEventListener("click", () => start());

@@ -16,12 +16,12 @@ const questions = {
   pending: new Map(), // the questions asked and not yet answered: serial -> resolve
 };
 
-// The direction: two choices at the top, the last one kept.
+// The direction, or the check: three choices at the top, the last one kept.
+const modes = ["edi", "adif", "check"];
 function showMode(mode) {
-  const adif = mode === "adif";
-  $("edi-mode").hidden = adif;
-  $("adif-mode").hidden = !adif;
-  $(adif ? "mode-adif" : "mode-edi").checked = true;
+  for (const each of modes)
+    $(`${each}-mode`).hidden = each !== mode;
+  $(`mode-${mode}`).checked = true;
 }
 for (const radio of document.querySelectorAll("input[name=mode]")) {
   radio.addEventListener("change", () => {
@@ -164,5 +164,5 @@ new ResizeObserver(() => {
   if (!$("adif-mode").hidden)
     document.documentElement.style.scrollPaddingBottom = `${$("back-action-bar").offsetHeight + 16}px`;
 }).observe($("back-action-bar"));
-showMode(stored(modeStorageKey) === "adif" ? "adif" : "edi");
+showMode(modes.includes(stored(modeStorageKey)) ? stored(modeStorageKey) : "edi");
 refreshBack();

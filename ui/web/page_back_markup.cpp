@@ -126,12 +126,18 @@ std::string FieldsMarkup(std::span<const form::Element> elements, const form::El
     const form::Element &element = elements[i];
     if (element.group != group || !IsField(element.kind))
       continue;
-    Field field{PageId(element.name), element.caption ? element.caption : "", element.hint ? element.hint : "",
-                element.kind};
-    field.element = &element;
-    field.error = i + 1 < elements.size() && elements[i + 1].kind == ElementKind::Error;
-    FieldMarkup(html, field);
+    html << ElementField(element, PageId(element.name),
+                         i + 1 < elements.size() && elements[i + 1].kind == ElementKind::Error);
   }
+  return html.str();
+}
+
+std::string ElementField(const form::Element &element, const std::string &id, bool error) {
+  std::ostringstream html;
+  Field field{id, element.caption ? element.caption : "", element.hint ? element.hint : "", element.kind};
+  field.element = &element;
+  field.error = error;
+  FieldMarkup(html, field);
   return html.str();
 }
 

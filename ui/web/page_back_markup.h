@@ -22,6 +22,10 @@ std::string GroupMarkup(std::span<const form::Element> elements, const form::Ele
 /// The EDI header's fields in their groups, each a fieldset.
 std::string HeaderMarkup();
 
+/// One field of a table (a choice, a number, a text) with its label and
+/// hint, and its error where error says so, under the page's id.
+std::string ElementField(const form::Element &element, const std::string &id, bool error);
+
 /// The page's id of a control named in the table: "back-from", "back-TDate-first".
 std::string PageId(const std::string &name);
 

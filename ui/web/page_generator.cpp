@@ -6,7 +6,9 @@
 #include "ui/form/way_back_flow.h"
 #include "ui/form/way_back_elements.h"
 #include "ui/form/way_back_form.h"
+#include "ui/form/check_form.h"
 #include "ui/web/page_back_markup.h"
+#include "ui/web/page_check_markup.h"
 #include "ui/web/page_text.h"
 
 #include <algorithm>
@@ -213,6 +215,25 @@ std::string WayBackTexts() {
   return js.str();
 }
 
+// The check's words its script shows.
+std::string CheckTexts() {
+  namespace form = velmora::form;
+  std::ostringstream js;
+  js << "{fold: " << Js(Caption(form::kFold)) << ", unfold: " << Js(Caption(form::kUnfold))
+     << ", showLine: " << Js(Caption(form::kShowLine)) << ", title: " << Js(form::kCheckTitle) << "}";
+  return js.str();
+}
+
+// The main window's button as the page's mode: its caption, without the
+// ellipsis of a button that opens a window.
+std::string ModeCaption(std::string_view button) {
+  std::string caption = Caption(button);
+  const std::string_view ellipsis = "\u2026";
+  if (caption.ends_with(ellipsis))
+    caption.erase(caption.size() - ellipsis.size());
+  return caption;
+}
+
 // What the page's script takes from the description.
 std::string Texts() {
   std::ostringstream js;
@@ -240,7 +261,7 @@ std::string Texts() {
     js << comma << Js(hint);
     comma = ", ";
   }
-  js << "], back: " << WayBackTexts() << ", checkBoxes: [";
+  js << "], back: " << WayBackTexts() << ", check: " << CheckTexts() << ", checkBoxes: [";
   const char *separator = "";
   for (const auto &control : velmora::form::kControls) {
     if (control.kind == ControlKind::CheckBox) {
@@ -302,6 +323,11 @@ int main(int argc, char **argv) {
     for (const char *column : velmora::form::kBandColumns)
       bandColumns += "<th scope=\"col\">" + Html(column) + "</th>";
     Replace(page, "@BACK_BAND_COLUMNS@", bandColumns);
+    Replace(page, "@CHECK_MODE@", ModeCaption(velmora::form::kCheckOpen));
+    Replace(page, "@CHECK_LOG@", web::CheckMarkup(velmora::form::check::kPath, velmora::form::check::kLogError));
+    Replace(page, "@CHECK_OPTIONS@",
+            web::CheckMarkup(velmora::form::check::kContest, velmora::form::check::kMultiplier));
+    Replace(page, "@CHECK_RESULTS@", web::CheckMarkup(velmora::form::check::kSummary, velmora::form::check::kStatus));
     Replace(page, "@TEXTS@", Texts());
     // The scripts last, the larger one at the end: nothing is looked for in them.
     Replace(page, "@FORM@", formRules);

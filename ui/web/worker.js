@@ -26,7 +26,7 @@ const core = VelmoraCore({
     summary = summary || kind === "information-box";
     if (kind === "contest")
       contest = text;
-    else if (kind.startsWith("back-"))
+    else if (kind.startsWith("back-") || kind === "check-state")
       answer = JSON.parse(text);
     else
       send({ type: "host", kind, text, value });
@@ -46,7 +46,9 @@ const core = VelmoraCore({
     outputs.delete(output);
     if (!quiet) {
       closed = { name, blob: new Blob(parts, { type: "application/octet-stream" }) };
-      if (backRun)
+      if (checkRun) // the mended copy, which the check then reads
+        useSource(new File([closed.blob], name));
+      if (backRun || checkRun)
         closedAll.push(closed);
       else
         send({ type: "output", ...closed });
@@ -211,6 +213,34 @@ function wayBack(module, message) {
   }
 }
 
+function useSource(file) {
+  checkModule.sourceFile = file;
+  checkModule.sourceName = file.name;
+  checkModule.sourceBytes = null;
+}
+
+// The check of an EDI log: the presenter in the core keeps its state between
+// events; each event reads the log again where it needs to. A mended copy is
+// answered as an output.
+let checkRun = false, checkModule = null;
+function check(module, message) {
+  checkModule = module;
+  useSource(message.file);
+  answer = null;
+  closedAll = [];
+  checkRun = true;
+  try {
+    module.ccall("velmora_check", null, ["string", "string", "number", "number", "string", "number"],
+                 [message.check, message.file.name, message.index ?? 0, message.scoring ?? 0,
+                  String(message.multiplier ?? "1"), message.sort ?? 0]);
+    postMessage({ type: "back", serial: message.serial, answer, outputs: closedAll });
+  } finally {
+    module.sourceFile = module.sourceBytes = null;
+    checkRun = false;
+    closedAll = [];
+  }
+}
+
 onmessage = async (event) => {
   const message = event.data;
   if (message.keep) { // a log's bytes, handed over while the user sets the options
@@ -232,6 +262,15 @@ onmessage = async (event) => {
     } catch (error) {
       postMessage({ type: "zip-failed", name: message.name, back: message.back,
                     text: String(error && error.message || error) });
+    }
+    return;
+  }
+  if (message.check) {
+    try {
+      check(module, message);
+    } catch (error) {
+      postMessage({ type: "back", serial: message.serial,
+                    answer: { status: `The checker stopped: ${error && error.message || error}.` }, outputs: [] });
     }
     return;
   }

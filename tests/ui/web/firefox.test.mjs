@@ -4,6 +4,7 @@
 // leaves the page. Environment as page.test.mjs, plus FIREFOX.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createHash } from 'node:crypto';
 import { join } from 'node:path';
@@ -68,5 +69,23 @@ test('writes the EDI logs of the example once more, the way back, in Firefox', a
     document.getElementById('back-status').textContent));
   assert.equal(await page.$$eval('#back-rows > li', (rows) => rows.length), 1);
   assert.match(await page.$eval('#back-rows .stats', (stats) => stats.textContent), /^144 MHz: 35 QSOs, /);
+  await page.close();
+});
+
+test('checks an EDI log as velmora-cli does, in Firefox', async () => {
+  const page = await browser.newPage();
+  page.on('request', (request) => requests.push(request.url()));
+  await page.goto(pathToFileURL(process.env.VELMORA_PAGE).href);
+  await page.click('#mode-check');
+  const log = join(sourceDir, 'examples', 'contest-expected-mgm.edi');
+  await (await page.$('#check-file')).uploadFile(log);
+  await page.waitForFunction(() => document.getElementById('check-status').textContent !== '');
+  const json = JSON.parse(spawnSync(process.env.VELMORA_CLI, ['--check', '--json', '--scoring', 'km', log],
+                                    { encoding: 'utf8' }).stdout);
+  const texts = await page.$$eval('#check-findings tbody tr', (rows) => rows.map((row) => row.cells[3].textContent));
+  assert.deepEqual(texts.slice(0, 10), json.logs[0].findings.slice(0, 10).map((finding) => finding.text));
+  await page.click('#check-useRule');
+  await page.waitForFunction(() => /the score stands/.test(document.getElementById('check-status').textContent) &&
+                             document.getElementById('check-useRule').hidden);
   await page.close();
 });

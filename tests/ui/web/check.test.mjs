@@ -1,0 +1,173 @@
+// The page's check of an EDI log, in Debian's Chromium from file://: a log
+// picked or dropped shows the findings and totals velmora-cli --check --json
+// gives for the same log and options, row for row; the mended copy it saves
+// is --check --mend's, byte for byte. Environment as page.test.mjs.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { allowDownloads, assertSelfContained, axeViolations, downloaded, launchChromium } from './support.mjs';
+
+const pagePath = process.env.VELMORA_PAGE;
+const cli = process.env.VELMORA_CLI;
+const sourceDir = process.env.VELMORA_SOURCE_DIR;
+const artefacts = process.env.VELMORA_ARTEFACTS;
+const work = mkdtempSync(join(tmpdir(), 'velmora-check-'));
+let browser;
+const requests = [];
+const pageErrors = [];
+
+before(async () => {
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+  rmSync(work, { recursive: true, force: true });
+  assertSelfContained(requests, pageErrors);
+});
+
+const example = (name) => readFileSync(join(sourceDir, 'examples', name), 'latin1');
+// A log in a folder of its own, as the user would pick it.
+function logFile(name, text) {
+  const folder = mkdtempSync(join(work, 'in-'));
+  const path = join(folder, name);
+  writeFileSync(path, text, 'latin1');
+  return path;
+}
+
+async function checkPage() {
+  const page = await browser.newPage();
+  page.on('request', (request) => requests.push(request.url()));
+  page.on('pageerror', (error) => pageErrors.push(String(error)));
+  await page.goto(pathToFileURL(pagePath).href);
+  await page.click('#mode-check');
+  return page;
+}
+
+// Picks the log and waits until its findings are shown.
+async function open(page, path) {
+  const name = path.split('/').at(-1);
+  await (await page.$('#check-file')).uploadFile(path);
+  await page.waitForFunction((shown) => document.getElementById('check-name').textContent === shown &&
+                             !document.body.hasAttribute('data-checking'), {}, name);
+}
+
+const shown = (page) => page.evaluate(() => ({
+  rows: [...document.querySelectorAll('#check-findings tbody tr')].map((row) =>
+    [...row.cells].slice(0, 4).map((each) => each.textContent)),
+  totals: Object.fromEntries([...document.querySelectorAll('#check-totals tbody tr')].map((row) =>
+    [row.cells[0].textContent, [row.cells[1].textContent, row.cells[2].textContent]])),
+  status: document.getElementById('check-status').textContent,
+  summary: document.getElementById('check-summary').textContent,
+  pattern: document.getElementById('check-pattern').textContent,
+}));
+
+const severityWords = { refused: 'refused', points: 'costs points', note: 'note' };
+function cliFindings(path, args) {
+  // It exits with 1 for a log with what robots refuse or points it costs.
+  const json = JSON.parse(spawnSync(cli, ['--check', '--json', ...args, path], { encoding: 'utf8' }).stdout);
+  return json.logs[0];
+}
+
+// The km example with faults planted: claimed points, an impossible time.
+const planted = example('contest-expected-km.edi').replace('CQSOP=3454', 'CQSOP=3000')
+  .replace(/^260606;1402;/m, '260606;2460;');
+
+describe('the check in the page', () => {
+  const cases = [
+    { name: 'km.edi', text: example('contest-expected-km.edi'), scoring: 0, args: ['--scoring', 'km'] },
+    { name: 'mgm.edi', text: example('contest-expected-mgm.edi'), scoring: 0, args: ['--scoring', 'km'] },
+    { name: 'squares.edi', text: example('contest-expected-squares.edi'), scoring: 2,
+      args: ['--scoring', 'squares'] },
+    { name: 'log.edi', text: planted, scoring: 0, args: ['--scoring', 'km'] },
+    { name: 'nocall.edi', text: planted.replace(/^PCall=.*$/m, 'PCall=').replace(/^PWWLo=.*$/m, 'PWWLo=ZZ99'),
+      scoring: 0, args: ['--scoring', 'km'] },
+  ];
+  for (const { name, text, scoring, args } of cases) {
+    test(`${name}: the findings and totals are velmora-cli's`, async () => {
+      const page = await checkPage();
+      const path = logFile(name, text);
+      await open(page, path);
+      if (scoring !== 0) {
+        await page.select('#check-scoring', String(scoring));
+        await page.waitForFunction((rule) => document.getElementById('check-summary').textContent.includes(rule),
+                                   {}, `by the ${args[1]} rule`);
+      }
+      const log = cliFindings(path, args);
+      // Alike findings past the tenth are folded; unfolded, they are all there.
+      if ((await shown(page)).rows.some((row) => row[0] === '' && row[3].startsWith('and '))) {
+        await page.click('#check-unfold');
+        await page.waitForFunction(() => !document.body.hasAttribute('data-checking'));
+      }
+      const { rows, totals } = await shown(page);
+      assert.deepEqual(rows, log.findings.map((finding) =>
+        [finding.line === null ? '' : String(finding.line), finding.key, severityWords[finding.severity],
+         finding.text]));
+      assert.equal(totals.total[0], String(log.claimed.total));
+      assert.match(totals.total[1], new RegExp(`^${log.recomputed.total ?? '-'}( \\(differs\\))?$`));
+      await page.close();
+    });
+  }
+
+  test('shows the line, and saves the mended copy as --check --mend writes it', async () => {
+    const page = await checkPage();
+    const folder = mkdtempSync(join(work, 'downloads-'));
+    await allowDownloads(page, folder);
+    const path = logFile('log.edi', planted);
+    await open(page, path);
+    assert.match((await shown(page)).status, /log\.edi: not as robots/);
+    await page.click('#check-findings tbody button[aria-label$=" 41"]');
+    await page.waitForSelector('#check-viewer[open] li.shown');
+    assert.equal(await page.$eval('#check-viewer li.shown', (line) => line.textContent),
+                 '260606;2460;QX1ABC/P;1;59;001;59;010;ABC;JO73AA;72;N;N;;');
+    await page.click('#check-viewer-close');
+    await page.click('#check-mend');
+    const mended = await downloaded(page, 'log_mended.edi');
+    spawnSync(cli, ['--check', '--mend', '--scoring', 'km', path]);
+    assert.deepEqual(mended, readFileSync(path.replace(/\.edi$/, '_mended.edi')));
+    assert.match((await shown(page)).status, /^Wrote log_mended\.edi/);
+    await page.close();
+  });
+
+  test('the rule the claims follow is one click away; axe finds nothing', async () => {
+    const page = await checkPage();
+    await open(page, logFile('mgm.edi', example('contest-expected-mgm.edi')));
+    assert.match((await shown(page)).pattern, /mgm/);
+    await page.click('#check-useRule');
+    await page.waitForFunction(() => document.getElementById('check-useRule').hidden);
+    assert.equal(await page.$eval('#check-scoring', (choice) => choice.selectedIndex), 1);
+    assert.match((await shown(page)).status, /the score stands/);
+    for (const scheme of ['light', 'dark']) {
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      assert.deepEqual(await axeViolations(page), [], scheme);
+    }
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+    await page.setViewport({ width: 1280, height: 800 });
+    await page.screenshot({ path: join(artefacts, 'page-check.png'), fullPage: true });
+    // A phone, and 200 % zoom: nothing reaches past the window's edge.
+    for (const [width, scale] of [[390, 1], [640, 2]]) {
+      await page.setViewport({ width, height: 800, deviceScaleFactor: scale });
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), `${width}`);
+    }
+    await page.close();
+  });
+
+  test('an ADIF log is named as one, and a dropped log is checked', async () => {
+    const page = await checkPage();
+    await open(page, logFile('contest.adi', example('contest.adi')));
+    assert.match(await page.$eval('#check-logError', (error) => error.textContent), /ADIF/);
+    assert.ok(await page.$eval('#check-results', (results) => results.hidden));
+    // A drop on the page in this mode checks the log.
+    await page.evaluate((text) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([text], 'dropped.edi'));
+      document.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, example('contest-expected-km.edi'));
+    await page.waitForFunction(() => document.getElementById('check-status').textContent.startsWith('dropped.edi'));
+    assert.match((await shown(page)).summary, /QY2XYZ/);
+    await page.close();
+  });
+});
