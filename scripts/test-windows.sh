@@ -103,6 +103,11 @@ run_arch() {
       bash tests/ui/win32/way_back_e2e.sh "$(wine_loader "$arch")" "$PWD/$dir/app/win32/velmora.exe" \
       "$PWD/build/app/cli/velmora-cli" "$PWD/$dir/artefacts" "$name"
     WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    prefix=$(new_prefix "$template" "check-$arch-$name")
+    WINEPREFIX=$prefix VELMORA_E2E_WM=$wm xvfb-run -a -s "-screen 0 1024x768x24" \
+      bash tests/ui/win32/check_e2e.sh "$(wine_loader "$arch")" "$PWD/$dir/app/win32/velmora.exe" \
+      "$PWD/build/app/cli/velmora-cli" "$PWD/examples/contest-expected-km.edi" "$PWD/$dir/artefacts" "$name"
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
   done
   # The window at 96, 120, 144 and 192 DPI: text and controls grow alike; the
   # way back's at 96 and 192.
@@ -119,6 +124,11 @@ run_arch() {
     WINEPREFIX=$prefix xvfb-run -a -s "-screen 0 1280x1024x24" \
       bash tests/ui/win32/screenshot.sh "$(wine_loader "$arch")" "$PWD/$dir/app/win32/velmora.exe" \
       "$dpi" "$PWD/$dir/artefacts/way-back-$dpi-dpi.png" "$PWD/examples/contest.adi"
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    prefix=$(new_prefix fonts "check-shot-$arch-$dpi")
+    WINEPREFIX=$prefix xvfb-run -a -s "-screen 0 1280x1024x24" \
+      bash tests/ui/win32/screenshot.sh "$(wine_loader "$arch")" "$PWD/$dir/app/win32/velmora.exe" \
+      "$dpi" "$PWD/$dir/artefacts/check-$dpi-dpi.png" "$PWD/examples/contest-expected-mgm.edi"
     WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
   done
 }

@@ -15,7 +15,6 @@
 namespace velmora::form {
 
 inline constexpr char kCheckTitle[] = "VELMORA: Check an EDI log";
-inline constexpr char kCheckOpen[] = "Check an &EDI log\u2026"; ///< the main window's button
 inline constexpr char kCheckLogLabel[] = "&EDI log";
 inline constexpr char kCheckBrowse[] = "&Browse\u2026";
 inline constexpr char kCheckContestLabel[] = "&Contest";

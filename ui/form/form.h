@@ -90,6 +90,12 @@ inline constexpr std::array<Control, 21> kControls{{
 inline constexpr Control kWayBackButton{"Button5", ControlKind::Button, "ADIF \u2192 &EDI\u2026", 24, 222, 129, 23,
                                         nullptr};
 inline constexpr int kWayBackRowHeight = 34;
+/// The check of an EDI log, beside it and after it in the Tab order; Alt+C
+/// presses it.
+inline constexpr char kCheckOpen[] = "&Check an EDI log\u2026";
+inline constexpr Control kCheckButton{"Button6", ControlKind::Button, kCheckOpen, 168, 222, 129, 23, nullptr};
+/// The buttons of that row, in Tab order.
+inline constexpr std::array<const Control *, 2> kOtherWays{&kWayBackButton, &kCheckButton};
 
 /// True when a file is an ADIF log for the way back rather than an EDI log
 /// for the designed run: named .adi or .adif, or ADIF by its content (an

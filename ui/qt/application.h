@@ -13,6 +13,9 @@ public:
   bool notify(QObject *receiver, QEvent *event) override;
 };
 
+/// Moves a window to corner, as far as its screen lets it stay whole.
+void PlaceOnScreen(QWidget &window, const QPoint &corner);
+
 } // namespace velmora
 
 #endif

@@ -133,11 +133,10 @@ TForm1::TForm1(const QFont &font, QWidget *parent)
     widget->setGeometry(Scaled(control.left), Scaled(control.top), Scaled(control.width),
                         Scaled(control.height));
   }
-  {
-    const form::Control &way = form::kWayBackButton;
-    auto *button = new QPushButton(QString::fromUtf8(way.text), this);
-    button->setObjectName(QString::fromLatin1(way.name));
-    button->setGeometry(Scaled(way.left), Scaled(way.top), Scaled(way.width), Scaled(way.height));
+  for (const form::Control *way : form::kOtherWays) {
+    auto *button = new QPushButton(QString::fromUtf8(way->text), this);
+    button->setObjectName(QString::fromLatin1(way->name));
+    button->setGeometry(Scaled(way->left), Scaled(way->top), Scaled(way->width), Scaled(way->height));
   }
   Edit1 = static_cast<QLineEdit *>(Control("Edit1"));
   Edit2 = static_cast<QLineEdit *>(Control("Edit2"));
@@ -185,10 +184,16 @@ TForm1::TForm1(const QFont &font, QWidget *parent)
   for (std::size_t i = 0; i + 1 < form::kTabOrder.size(); ++i)
     setTabOrder(Control(form::kTabOrder[i]), Control(form::kTabOrder[i + 1]));
   setTabOrder(Control(form::kTabOrder.back()), Control(form::kWayBackButton.name));
+  setTabOrder(Control(form::kWayBackButton.name), Control(form::kCheckButton.name));
   connect(static_cast<QPushButton *>(Control(form::kWayBackButton.name)), &QPushButton::clicked, this,
           [this] {
             if (!Running())
               OpenWayBack();
+          });
+  connect(static_cast<QPushButton *>(Control(form::kCheckButton.name)), &QPushButton::clicked, this,
+          [this] {
+            if (!Running())
+              OpenCheck();
           });
 
   const auto onClick = [this](const char *name, void (TForm1::*command)()) {

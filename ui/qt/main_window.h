@@ -16,6 +16,7 @@ class QProgressBar;
 
 namespace velmora {
 
+class CheckWindow;
 class WayBackWindow;
 
 /// Runs a command; a failure leaving it is shown in the application error box
@@ -50,6 +51,8 @@ public:
   /// The way back's window, with an ADIF log when one is given; one window,
   /// brought to the front when it is open.
   void OpenWayBack(const QString &log = {});
+  /// The check's window, the same way, with an EDI log when one is given.
+  void OpenCheck(const QString &log = {});
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -92,6 +95,7 @@ private:
   QComboBox *ComboBox1;
   QProgressBar *ProgressBar1 = nullptr; // exists only during a run
   QPointer<WayBackWindow> wayBack_;
+  QPointer<CheckWindow> check_;
   form::ProgressSteps progressSteps_;
 };
 

@@ -3,6 +3,8 @@
 // the window's place on the screen, and no closing during a run.
 #include "ui/form/form.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/application.h"
+#include "ui/qt/check_window.h"
 #include "ui/qt/way_back_window.h"
 
 #include <QCloseEvent>
@@ -59,6 +61,21 @@ void TForm1::OpenWayBack(const QString &log) {
   wayBack_->show();
   wayBack_->raise();
   wayBack_->activateWindow();
+}
+
+void TForm1::OpenCheck(const QString &log) {
+  if (check_ == nullptr) {
+    check_ = new CheckWindow();
+    check_->setAttribute(Qt::WA_DeleteOnClose);
+    check_->setFont(font());
+    check_->setWindowIcon(windowIcon());
+    PlaceOnScreen(*check_, frameGeometry().topLeft());
+  }
+  if (!log.isEmpty())
+    check_->OpenLog(log);
+  check_->show();
+  check_->raise();
+  check_->activateWindow();
 }
 
 void TForm1::showEvent(QShowEvent *event) {

@@ -1,5 +1,7 @@
 #include "ui/qt/way_back_window.h"
 
+#include "ui/qt/application.h"
+
 #include "ui/form/form.h"
 #include "ui/form/way_back_flow.h"
 #include "ui/form/way_back_form.h"
@@ -100,11 +102,7 @@ void WayBackWindow::Connect() {
 
 void WayBackWindow::PlaceAt(const QPoint &corner) {
   corner_ = corner;
-  const QScreen *on = QGuiApplication::screenAt(corner);
-  const QRect room = on ? on->availableGeometry() : QRect(corner, size());
-  const QSize frame = frameGeometry().size().expandedTo(size());
-  move(std::max(room.left(), std::min(corner.x(), room.right() + 1 - frame.width())),
-       std::max(room.top(), std::min(corner.y(), room.bottom() + 1 - frame.height())));
+  PlaceOnScreen(*this, corner);
 }
 
 // A field's suggestions close first: nothing stays open over the result.

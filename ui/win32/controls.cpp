@@ -189,11 +189,14 @@ void TForm1::CreateControls(HINSTANCE instance) {
       SendMessageW(handle, BM_SETCHECK, BST_CHECKED, 0);
     controls_[index] = handle;
   }
-  // The way back's button, last in the Tab order.
-  const form::Control &way = form::kWayBackButton;
-  Button5 = CreateWindowExW(0, L"BUTTON", Wide(way.text).c_str(), StyleFor(way.kind), 0, 0, 0, 0, window_,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + form::kControls.size())),
-                            instance, nullptr);
+  // The way back's and the check's buttons, last in the Tab order.
+  for (std::size_t i = 0; i < form::kOtherWays.size(); ++i) {
+    const form::Control &way = *form::kOtherWays[i];
+    others_[i] = CreateWindowExW(
+        0, L"BUTTON", Wide(way.text).c_str(), StyleFor(way.kind), 0, 0, 0, 0, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + form::kControls.size() + i)), instance,
+        nullptr);
+  }
   SendMessageW(Control("Edit2"), EM_SETLIMITTEXT, form::kMaxCommentLength, 0);
   SendMessageW(Control("Edit3"), EM_SETLIMITTEXT, form::kMaxContestIdLength, 0);
   for (const auto &choice : form::kFormatChoices)
@@ -222,11 +225,13 @@ void TForm1::PlaceControls() {
     SetWindowPos(controls_[index], nullptr, Scaled(place.left), Scaled(place.top),
                  Scaled(place.width), height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  const form::Rect way = form::WindowPlace(form::kWayBackButton);
-  SendMessageW(Button5, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-  SetWindowTextW(Button5, Drawable(font_.get(), Wide(form::kWayBackButton.text)).c_str());
-  SetWindowPos(Button5, nullptr, Scaled(way.left), Scaled(way.top), Scaled(way.width), Scaled(way.height),
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  for (std::size_t i = 0; i < form::kOtherWays.size(); ++i) {
+    const form::Rect way = form::WindowPlace(*form::kOtherWays[i]);
+    SendMessageW(others_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    SetWindowTextW(others_[i], Drawable(font_.get(), Wide(form::kOtherWays[i]->text)).c_str());
+    SetWindowPos(others_[i], nullptr, Scaled(way.left), Scaled(way.top), Scaled(way.width), Scaled(way.height),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   // The closed drop-down as high as the text fields beside it: its field's
   // height, without the frame, follows the font unless set (twice: the frame
   // may change with it).
@@ -286,8 +291,10 @@ void TForm1::FitCaptions() {
 }
 
 HWND TForm1::Control(const char *name) const {
-  if (std::string_view(name) == form::kWayBackButton.name)
-    return Button5;
+  for (std::size_t i = 0; i < form::kOtherWays.size(); ++i) {
+    if (std::string_view(name) == form::kOtherWays[i]->name)
+      return others_[i];
+  }
   const std::size_t index = IndexOf(name);
   return index < controls_.size() ? controls_[index] : nullptr;
 }

@@ -98,9 +98,10 @@ LRESULT CALLBACK TForm1::Edit1Proc(HWND edit, UINT message, WPARAM wParam, LPARA
 }
 
 void TForm1::OnCommand(int id, int code) {
-  if (id == kFirstControlId + static_cast<int>(form::kControls.size())) {
+  const int designed = kFirstControlId + static_cast<int>(form::kControls.size());
+  if (id == designed || id == designed + 1) {
     if (code == BN_CLICKED)
-      Guarded(&TForm1::Button5Click);
+      Guarded(id == designed ? &TForm1::Button5Click : &TForm1::Button6Click);
     return;
   }
   // IDOK and IDCANCEL (Enter and Escape through the dialog manager) start nothing.
@@ -146,6 +147,8 @@ void TForm1::OnDropFiles(HDROP drop) {
 void TForm1::HandleQueued(MSG &message) {
   if (wayBack_ && wayBack_->HandleQueued(message))
     return;
+  if (check_ && check_->HandleQueued(message))
+    return;
   if (message.message == WM_KEYDOWN &&
       (message.hwnd == window_ || IsChild(window_, message.hwnd))) {
     if (message.wParam == VK_RETURN) {
@@ -168,7 +171,7 @@ void TForm1::HandleQueued(MSG &message) {
 bool TForm1::IsButton(int id) const {
   const std::size_t index = static_cast<std::size_t>(id - kFirstControlId);
   return id >= kFirstControlId &&
-         (index == form::kControls.size() ||
+         (index - form::kControls.size() < form::kOtherWays.size() ||
           (index < form::kControls.size() && form::kControls[index].kind == form::ControlKind::Button));
 }
 
@@ -182,6 +185,18 @@ void TForm1::OpenWayBack(const std::wstring &log) {
     wayBack_->OpenLog(log);
   ShowWindow(wayBack_->Handle(), SW_SHOWNORMAL);
   SetForegroundWindow(wayBack_->Handle());
+}
+
+void TForm1::OpenCheck(const std::wstring &log) {
+  if (!check_ || !check_->IsOpen()) {
+    check_.reset();
+    check_ = std::make_unique<TCheck>(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE)),
+                                      window_, dpi_);
+  }
+  if (!log.empty())
+    check_->OpenLog(log);
+  ShowWindow(check_->Handle(), SW_SHOWNORMAL);
+  SetForegroundWindow(check_->Handle());
 }
 
 int TForm1::RunMessageLoop() {

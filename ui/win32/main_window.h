@@ -4,6 +4,7 @@
 #include "conversion/run/conversion_run.h"
 #include "ui/form/form.h"
 #include "ui/win32/base_window.h"
+#include "ui/win32/check_window.h"
 #include "ui/win32/text.h"
 #include "ui/win32/way_back_window.h"
 
@@ -56,6 +57,9 @@ public:
   void OpenWayBack(const std::wstring &log = {});
   /// The way back's window once opened; nullptr before.
   TWayBack *WayBack() const { return wayBack_.get(); }
+  /// The check's window the same way, with an EDI log when one is named.
+  void OpenCheck(const std::wstring &log = {});
+  TCheck *Check() const { return check_.get(); }
 
   /// Handles one message taken from the queue, as the event loop does: Enter
   /// presses only a focused button, Escape does nothing, Tab moves the focus.
@@ -89,6 +93,7 @@ private:
   void Button3Click();
   void Button4Click();
   void Button5Click() { OpenWayBack(); }
+  void Button6Click() { OpenCheck(); }
   bool IsButton(int id) const;
   std::wstring Text(const char *name) const;
   std::size_t FormatChoice() const override;
@@ -112,8 +117,9 @@ private:
   int lineHeight_ = form::kLayoutLineHeight;
   OwnedFont font_;
   std::array<HWND, form::kControls.size()> controls_{};
-  HWND Button5 = nullptr;      // the way back's, below the designed rows
+  std::array<HWND, form::kOtherWays.size()> others_{}; // Button5 and Button6, below the designed rows
   std::unique_ptr<TWayBack> wayBack_;
+  std::unique_ptr<TCheck> check_;
   HWND ProgressBar1 = nullptr; // exists only during a run
   form::ProgressSteps progressSteps_;
   HWND lastFocus_ = nullptr; // the control that had the focus when the window went inactive

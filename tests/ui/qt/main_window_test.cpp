@@ -1,5 +1,8 @@
 #include "ui/qt/main_window.h"
 
+#include "ui/form/check_form.h"
+#include "ui/qt/check_window.h"
+
 #include "tests/support/test_support.h"
 
 #include <QApplication>
@@ -23,7 +26,9 @@
 #include <deque>
 #include <functional>
 
+using velmora::CheckWindow;
 using velmora::TForm1;
+namespace form = velmora::form;
 using velmora::test::ReadFile;
 using velmora::test::SampleLog;
 using velmora::test::TempDir;
@@ -246,7 +251,7 @@ private slots:
     const QStringList forward = {"Button1",   "Button4",   "Edit2",     "Button2", "Button3",
                                  "CheckBox2", "CheckBox3", "CheckBox1", "CheckBox6",
                                  "CheckBox5", "CheckBox4", "CheckBox7", "ComboBox1",
-                                 "Button5",  "Edit1"}; // Edit3 takes no input while DX4WIN is chosen
+                                 "Button5",   "Button6",   "Edit1"}; // Edit3 takes no input while DX4WIN is chosen
     QStringList seen;
     for (int i = 0; i < forward.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -258,7 +263,7 @@ private slots:
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
       seen << QApplication::focusWidget()->objectName();
     }
-    QStringList backward = {"Button5"};
+    QStringList backward = {"Button6"};
     for (int i = forward.size() - 3; i >= 0; --i)
       backward << forward[i];
     backward << "Edit1";
@@ -268,11 +273,32 @@ private slots:
     Control<QComboBox>(window, "ComboBox1")->setCurrentIndex(1);
     Control<QLineEdit>(window, "Edit1")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Button6"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Button5"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Edit3"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ComboBox1"));
+  }
+
+  // Alt+C opens the check's window; one window, brought back by the button.
+  void theCheckOpensFromItsButton() {
+    TForm1 window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activeWindow() != &window && QApplication::activeWindow() != nullptr);
+    auto *check = qobject_cast<CheckWindow *>(QApplication::activeWindow());
+    QVERIFY(check != nullptr);
+    QCOMPARE(check->windowTitle(), QString::fromUtf8(form::kCheckTitle));
+    Control<QPushButton>(window, "Button6")->click();
+    int checks = 0;
+    for (QWidget *top : QApplication::topLevelWidgets())
+      checks += qobject_cast<CheckWindow *>(top) != nullptr && top->isVisible();
+    QCOMPARE(checks, 1);
+    check->close();
   }
 
   void edit2RefusesTheFortyFirstCharacter() {

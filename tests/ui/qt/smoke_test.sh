@@ -6,6 +6,8 @@
 # the format and the contest id it was left with, and with garbage stored it
 # starts as on its first start; started with an ADIF log it opens the way
 # back's window with it, and Alt+W writes the EDI log velmora-cli --to-edi
+# writes; Alt+C opens the check's window, and velmora --check FILE.edi opens it
+# on the log, where Alt+M writes the mended copy velmora-cli --check --mend
 # writes. Screenshots of the window at 96 and 192 DPI go to ARTEFACTS.
 # Usage: smoke_test.sh VELMORA VELMORA_CLI EXAMPLE_LOG ARTEFACTS
 set -euo pipefail
@@ -50,6 +52,11 @@ cp "$(dirname "$example")/contest.adi" "$work/back/"
 cp "$(dirname "$example")/contest.adi" "$work/back-cli/"
 (cd "$work/back-cli" && "$cli" --to-edi --from 2026-06-07T09:40 --to 2026-06-07T09:56 contest.adi \
   >/dev/null 2>&1)
+# The check's example: the km example with an impossible time planted.
+mkdir "$work/check" "$work/check-cli"
+sed 's/^260606;1402;/260606;2460;/' "$(dirname "$example")/contest-expected-km.edi" >"$work/check/log.edi"
+cp "$work/check/log.edi" "$work/check-cli/"
+"$cli" --check --mend --scoring km "$work/check-cli/log.edi" >/dev/null 2>&1 || true
 
 xvfb-run -a -s "-screen 0 1920x1200x24" bash -s "$program" "$work" "$artefacts" \
   "$(dirname "$0")/../xdotool_keys.sh" <<'SCRIPT'
@@ -104,7 +111,7 @@ start
 xdotool type --delay 5 "$work/window/cup.edi"
 keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Down Tab
 xdotool type --delay 5 "IARU-R1-VHF"
-keys Tab Tab Tab Return # past ADIF -> EDI and the path to Start
+keys Tab Tab Tab Tab Return # past ADIF -> EDI, the check and the path to Start
 box Information || fail "no summary for ADIF 3 with a contest id"
 import -window root "$artefacts/qt-adif3.png" # the summary with the run's notes
 keys Return
@@ -115,7 +122,7 @@ echo "ADIF 3 with a contest id: the bytes of velmora-cli"
 # Back to DX4WIN (the format is the twelfth Tab from Start), then a log
 # whose band only ADIF 3 reads.
 keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Up
-keys Tab Tab ctrl+a # the contest id takes no input now: Tab goes on past ADIF -> EDI to the path
+keys Tab Tab Tab ctrl+a # the contest id takes no input now: Tab goes on past the row below to the path
 xdotool type --delay 5 "$work/window/band144.edi"
 keys Tab Return
 box VELMORA || fail "no 'No valid band!' box"
@@ -181,6 +188,30 @@ kill "$pid"
 wait "$pid" 2>/dev/null || true
 pid=
 echo "velmora FILE.adi: the way back's window wrote the bytes of velmora-cli --to-edi"
+
+# Alt+C in the main window opens the check's window.
+start
+keys alt+c
+timeout 20 xdotool search --sync --onlyvisible --name '^VELMORA: Check an EDI log$' >/dev/null ||
+  fail "Alt+C opened no check window"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+# velmora --check FILE.edi: the check's window on it; Alt+M writes the mended copy.
+"$program" --check "$work/check/log.edi" &
+pid=$!
+check=$(timeout 20 xdotool search --sync --onlyvisible --name '^VELMORA: Check an EDI log$' | head -n 1) || true
+[ -n "$check" ] || fail "velmora --check FILE.edi opened no check window"
+xdotool windowfocus --sync "$check"
+sleep 0.5
+keys alt+m
+for _ in $(seq 1 50); do [ -e "$work/check/log_mended.edi" ] && break; sleep 0.1; done
+import -window "$check" "$artefacts/qt-check-xvfb.png"
+cmp "$work/check/log_mended.edi" "$work/check-cli/log_mended.edi" ||
+  fail "the check's window mended other bytes than velmora-cli --check --mend"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+echo "velmora --check FILE.edi: the mended copy has the bytes of velmora-cli --check --mend"
 echo "screenshots in $artefacts/qt-*.png"
 SCRIPT
 

@@ -3,6 +3,7 @@
 // shown, and its mended copy is what velmora-cli.exe --check --mend writes.
 #include "ui/form/check_form.h"
 #include "ui/win32/check_window.h"
+#include "ui/win32/main_window.h"
 
 #include "tests/ui/win32/way_back_driver.h"
 
@@ -95,6 +96,27 @@ TEST(Win32Check, TheRuleTheClaimsFollowIsOneClickAway) {
   window.Click(names::kUseRule);
   EXPECT_EQ(SendMessageW(window.Control(names::kScoring), CB_GETCURSEL, 0, 0), 1);
   EXPECT_EQ(Utf8(window.Text(names::kStatus)), "contest-expected-mgm.edi: nothing refused, the score stands.");
+}
+
+// The main window's way in: Alt+C, or its button, opens one check window.
+TEST(Win32Check, TheMainWindowOpensIt) {
+  TForm1 main(GetModuleHandleW(nullptr), 96);
+  ShowWindow(main.Handle(), SW_SHOW);
+  SetFocus(main.Control("Edit1"));
+  MSG alt{};
+  alt.hwnd = main.Control("Edit1");
+  alt.message = WM_SYSCHAR;
+  alt.wParam = 'c';
+  alt.lParam = 1 << 29; // Alt held
+  main.HandleQueued(alt);
+  ASSERT_NE(main.Check(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(main.Check()->Handle()));
+  EXPECT_EQ(WindowText(main.Check()->Handle()), Wide(form::kCheckTitle));
+  const HWND first = main.Check()->Handle();
+  SendMessageW(main.Control("Button6"), BM_CLICK, 0, 0);
+  EXPECT_EQ(main.Check()->Handle(), first);
+  main.OpenCheck((fs::path(kExamples) / "contest-expected-km.edi").wstring());
+  EXPECT_FALSE(main.Check()->Rows().empty());
 }
 
 } // namespace

@@ -133,7 +133,7 @@ for side in windows linux; do
 done
 keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
 xdotool type --delay 10 "IARU-R1-VHF"
-keys Tab Tab ctrl+a # past "ADIF -> EDI..." to Edit1
+keys Tab Tab Tab ctrl+a # past "ADIF -> EDI..." and "Check an EDI log..." to Edit1
 xdotool type --delay 10 "$path"
 keys Tab Return
 box Information || fail "no summary for ADIF 3 with a contest id"
@@ -164,9 +164,9 @@ xdotool type --delay 10 "$path"
 keys Tab
 
 # A contest id with a space: refused with the rule, the focus stays in the field.
-keys shift+Tab shift+Tab shift+Tab ctrl+a # Edit1, "ADIF -> EDI...", the contest id
+keys shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a # Edit1, the check, "ADIF -> EDI...", the contest id
 xdotool type --delay 10 "MY CONTEST"
-keys Tab Tab Tab Return
+keys Tab Tab Tab Tab Return
 box Error || fail "no error box for a contest id with a space"
 said=$("$loader" "$window_text" Error | tr -d '\r')
 rule="The contest ID must be printable ASCII without spaces, at most 40 characters, for example IARU-R1-VHF."
@@ -178,7 +178,7 @@ xdotool type --delay 10 "IARU-R1-VHF"
 sleep 0.3
 [ "$(control 120)" = "IARU-R1-VHF" ] || fail "the focus was not in the contest id: $(control 120)"
 
-# From the contest id: "ADIF -> EDI...", Edit1, Start, Browse, Edit2, Info, Exit; Enter ends it.
+# From the contest id: "ADIF -> EDI...", the check, Edit1, Start, Browse, Edit2, Info, Exit; Enter ends it.
 quit() {
   keys "$@"
   shot exit-focused
@@ -193,7 +193,7 @@ quit() {
   fi
   wait "$pid" || true
 }
-quit Tab Tab Tab Tab Tab Tab Tab
+quit Tab Tab Tab Tab Tab Tab Tab Tab
 echo "$name: keyboard-only run ended by Exit"
 
 # Started again: the format and the contest id as they were left.

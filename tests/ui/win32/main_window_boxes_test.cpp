@@ -158,6 +158,8 @@ TEST_F(Win32WindowTest, FocusComesBackAfterEveryBox) {
     window.Key(GetFocus(), VK_TAB);
     ASSERT_EQ(window.FocusName(), "Button5");
     window.Key(GetFocus(), VK_TAB);
+    ASSERT_EQ(window.FocusName(), "Button6");
+    window.Key(GetFocus(), VK_TAB);
     ASSERT_EQ(window.FocusName(), "Edit1");
     window.SetText("Edit1", L"");
     for (const wchar_t c : std::wstring(L"ab"))

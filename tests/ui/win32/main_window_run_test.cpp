@@ -19,8 +19,8 @@ TEST_F(Win32WindowTest, TabOrderWrapsBothWays) {
     }
     std::vector<const char *> order = TabOrder();
     ASSERT_STREQ(form::kTabOrder.back(), "Edit3");
-    if (!adif3)
-      order.erase(order.end() - 2);
+    if (!adif3) // Edit3, before the buttons of the row below
+      order.erase(std::find(order.begin(), order.end(), std::string_view("Edit3")));
     std::vector<std::string> seen, expected;
     for (std::size_t i = 1; i <= order.size(); ++i) {
       window.Key(GetFocus(), VK_TAB);

@@ -2,7 +2,8 @@
 # A picture of the real velmora.exe at a screen resolution, under Wine on an X
 # server (Xvfb): the prefix's LogPixels is set first, so the window scales as
 # on a Windows machine at that DPI. With an ADIF log, the picture is of the
-# way back's window with that log (velmora.exe FILE.adi).
+# way back's window with that log (velmora.exe FILE.adi); with an EDI log, of
+# the check's window on it (velmora.exe --check FILE.edi).
 # Usage: screenshot.sh LOADER VELMORA_EXE DPI PNG [LOG], with WINEPREFIX set to
 # a prefix of its own.
 set -euo pipefail
@@ -14,8 +15,13 @@ if [ -n "$log" ]; then
   work=$(mktemp -d /tmp/velmora-shot-XXXXXX)
   cp "$log" "$work/"
   log=$work/$(basename "$log")
-  "$loader" "$exe" "Z:${log//\//\\}" &
-  title='^VELMORA: ADIF (->|.+) EDI$'
+  if [ "${log##*.}" = edi ]; then # an EDI log: the check's window on it
+    "$loader" "$exe" --check "Z:${log//\//\\}" &
+    title='^VELMORA: Check an EDI log$'
+  else
+    "$loader" "$exe" "Z:${log//\//\\}" &
+    title='^VELMORA: ADIF (->|.+) EDI$'
+  fi
 else
   "$loader" "$exe" &
   title='^VELMORA \(ADIF\)$'

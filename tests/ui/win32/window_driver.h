@@ -41,16 +41,18 @@ struct SeenBox {
   bool progressShown;
 };
 
-// The designed controls and the way back's button.
+// The designed controls and the buttons of the way back and the check.
 inline std::vector<form::Control> AllControls() {
   std::vector<form::Control> all(form::kControls.begin(), form::kControls.end());
-  all.push_back(form::kWayBackButton);
+  for (const form::Control *way : form::kOtherWays)
+    all.push_back(*way);
   return all;
 }
-// Tab's order: the designed one, then the way back's button.
+// Tab's order: the designed one, then those buttons.
 inline std::vector<const char *> TabOrder() {
   std::vector<const char *> order(form::kTabOrder.begin(), form::kTabOrder.end());
-  order.push_back(form::kWayBackButton.name);
+  for (const form::Control *way : form::kOtherWays)
+    order.push_back(way->name);
   return order;
 }
 
