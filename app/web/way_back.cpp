@@ -15,6 +15,7 @@
 #include "app/web/lines.h"
 #include "ui/form/way_back_flow.h"
 #include "ui/form/way_back_form.h"
+#include "ui/form/check_report.h"
 
 #include <emscripten.h>
 
@@ -46,6 +47,12 @@ std::string Moment(std::int64_t minute) {
 }
 
 void Answer(const char *kind, const std::string &json) { velmora_back_post(kind, json.c_str()); }
+
+// The last run's options: its logs are checked as it scored them.
+velmora::EdiRunOptions &LastRun() {
+  static velmora::EdiRunOptions run;
+  return run;
+}
 
 void Fail(const char *kind, const std::exception &error) {
   const auto *conversion = dynamic_cast<const velmora::ConversionError *>(&error);
@@ -194,6 +201,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_to_edi(const char *sourceFile, cons
     options.BandMultiplier = multiplier < 1 ? 1 : multiplier;
     options.WithEme = withEme != 0;
     options.Version = version;
+    LastRun() = options;
     const velmora::EdiRunResult result = velmora::RunEdiConversion(options);
     using Outcome = velmora::EdiRunResult::Outcome;
     std::string json = "{\"outcome\":";
@@ -226,4 +234,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_to_edi(const char *sourceFile, cons
   } catch (const std::exception &error) {
     Fail("back-run", error);
   }
+}
+
+/// A log the last run wrote (the worker makes it the source), checked as
+/// the run scored it: its row's note, and the check mode's rule and
+/// multiplier to see its findings by.
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_check_written(const char *path) {
+  namespace form = velmora::form;
+  const velmora::CheckOptions options = form::CheckOptionsOfRun(LastRun(), path);
+  std::string note;
+  try {
+    note = form::CheckedNote(velmora::CheckEdiFile(path, options));
+  } catch (const std::exception &error) {
+    note = std::string("not checked: ") + error.what();
+  }
+  std::size_t choice = 0;
+  while (choice + 1 < std::size(form::kScoringChoices) && form::kScoringChoices[choice].rule != options.Rule)
+    ++choice;
+  Answer("back-checked", "{\"note\":" + Json(note) + ",\"scoring\":" + std::to_string(choice) +
+                             ",\"multiplier\":" + std::to_string(options.BandMultiplier) + "}");
 }

@@ -114,6 +114,22 @@ void CheckPresenter::Open(const std::string &path) {
   ShowContests(labels, fits != nullptr ? 1 : 0);
 }
 
+void CheckPresenter::OpenAs(const std::string &path, const CheckOptions &written) {
+  SetScoring(ChoiceOf(written.Rule), written.BandMultiplier); // what the controls hold for the first check
+  Open(path);
+  for (std::size_t i = 0; i < contests_.size() && !written.ContestPreset.empty(); ++i) {
+    if (contests_[i].contest != nullptr && contests_[i].contest->id == written.ContestPreset) {
+      std::vector<std::string> labels;
+      for (const CheckContestChoice &choice : contests_)
+        labels.push_back(choice.label);
+      ShowContests(labels, i);
+      contest_ = contests_[i].contest;
+      typedOver_ = true; // the rule and multiplier are the log's already
+      Run();
+    }
+  }
+}
+
 void CheckPresenter::ChooseContest(std::size_t index) {
   if (index >= contests_.size())
     return;

@@ -40,6 +40,10 @@ public:
 
   /// Checks the EDI log at path (as UTF-8) and shows what was found.
   void Open(const std::string &path);
+  /// The same, by the rule, band multiplier and contest a log was written
+  /// with (CheckOptionsOfRun): the contest chosen, its rule and multiplier
+  /// those given.
+  void OpenAs(const std::string &path, const CheckOptions &written);
   /// The user chose contest choice index (into Contests()): checked again.
   void ChooseContest(std::size_t index);
   /// The rule or the multiplier was changed: checked again.

@@ -19,15 +19,28 @@ const char *SeverityWord(Severity level) {
 
 const char *RuleWord(ScoringRule rule) { return ScoringRuleName(rule); }
 
-std::string CheckSummary(const CheckedLog &log) {
+std::string CheckVerdict(const CheckedLog &log) {
   const std::int64_t refused = log.Count(Severity::Refused), points = log.Count(Severity::Points),
                      notes = log.Count(Severity::Note);
-  return (log.Call.empty() ? "(no call)" : log.Call) + " on " + (log.Band.empty() ? "(no band)" : log.Band) + ", " +
-         Counted(log.QsoLines, "QSO line", "QSO lines") + ", by the " + RuleWord(log.Rule) + " rule: " +
-         (refused + points == 0
-              ? "nothing refused, the score stands"
+  return (refused + points == 0
+              ? std::string("nothing refused, the score stands")
               : Counted(refused, "refused", "refused") + ", " + Counted(points, "costing points", "costing points")) +
          (notes > 0 ? " (" + Counted(notes, "note", "notes") + ")" : "");
+}
+
+std::string CheckSummary(const CheckedLog &log) {
+  return (log.Call.empty() ? "(no call)" : log.Call) + " on " + (log.Band.empty() ? "(no band)" : log.Band) + ", " +
+         Counted(log.QsoLines, "QSO line", "QSO lines") + ", by the " + RuleWord(log.Rule) + " rule: " +
+         CheckVerdict(log);
+}
+
+std::string CheckedNote(const CheckResult &result) {
+  if (!result.NotALog.empty())
+    return "not checked: " + result.NotALog;
+  std::string note = "checked: ";
+  for (std::size_t i = 0; i < result.Logs.size(); ++i)
+    note.append(i > 0 ? "; " : "").append(CheckVerdict(result.Logs[i]));
+  return note;
 }
 
 std::vector<TotalRow> TotalRows(const CheckedLog &log) {

@@ -18,6 +18,12 @@ const char *SeverityWord(Severity level);
 /// "km", "mgm", "squares".
 const char *RuleWord(ScoringRule rule);
 
+/// "nothing refused, the score stands (5 notes)", "1 refused, 2 costing points".
+std::string CheckVerdict(const CheckedLog &log);
+/// What a row of a log just written says of its check: "checked: " and the
+/// verdict, or why the file could not be checked.
+std::string CheckedNote(const CheckResult &result);
+
 /// "QY2XYZ on 144 MHz, 13 QSO lines, by the km rule: nothing refused, the
 /// score stands (5 notes)".
 std::string CheckSummary(const CheckedLog &log);

@@ -37,6 +37,7 @@ inline constexpr char kNotes[] = "notes";
 inline constexpr char kLogs[] = "logs";
 inline constexpr char kOpenFolder[] = "openFolder";
 inline constexpr char kShowLog[] = "showLog";
+inline constexpr char kCheckLog[] = "checkLog";
 
 inline constexpr ElementGroup kLog{"logPart", kLogGroup};
 inline constexpr ElementGroup kSummary{"summaryPart", kSummaryGroup};
@@ -89,6 +90,8 @@ inline constexpr Element kWayBackElements[] = {
      .group = &way_back::kWritten, .acting = true},
     {.name = way_back::kShowLog, .kind = ElementKind::Button, .caption = kShowTheLog, .group = &way_back::kWritten,
      .beside = true, .acting = true},
+    {.name = way_back::kCheckLog, .kind = ElementKind::Button, .caption = kCheckTheLog,
+     .group = &way_back::kWritten, .beside = true, .acting = true},
 };
 
 } // namespace velmora::form

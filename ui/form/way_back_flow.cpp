@@ -1,7 +1,10 @@
 #include "ui/form/way_back_flow.h"
 
+#include "conversion/check/check_contest.h"
+#include "conversion/conversion_error.h"
 #include "conversion/edi/edi_header.h"
 #include "conversion/text/byte_text.h"
+#include "ui/form/check_report.h"
 
 #include <algorithm>
 #include <charconv>
@@ -271,6 +274,32 @@ LogNotes SplitNotes(const EdiRunResult &result) {
   for (const EdiNote &note : result.Notes)
     (note.Log < result.Logs.size() ? notes.own[note.Log] : notes.general).push_back(FormNote(note));
   return notes;
+}
+
+CheckOptions CheckOptionsOfRun(const EdiRunOptions &run, const std::string &log) {
+  CheckOptions options;
+  options.Rule = run.Scoring;
+  options.RuleGiven = true;
+  options.BandMultiplier = run.BandMultiplier;
+  options.From = run.From;
+  options.To = run.To;
+  // A contest's own days, as its robot takes them, whatever period was typed.
+  if (const Contest *contest = run.ContestPreset.empty() ? nullptr : FindContest(run.ContestPreset))
+    ApplyContestToCheck(*contest, std::nullopt, log, true, false, run.BandMultiplierGiven, options);
+  return options;
+}
+
+void AddCheckNotes(const EdiRunResult &result, const EdiRunOptions &run, LogNotes &notes) {
+  for (std::size_t i = 0; i < result.Logs.size() && i < notes.own.size(); ++i) {
+    const std::string &path = result.Logs[i].Path;
+    std::string note;
+    try {
+      note = CheckedNote(CheckEdiFile(path, CheckOptionsOfRun(run, path)));
+    } catch (const ConversionError &error) {
+      note = std::string("not checked: ") + error.what();
+    }
+    notes.own[i].insert(notes.own[i].begin(), note);
+  }
 }
 
 std::string FoldedNotes(const std::vector<std::string> &notes) {

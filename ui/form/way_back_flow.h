@@ -7,6 +7,7 @@
 // and how its outcome is told (a row's notes, the status, a refusal at the
 // field that wants it). Each window maps this onto its controls.
 
+#include "conversion/check/edi_check.h"
 #include "conversion/to_edi/edi_run.h"
 #include "conversion/to_edi/log_summary.h"
 #include "ui/form/way_back_form.h"
@@ -51,6 +52,7 @@ inline constexpr char kFolderHint[] = "The folder the EDI logs are written to; e
 inline constexpr char kChooseFolder[] = "C&hoose\u2026";
 inline constexpr char kChooseAnotherFolder[] = "Choose another folder under Save in.";
 inline constexpr char kShowTheLog[] = "Show the log";
+inline constexpr char kCheckTheLog[] = "Check the log"; ///< its findings, in the check's window
 inline constexpr char kMendTheField[] = "Nothing written: mend the field marked.";
 inline constexpr char kOutdated[] = "The header or the contest changed: write the EDI logs again.";
 inline constexpr char kForgotten[] = "Your details are no longer kept.";
@@ -165,6 +167,12 @@ struct LogNotes {
   std::vector<std::vector<std::string>> own; ///< a list for each log
 };
 LogNotes SplitNotes(const EdiRunResult &result);
+/// The options a log the way back wrote is checked by: the run's rule, band
+/// multiplier and period, or its contest's days and multipliers.
+CheckOptions CheckOptionsOfRun(const EdiRunOptions &run, const std::string &log);
+/// Each log written checked so at once: what its row says of it comes first
+/// among its own notes.
+void AddCheckNotes(const EdiRunResult &result, const EdiRunOptions &run, LogNotes &notes);
 /// The first notes of a row, the rest counted, in the window's words.
 std::string FoldedNotes(const std::vector<std::string> &notes);
 /// "2 EDI logs written from contest.adi: 144 MHz 26 QSOs, 432 MHz 14 QSOs."

@@ -177,8 +177,9 @@ void WayBackPresenter::Write() {
   ShowLogs({}, {});
   ShowNotes("");
   EdiRunResult result;
+  const EdiRunOptions options = Options();
   try {
-    result = RunEdiConversion(Options());
+    result = RunEdiConversion(options);
   } catch (const std::exception &error) {
     // A folder that takes no file (read-only, full): another is one choice away.
     const std::string said = ApplicationErrorText(error);
@@ -193,7 +194,8 @@ void WayBackPresenter::Write() {
   }
   if (result.What != EdiRunResult::Outcome::Written)
     return ShowRefusal(result);
-  const LogNotes notes = SplitNotes(result);
+  LogNotes notes = SplitNotes(result);
+  AddCheckNotes(result, options, notes);
   ShowNotes(Joined(notes.general));
   ShowLogs(result.Logs, notes);
   rows_ = !result.Logs.empty();

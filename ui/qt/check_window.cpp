@@ -1,5 +1,7 @@
 #include "ui/qt/check_window.h"
 
+#include "ui/qt/application.h"
+
 #include "ui/form/check_form.h"
 #include "ui/form/form.h"
 #include "ui/qt/main_window.h"
@@ -98,6 +100,25 @@ void CheckWindow::Connect() {
 void CheckWindow::OpenLog(const QString &path) {
   path_->setText(path);
   Guarded([this, path] { Open(path.toStdString()); });
+}
+
+CheckWindow &CheckWindow::Raise(QPointer<CheckWindow> &window, const QWidget &owner) {
+  if (window == nullptr) {
+    window = new CheckWindow();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setFont(owner.font());
+    window->setWindowIcon(owner.windowIcon());
+    PlaceOnScreen(*window, owner.frameGeometry().topLeft());
+  }
+  window->show();
+  window->raise();
+  window->activateWindow();
+  return *window;
+}
+
+void CheckWindow::OpenLogAs(const QString &path, const CheckOptions &written) {
+  path_->setText(path);
+  Guarded([this, path, &written] { OpenAs(path.toStdString(), written); });
 }
 
 void CheckWindow::Browse() {

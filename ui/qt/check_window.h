@@ -9,6 +9,7 @@
 #include "ui/form/check_presenter.h"
 #include "ui/qt/built_form.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QComboBox;
@@ -23,6 +24,11 @@ public:
   explicit CheckWindow(QWidget *parent = nullptr);
   /// Checks the EDI log at path and shows what was found.
   void OpenLog(const QString &path);
+  /// The same, as a log was written: its contest, rule and multiplier.
+  void OpenLogAs(const QString &path, const CheckOptions &written);
+  /// The one check window a window keeps in window: made where there is
+  /// none, by owner's corner with its font and icon, shown and in front.
+  static CheckWindow &Raise(QPointer<CheckWindow> &window, const QWidget &owner);
   /// What the findings' table holds, as the flow gave it.
   const std::vector<form::FindingRow> &Rows() const { return form::CheckPresenter::Rows(); }
   using form::CheckPresenter::Result;

@@ -3,7 +3,6 @@
 // the window's place on the screen, and no closing during a run.
 #include "ui/form/form.h"
 #include "ui/qt/main_window.h"
-#include "ui/qt/application.h"
 #include "ui/qt/check_window.h"
 #include "ui/qt/way_back_window.h"
 
@@ -64,18 +63,9 @@ void TForm1::OpenWayBack(const QString &log) {
 }
 
 void TForm1::OpenCheck(const QString &log) {
-  if (check_ == nullptr) {
-    check_ = new CheckWindow();
-    check_->setAttribute(Qt::WA_DeleteOnClose);
-    check_->setFont(font());
-    check_->setWindowIcon(windowIcon());
-    PlaceOnScreen(*check_, frameGeometry().topLeft());
-  }
+  CheckWindow &check = CheckWindow::Raise(check_, *this);
   if (!log.isEmpty())
-    check_->OpenLog(log);
-  check_->show();
-  check_->raise();
-  check_->activateWindow();
+    check.OpenLog(log);
 }
 
 void TForm1::showEvent(QShowEvent *event) {

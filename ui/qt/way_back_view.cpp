@@ -3,6 +3,8 @@
 // in the program's settings.
 #include "ui/qt/way_back_window.h"
 
+#include "ui/qt/check_window.h"
+
 #include "ui/form/form.h"
 #include "ui/form/way_back_elements.h"
 #include "ui/qt/main_window.h"
@@ -227,10 +229,15 @@ void WayBackWindow::ShowLogs(const std::vector<EdiLogWritten> &logs, const form:
                                    actions);
     auto *show = new QPushButton(QString::fromUtf8(form::Find(form::kWayBackElements, names::kShowLog)->caption),
                                  actions);
+    auto *check = new QPushButton(QString::fromUtf8(form::Find(form::kWayBackElements, names::kCheckLog)->caption),
+                                  actions);
     folder->setObjectName(QString::fromLatin1(names::kOpenFolder));
     show->setObjectName(QString::fromLatin1(names::kShowLog));
+    check->setObjectName(QString::fromLatin1(names::kCheckLog));
     line->addWidget(folder);
     line->addWidget(show);
+    line->addWidget(check);
+    connect(check, &QPushButton::clicked, this, [this, path] { CheckTheLog(path); });
     connect(folder, &QPushButton::clicked, this, [path] {
       QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
     });
@@ -240,6 +247,11 @@ void WayBackWindow::ShowLogs(const std::vector<EdiLogWritten> &logs, const form:
   for (int column = 0; column + 1 < logs_->columnCount(); ++column)
     logs_->resizeColumnToContents(column);
   logs_->resizeRowsToContents();
+}
+
+// The log's findings in the check's window, as the run scored it.
+void WayBackWindow::CheckTheLog(const QString &path) {
+  CheckWindow::Raise(check_, *this).OpenLogAs(path, form::CheckOptionsOfRun(Options(), path.toStdString()));
 }
 
 void WayBackWindow::FocusField(const std::string &key) { Field(key)->setFocus(); }

@@ -9,6 +9,7 @@
 #include "ui/qt/built_form.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QSettings>
 
 #include <optional>
@@ -22,6 +23,8 @@ class QPushButton;
 class QTableWidget;
 
 namespace velmora {
+
+class CheckWindow;
 
 /// A file dialog's filter as Qt writes it: "ADIF logs (*.adi *.adif)".
 QString NameFilter(const form::FileFilter &filter);
@@ -45,6 +48,7 @@ protected:
   void showEvent(QShowEvent *event) override;
 
 private:
+  void CheckTheLog(const QString &path);
   void Connect();
   /// A dialog run modal, the focus back where it was: without a window
   /// manager nothing gives it back.
@@ -96,6 +100,7 @@ private:
   QPushButton *write_;
   QSettings kept_; // the header for the next start, written as typed
   std::optional<QPoint> corner_; // where it is placed, until it is shown framed
+  QPointer<CheckWindow> check_;  // the findings of a log written
 };
 
 } // namespace velmora

@@ -80,6 +80,14 @@ function backRow(log, output) {
   const offer = mgmOffer(log);
   if (offer)
     text.append(offer);
+  if (log.check) { // its findings in the check's mode, as the run scored it
+    const check = Object.assign(document.createElement("button"), { type: "button", className: "check-log",
+                                                                    textContent: texts.back.checkTheLog });
+    check.append(Object.assign(document.createElement("span"), { className: "visually-hidden",
+                                                                 textContent: ` ${log.name}` }));
+    check.addEventListener("click", () => checkWrittenLog(new File([output.blob], output.name), log.check));
+    text.append(check);
+  }
   const picture = Object.assign(document.createElement("div"), { className: "squares" });
   picture.append(squareGrid(log.own, log.squares));
   const preview = document.createElement("details");

@@ -43,6 +43,16 @@ function openCheckLog(file) {
   checkEvent("open");
 }
 
+// A log the way back wrote, checked by the rule and multiplier it was scored by.
+function checkWrittenLog(file, { scoring, multiplier }) {
+  store(modeStorageKey, "check");
+  showMode("check");
+  $("check-scoring").selectedIndex = scoring;
+  $("check-multiplier").value = String(multiplier);
+  openCheckLog(file);
+  $("check-path").focus();
+}
+
 function showChecked(parts, outputs) {
   if (parts.log) {
     $("check-name").textContent = parts.log.name;

@@ -211,7 +211,7 @@ std::string WayBackTexts() {
      << "}, mendTheField: " << Js(form::kMendTheField) << ", outdated: " << Js(form::kOutdated)
      << ", forgotten: " << Js(form::kForgotten) << ", filled: " << Js(form::FilledStatus("%1"))
      << ", forgetCaption: " << Js(form::kForgetDetails) << ", forgetQuestion: " << Js(form::kForgetQuestion)
-     << ", periodTyped: " << Js(form::kPeriodTyped) << ", scoreByMgm: " << Js(form::kScoreByMgm) << ", mgmChoice: " << Js(std::to_string(MgmChoice())) << "}";
+     << ", periodTyped: " << Js(form::kPeriodTyped) << ", checkTheLog: " << Js(form::kCheckTheLog) << ", scoreByMgm: " << Js(form::kScoreByMgm) << ", mgmChoice: " << Js(std::to_string(MgmChoice())) << "}";
   return js.str();
 }
 

@@ -203,6 +203,8 @@ function wayBack(module, message) {
                    [file.name, message.fields, message.filled, message.automatic, message.remarks, message.from,
                     message.to, message.contestId, message.scoring, message.multiplier, message.withEme ? 1 : 0,
                     message.version]);
+      if (answer && answer.outcome === "written")
+        checkWritten(module, answer);
     }
     postMessage({ type: "back", back: message.back, serial: message.serial, answer,
                   outputs: closedAll });
@@ -239,6 +241,25 @@ function check(module, message) {
     checkRun = false;
     closedAll = [];
   }
+}
+
+// Each log a run wrote, checked at once as the run scored it: the check
+// reads the log's own bytes as its source.
+function checkWritten(module, run) {
+  for (const log of run.logs) {
+    const output = closedAll.find((each) => each.name === log.name);
+    if (!output)
+      continue;
+    module.sourceFile = new File([output.blob], log.name);
+    module.sourceName = log.name;
+    answer = null;
+    module.ccall("velmora_check_written", null, ["string"], [log.name]);
+    if (answer) {
+      log.notes.unshift(answer.note);
+      log.check = { scoring: answer.scoring, multiplier: answer.multiplier };
+    }
+  }
+  answer = run;
 }
 
 onmessage = async (event) => {

@@ -176,6 +176,11 @@ void TCheck::OpenLog(const std::wstring &path) {
   Guarded([this, &path] { Open(Utf8(path)); });
 }
 
+void TCheck::OpenLogAs(const std::wstring &path, const CheckOptions &written) {
+  SetWindowTextW(Control(names::kPath), path.c_str());
+  Guarded([this, &path, &written] { OpenAs(Utf8(path), written); });
+}
+
 void TCheck::Browse() {
   std::wstring file;
   if (ChooseFile(window_, form::kCheckTitle, form::kEdiFilter, {}, fileDialog_, file))

@@ -44,6 +44,8 @@ public:
 
   /// Checks the EDI log at path and shows what was found.
   void OpenLog(const std::wstring &path);
+  /// The same, as a log was written: its contest, rule and multiplier.
+  void OpenLogAs(const std::wstring &path, const CheckOptions &written);
   /// Handles one message taken from the queue when it is for this window or
   /// its viewer; false for any other. Enter in the path checks the log, on a
   /// button presses it; Escape closes.

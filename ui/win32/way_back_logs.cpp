@@ -111,6 +111,19 @@ void TWayBack::OpenLogFolder() {
   openFolder_(Wide(LogFolder(written_[static_cast<std::size_t>(row)])));
 }
 
+// A log's findings in the check's window, as the run scored it.
+void TWayBack::CheckWrittenLog() {
+  const int row = SelectedLog();
+  if (row < 0)
+    return;
+  if (!check_ || !check_->IsOpen())
+    check_ = std::make_unique<TCheck>(instance_, window_, dpi_);
+  const std::string &path = written_[static_cast<std::size_t>(row)];
+  check_->OpenLogAs(Wide(path), form::CheckOptionsOfRun(Options(), path));
+  ShowWindow(check_->Handle(), SW_SHOWNORMAL);
+  SetForegroundWindow(check_->Handle());
+}
+
 // A log's text in a window of its own; Escape closes it.
 void TWayBack::ShowLogText() {
   const int row = SelectedLog();

@@ -118,6 +118,8 @@ LRESULT TWayBack::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool TWayBack::HandleQueued(MSG &message) {
+  if (check_ && check_->IsOpen() && check_->HandleQueued(message))
+    return true;
   return RouteQueued(window_, viewer_, Control(names::kShowLog), form_, [this](const MSG &key) { return HandleKey(key); }, message);
 }
 
@@ -174,6 +176,8 @@ void TWayBack::OnCommand(HWND control, int code) {
       Guarded([this] { OpenLogFolder(); });
     else if (control == Control(names::kShowLog))
       Guarded([this] { ShowLogText(); });
+    else if (control == Control(names::kCheckLog))
+      Guarded([this] { CheckWrittenLog(); });
     return;
   }
   if (code == CBN_SELCHANGE && control == Control(names::kContest)) {

@@ -14,6 +14,7 @@
 #include "ui/form/way_back_presenter.h"
 #include "ui/win32/base_window.h"
 #include "ui/win32/built_form.h"
+#include "ui/win32/check_window.h"
 #include "ui/win32/scrolling_form.h"
 
 #ifndef NOMINMAX
@@ -24,6 +25,7 @@
 #include <shellapi.h>
 
 #include <functional>
+#include <memory>
 #include <map>
 #include <optional>
 #include <string>
@@ -67,6 +69,8 @@ public:
   HWND Control(const std::string &name) const;
   /// The window that shows a log's text, while it is open.
   HWND LogViewer() const { return IsWindow(viewer_) ? viewer_ : nullptr; }
+  /// The check's window of a log written, once opened; nullptr before.
+  TCheck *Check() const { return check_.get(); }
   int Dpi() const { return dpi_; }
   int LineHeight() const { return lineHeight_; }
   void SetBoxShower(BoxShower shower) { showBox_ = std::move(shower); }
@@ -106,6 +110,7 @@ private:
   int SelectedLog() const;
   void OpenLogFolder();
   void ShowLogText();
+  void CheckWrittenLog();
   bool ChooseFile(const char *title, const form::FileFilter &filter, std::wstring &file);
   // Text as the window's font draws it.
   std::wstring Drawn(const std::string &text) const;
@@ -150,6 +155,7 @@ private:
   int dpi_;
   int lineHeight_ = 13;
   HWND viewer_ = nullptr;
+  std::unique_ptr<TCheck> check_; // the findings of a log written
   OwnedFont font_;
   ScrollingForm form_; // the controls' places, scaled and scrolled
   BuiltForm built_;    // the controls, by name

@@ -3,7 +3,9 @@
 #include "ui/form/check_presenter.h"
 
 #include "ui/form/check_form.h"
+#include "ui/form/way_back_flow.h"
 #include "tests/support/test_support.h"
+#include "tests/support/way_back_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +148,27 @@ TEST(CheckPresenter, TheContestTheLogFitsComesFirst) {
   EXPECT_EQ(view.scoring, 0u) << "the contest's km rule";
   EXPECT_EQ(view.multiplier, "1");
   EXPECT_EQ(view.Options().ContestPreset, "iaru-r1-vhf");
+}
+
+// A log the way back wrote for a contest, opened as written: the contest
+// chosen, the rule and the band's multiplier its, and its score stands.
+TEST(CheckPresenter, ALogWrittenOpensAsItWasScored) {
+  TempDir dir;
+  std::string evening = "made by hand <EOH>\n";
+  for (const char *call : {"QX1ABC", "QX2ABC"})
+    evening += test::Record(call, "20270126", "1900", "3cm");
+  EdiRunOptions run;
+  run.SourceFile = dir.Write("evening.adi", evening);
+  run.Settings = {{"PSect", "S"}};
+  run.ContestPreset = "nac-microwaves";
+  const EdiRunResult result = RunEdiConversion(run);
+  ASSERT_EQ(result.Logs.size(), 1u);
+  FakeView view;
+  view.OpenAs(result.Logs[0].Path, CheckOptionsOfRun(run, result.Logs[0].Path));
+  ASSERT_LT(view.chosen, view.contests.size());
+  EXPECT_EQ(view.Contests()[view.chosen].contest, FindContest("nac-microwaves"));
+  EXPECT_EQ(view.multiplier, "5") << "10 GHz in the NAC";
+  EXPECT_TRUE(view.status.ends_with(": nothing refused, the score stands.")) << view.status;
 }
 
 TEST(CheckPresenter, TheMendedCopyIsWrittenAndChecked) {

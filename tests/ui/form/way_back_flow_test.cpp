@@ -2,6 +2,9 @@
 // tell its outcome.
 #include "ui/form/way_back_flow.h"
 
+#include "tests/support/test_support.h"
+#include "tests/support/way_back_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -116,6 +119,32 @@ TEST(WayBackFlow, NotesGoWithTheirLogsAndFold) {
   result.Logs.resize(1);
   result.Logs[0].Qsos = 1;
   EXPECT_EQ(WrittenStatus("contest.adi", result), "1 EDI log written from contest.adi: 144 MHz 1 QSO.");
+}
+
+// Each log written is checked by the run's rule and contest: its bonus and
+// band multipliers stand; a log gone since is said to be unchecked.
+TEST(WayBackFlow, TheLogsWrittenAreCheckedAsTheRunScoredThem) {
+  test::TempDir dir;
+  for (const auto &[contest, day] : {std::pair{"nac-144", "20270105"}, std::pair{"nac-microwaves", "20270126"}}) {
+    std::string evening = "made by hand <EOH>\n";
+    for (const char *band : {"2m", "3cm"})
+      evening += test::Record("QX1ABC", day, "1900", band) + test::Record("QX2ABC", day, "1901", band);
+    EdiRunOptions run;
+    run.SourceFile = dir.Write(std::string(contest) + ".adi", evening);
+    run.Settings = {{"PSect", "S"}};
+    run.ContestPreset = contest;
+    const EdiRunResult result = RunEdiConversion(run);
+    ASSERT_EQ(result.What, EdiRunResult::Outcome::Written) << contest;
+    LogNotes notes = SplitNotes(result);
+    AddCheckNotes(result, run, notes);
+    ASSERT_EQ(notes.own.size(), 2u);
+    for (const auto &own : notes.own)
+      EXPECT_TRUE(own.front().starts_with("checked: nothing refused, the score stands")) << contest << ": " << own.front();
+    std::filesystem::remove(result.Logs[0].Path);
+    notes = SplitNotes(result);
+    AddCheckNotes(result, run, notes);
+    EXPECT_TRUE(notes.own[0].front().starts_with("not checked: Cannot read")) << notes.own[0].front();
+  }
 }
 
 } // namespace

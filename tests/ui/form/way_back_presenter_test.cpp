@@ -168,6 +168,11 @@ TEST(WayBackPresenterTest, ALogReadChoosesItsPeriodAndWritesWhatTheRunWrites) {
   EXPECT_EQ(view.status, "2 EDI logs written from contest.adi: 144 MHz 8 QSOs, 432 MHz 4 QSOs.");
   ASSERT_EQ(view.rows.size(), 2u);
   EXPECT_EQ(view.rows[0].BestDx.substr(0, view.rows[0].BestDx.find(';')), BestDxCall(view.rows[0]));
+  // Each log checked at once by the run's rule: its row says so first.
+  for (const auto &own : view.rowNotes.own) {
+    ASSERT_FALSE(own.empty());
+    EXPECT_TRUE(own.front().starts_with("checked: nothing refused, the score stands")) << own.front();
+  }
   EdiRunOptions expected;
   expected.From = ParseUtcMoment("2026-06-06 14:10");
   expected.To = ParseUtcMoment("2026-06-06 14:22");

@@ -1,6 +1,7 @@
 // The way back's window (Qt, offscreen): what it writes is velmora-cli
 // --to-edi's, byte for byte, with the same header and options.
 #include "tests/ui/qt/way_back_qt_support.h"
+#include "ui/qt/check_window.h"
 
 using namespace velmora::qt_test;
 using velmora::WayBackWindow;
@@ -74,6 +75,18 @@ private slots:
     const std::size_t codxc = first.find("\r\nCODXC=") + 8;
     QCOMPARE(logs->item(0, 5)->text().toStdString(), first.substr(codxc, first.find(';', codxc) - codxc));
     Shot(window, "qt-way-back-written");
+    // Each log checked at once, the row says so; its findings one click away.
+    const int notes = logs->columnCount() - 1;
+    QVERIFY2(logs->item(0, notes)->text().startsWith(QStringLiteral("checked: nothing refused, the score stands")),
+             qPrintable(logs->item(0, notes)->text()));
+    auto *checkLog = logs->cellWidget(0, notes - 1)->findChild<QPushButton *>(QStringLiteral("checkLog"));
+    QVERIFY(checkLog != nullptr);
+    checkLog->click();
+    velmora::CheckWindow *check = nullptr;
+    QTRY_VERIFY((check = qobject_cast<velmora::CheckWindow *>(QApplication::activeWindow())) != nullptr);
+    QCOMPARE(check->Result().Logs.at(0).Rule, velmora::ScoringRule::Mgm);
+    QVERIFY(check->Result().Logs.at(0).Passes());
+    check->close();
     // A field that is not right is said at it, and nothing is written.
     QTest::keyClicks(Field(window, "PWWLo"), QStringLiteral("JO6"));
     QCOMPARE(Status(window), QString::fromUtf8(velmora::form::kOutdated));

@@ -176,6 +176,14 @@ describe('ADIF → EDI', () => {
       await shot(page, `web-adif-to-edi-desktop-${scheme}.png`);
     }
     await page.emulateMediaFeatures([]);
+    // Each log checked as it was written, the row says so; its findings one click away.
+    assert.match(await page.$eval('#back-rows .notes li', (note) => note.textContent),
+                 /^checked: nothing refused, the score stands/);
+    await page.click('#back-rows .check-log');
+    await page.waitForFunction(() => /^QY2XYZ_144MHz_20260606\.edi: nothing refused, the score stands\.$/.test(
+      document.getElementById('check-status').textContent));
+    assert.match(await page.$eval('#check-summary', (summary) => summary.textContent), /by the mgm rule/);
+    await page.click('#mode-adif');
 
     // A reload keeps the mode and the header; Forget clears what is kept.
     await page.reload();

@@ -94,6 +94,14 @@ TEST_F(Win32WayBackTest, ShowsAWrittenLogAndItsFolder) {
   ask.iItem = 0;
   SendMessageW(window.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&ask));
   EXPECT_NE(std::wstring(tip).find(L"of no known DXCC entity"), std::wstring::npos) << Utf8(tip);
+  // Each log checked at once, the row says so first; its findings one click away.
+  EXPECT_EQ(std::wstring(tip).rfind(L"checked: nothing refused, the score stands", 0), 0u) << Utf8(tip);
+  window.Click("checkLog");
+  ASSERT_NE(window.Check(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(window.Check()->Handle()));
+  ASSERT_EQ(window.Check()->Result().Logs.size(), 1u);
+  EXPECT_TRUE(window.Check()->Result().Logs[0].Passes());
+  DestroyWindow(window.Check()->Handle());
   window.Click("openFolder");
   ASSERT_EQ(window.folders.size(), 1u);
   EXPECT_TRUE(fs::equivalent(window.folders[0], dir.path())) << Utf8(window.folders[0]);
