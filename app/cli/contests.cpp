@@ -2,6 +2,7 @@
 
 #include "conversion/edi/edi_header.h"
 #include "conversion/edi/edi_log.h"
+#include "conversion/to_edi/edi_run.h"
 #include "conversion/to_edi/log_summary.h"
 #include "conversion/to_edi/selection_read.h"
 
@@ -86,10 +87,7 @@ std::string ApplyContest(const Contest &contest, std::optional<int> year, const 
   else if (options.Scoring != contest.rule)
     std::cerr << "velmora-cli: --scoring " << ScoringRuleName(options.Scoring) << " given: " << contest.id << " scores by "
               << ScoringRuleName(contest.rule) << "\n";
-  if (std::none_of(options.Settings.begin(), options.Settings.end(),
-                   [](const auto &setting) { return EdiHeader::KeyIndex(setting.first) == EdiHeader::KeyIndex("TName"); }))
-    options.Settings.emplace(options.Settings.begin(), "TName", contest.name);
-  else
+  if (!NameTheContest(options))
     std::cerr << "velmora-cli: --set TName given: it names the log, not " << contest.id << "'s \"" << contest.name
               << "\"\n";
   return {};

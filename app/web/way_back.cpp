@@ -2,6 +2,7 @@
 // the contest's EDI logs written, each answered to the worker as one JSON
 // text ("back-..." posts; ui/web/worker.js takes them). The logs themselves
 // go out as outputs, as the forward direction's do.
+#include "conversion/contests/contests.h"
 #include "conversion/conversion_error.h"
 #include "conversion/edi/edi_header.h"
 #include "conversion/edi/edi_log.h"
@@ -78,11 +79,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_adif_summary(const char *sourceFile
       using Kind = velmora::form::ContestChoice::Kind;
       const std::string value = choice.kind == Kind::ContestId ? "id:" + choice.contestId
                                 : choice.kind == Kind::WholeLog ? std::string("all")
+                                : choice.kind == Kind::Preset   ? "preset:" + choice.preset + ":" + std::to_string(choice.from)
                                                                 : "period:" + std::to_string(choice.period);
+      // A contest of the table sets its rule too.
+      const velmora::Contest *preset = choice.kind == Kind::Preset ? velmora::FindContest(choice.preset) : nullptr;
       // What the choice sets: From and To for a period, and the contest's days.
       const velmora::form::ChoiceSpan span = velmora::form::SpanOf(summary, choice);
       json += (json.back() == '[' ? "" : ",") + std::string("{\"label\":") + Json(choice.label) +
-              ",\"value\":" + Json(value) + ",\"group\":" + Json(choice.group) +
+              ",\"value\":" + Json(value) + ",\"group\":" + Json(choice.group) + ",\"preset\":" +
+              Json(choice.preset) + ",\"scoring\":" +
+              (preset ? std::to_string(velmora::form::ScoringChoiceOf(preset->rule)) : std::string("null")) +
               ",\"span\":{\"period\":" + (span.period ? "true" : "false") + ",\"from\":" + Json(span.from) +
               ",\"to\":" + Json(span.to) + ",\"firstDay\":" + Json(span.firstDay) +
               ",\"lastDay\":" + Json(span.lastDay) + "}}";
@@ -121,8 +127,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_adif_summary(const char *sourceFile
 /// for the period or contest chosen (from and to as velmora_to_edi takes
 /// them): the first log's, planned and not written.
 extern "C" EMSCRIPTEN_KEEPALIVE void velmora_back_hints(const char *sourceFile, const char *from,
-                                                        const char *to, const char *contestId, const char *fields,
-                                                        const char *filled, const char *automatic) {
+                                                        const char *to, const char *contestId, const char *preset,
+                                                        const char *fields, const char *filled,
+                                                        const char *automatic) {
   try {
     velmora::EdiRunOptions options;
     options.SourceFile = sourceFile;
@@ -131,6 +138,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_back_hints(const char *sourceFile, 
     options.Settings = velmora::form::HeaderSettings(typed.State());
     options.TemplateKeys = velmora::form::HeaderTemplateKeys(typed.State());
     options.ContestId = contestId;
+    options.ContestPreset = preset;
+    velmora::NameTheContest(options);
     options.From = *from ? velmora::ParseUtcMoment(from) : std::nullopt;
     options.To = *to ? velmora::ParseUtcMoment(to) : std::nullopt;
     const auto hints = velmora::PlannedHints(options);
@@ -169,8 +178,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_edi_header(const char *sourceFile) 
 /// scoring as the form's choice.
 extern "C" EMSCRIPTEN_KEEPALIVE void velmora_to_edi(const char *sourceFile, const char *fields, const char *filled,
                                                     const char *automatic, const char *remarks, const char *from,
-                                                    const char *to, const char *contestId, int scoring,
-                                                    int multiplier, int withEme, const char *version) {
+                                                    const char *to, const char *contestId, const char *preset,
+                                                    int scoring, int multiplier, int withEme, const char *version) {
   try {
     namespace form = velmora::form;
     velmora::EdiRunOptions options;
@@ -199,6 +208,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_to_edi(const char *sourceFile, cons
                                                                   std::size(form::kScoringChoices) - 1)]
                           .rule;
     options.BandMultiplier = multiplier < 1 ? 1 : multiplier;
+    // A contest sets each band's multiplier unless another is typed, as the windows' forms take it.
+    options.ContestPreset = preset;
+    options.BandMultiplierGiven = *preset && options.BandMultiplier != 1;
+    velmora::NameTheContest(options);
     options.WithEme = withEme != 0;
     options.Version = version;
     LastRun() = options;
@@ -248,9 +261,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_check_written(const char *path) {
   } catch (const std::exception &error) {
     note = std::string("not checked: ") + error.what();
   }
-  std::size_t choice = 0;
-  while (choice + 1 < std::size(form::kScoringChoices) && form::kScoringChoices[choice].rule != options.Rule)
-    ++choice;
-  Answer("back-checked", "{\"note\":" + Json(note) + ",\"scoring\":" + std::to_string(choice) +
+  Answer("back-checked", "{\"note\":" + Json(note) + ",\"scoring\":" + std::to_string(form::ScoringChoiceOf(options.Rule)) +
                              ",\"multiplier\":" + std::to_string(options.BandMultiplier) + "}");
 }

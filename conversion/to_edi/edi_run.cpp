@@ -1,6 +1,10 @@
 #include "conversion/to_edi/edi_run.h"
 
+#include "conversion/contests/contests.h"
+#include "conversion/edi/edi_header.h"
 #include "conversion/platform/line_writer.h"
+
+#include <algorithm>
 
 #include <memory>
 
@@ -31,6 +35,16 @@ std::string WithReasons(const EdiRunResult &result, const NoteWords &words) {
   for (std::size_t i = 0; i < result.Reasons.size(); ++i)
     text += (i == 0 ? "" : ", ") + words(result.Reasons[i]);
   return text + ".";
+}
+
+bool NameTheContest(EdiRunOptions &options) {
+  const Contest *contest = options.ContestPreset.empty() ? nullptr : FindContest(options.ContestPreset);
+  if (contest == nullptr || std::any_of(options.Settings.begin(), options.Settings.end(), [](const auto &setting) {
+        return EdiHeader::KeyIndex(setting.first) == EdiHeader::KeyIndex("TName");
+      }))
+    return false;
+  options.Settings.emplace(options.Settings.begin(), "TName", contest->name);
+  return true;
 }
 
 EdiRunResult RunEdiConversion(EdiRunOptions options) {

@@ -21,6 +21,10 @@ namespace velmora {
 /// none behind; result gets their figures.
 void WriteEdiLogs(const std::vector<PlannedLog> &logs, const std::string &version, EdiRunResult &result);
 
+/// The contest of the table's name (ContestPreset's) as TName, unless a
+/// setting gives one: false where one does, or no contest is set.
+bool NameTheContest(EdiRunOptions &options);
+
 /// Reads the ADIF log and writes its contest's EDI logs: the steps above in turn.
 EdiRunResult RunEdiConversion(EdiRunOptions options);
 

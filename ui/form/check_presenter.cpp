@@ -4,6 +4,7 @@
 #include "conversion/conversion_error.h"
 #include "conversion/platform/output_path.h"
 #include "ui/form/check_form.h"
+#include "ui/form/way_back_flow.h"
 #include "ui/form/way_back_form.h"
 
 #include <algorithm>
@@ -11,14 +12,6 @@
 
 namespace velmora::form {
 namespace {
-
-std::size_t ChoiceOf(ScoringRule rule) {
-  for (std::size_t i = 0; i < std::size(kScoringChoices); ++i) {
-    if (kScoringChoices[i].rule == rule)
-      return i;
-  }
-  return 0;
-}
 
 // The rule an advice to score by another one names.
 ScoringRule RuleAdvised(CheckAdvice advice) {
@@ -115,7 +108,7 @@ void CheckPresenter::Open(const std::string &path) {
 }
 
 void CheckPresenter::OpenAs(const std::string &path, const CheckOptions &written) {
-  SetScoring(ChoiceOf(written.Rule), written.BandMultiplier); // what the controls hold for the first check
+  SetScoring(ScoringChoiceOf(written.Rule), written.BandMultiplier); // what the controls hold for the first check
   Open(path);
   for (std::size_t i = 0; i < contests_.size() && !written.ContestPreset.empty(); ++i) {
     if (contests_[i].contest != nullptr && contests_[i].contest->id == written.ContestPreset) {
@@ -137,7 +130,7 @@ void CheckPresenter::ChooseContest(std::size_t index) {
   typedOver_ = false;
   if (contest_ != nullptr) {
     const CheckOptions options = Options();
-    SetScoring(ChoiceOf(options.Rule), options.BandMultiplier);
+    SetScoring(ScoringChoiceOf(options.Rule), options.BandMultiplier);
   }
   Run();
 }
@@ -233,10 +226,10 @@ void CheckPresenter::UsePattern() {
   case CheckAdvice::ScoringKm:
   case CheckAdvice::ScoringMgm:
   case CheckAdvice::ScoringSquares:
-    SetScoring(ChoiceOf(RuleAdvised(pattern->Advice)), options.BandMultiplier);
+    SetScoring(ScoringChoiceOf(RuleAdvised(pattern->Advice)), options.BandMultiplier);
     break;
   case CheckAdvice::BandMultiplier:
-    SetScoring(ChoiceOf(options.Rule), pattern->AdviceValue);
+    SetScoring(ScoringChoiceOf(options.Rule), pattern->AdviceValue);
     break;
   default:
     return;

@@ -43,6 +43,14 @@ std::string DroppedFilesNote(const std::string &name, std::size_t dropped) {
 ChoiceSpan SpanOf(const AdifLogSummary &summary, const ContestChoice &choice) {
   using Kind = ContestChoice::Kind;
   ChoiceSpan span;
+  if (choice.kind == Kind::Preset) { // the contest's own period, open to typing over
+    span.period = true;
+    span.from = MinuteText(choice.from);
+    span.to = MinuteText(choice.to);
+    span.firstDay = span.from.substr(0, 10);
+    span.lastDay = MinuteText(choice.to - 1).substr(0, 10);
+    return span;
+  }
   span.period = choice.kind == Kind::Period || choice.kind == Kind::Year;
   std::int64_t first = 0, last = 0;
   bool any = false;
@@ -201,6 +209,13 @@ std::optional<int> TypedMultiplier(const std::string &text) {
   return value;
 }
 
+std::size_t ScoringChoiceOf(ScoringRule rule) {
+  std::size_t choice = 0;
+  while (choice + 1 < std::size(kScoringChoices) && kScoringChoices[choice].rule != rule)
+    ++choice;
+  return choice;
+}
+
 std::size_t ScoringIndex(const std::string &stored) {
   for (std::size_t i = 0; i < std::size(kScoringChoices); ++i) {
     if (stored == kScoringChoices[i].stored)
@@ -217,7 +232,7 @@ EdiRunOptions WayBackOptions(const WayBackInput &input) {
   options.Remarks = input.remarks;
   if (const ContestChoice *choice = input.choice) {
     using Kind = ContestChoice::Kind;
-    if (choice->kind == Kind::Period || choice->kind == Kind::Year) {
+    if (choice->kind == Kind::Period || choice->kind == Kind::Year || choice->kind == Kind::Preset) {
       options.From = TypedMoment(input.from);
       options.To = TypedMoment(input.to);
     } else if (choice->kind == Kind::ContestId) {
@@ -226,6 +241,13 @@ EdiRunOptions WayBackOptions(const WayBackInput &input) {
   }
   options.Scoring = kScoringChoices[std::min(input.scoring, std::size(kScoringChoices) - 1)].rule;
   options.BandMultiplier = input.multiplier;
+  // A contest sets each band's multiplier and the square bonus; a multiplier
+  // other than 1 is typed over it.
+  if (input.choice != nullptr && input.choice->kind == ContestChoice::Kind::Preset) {
+    options.ContestPreset = input.choice->preset;
+    options.BandMultiplierGiven = input.multiplier != 1;
+    NameTheContest(options);
+  }
   options.Folder = std::string(Trim(input.folder));
   options.Version = VELMORA_VERSION;
   return options;

@@ -79,6 +79,7 @@ inline constexpr char kKeptRemarks[] = "remarks";
 inline constexpr char kKeptScoring[] = "scoring";
 inline constexpr char kKeptMultiplier[] = "multiplier";
 inline constexpr char kKeptFolder[] = "folder";
+inline constexpr char kKeptContest[] = "contest"; ///< the contest of the table chosen last, by its id
 std::string KeptFilled(const std::string &key); ///< "filled/PCall"
 
 /// "contest.adi: 40 QSOs from 50 MHz up, in 2 periods of activity."
@@ -142,6 +143,8 @@ std::map<std::string, std::string> FilledFrom(const EdiHeader &header);
 std::optional<int> TypedMultiplier(const std::string &text);
 /// The scoring choice stored so; the first for none.
 std::size_t ScoringIndex(const std::string &stored);
+/// The scoring choice of a rule.
+std::size_t ScoringChoiceOf(ScoringRule rule);
 
 /// The run's options from the form.
 struct WayBackInput {

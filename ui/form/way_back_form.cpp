@@ -1,5 +1,7 @@
 #include "ui/form/way_back_form.h"
 
+#include "ui/form/contest_presets.h"
+
 #include "conversion/contests/contests.h"
 #include "conversion/edi/edi_log.h"
 #include "conversion/text/byte_text.h"
@@ -102,6 +104,9 @@ std::vector<ContestChoice> ContestChoices(const AdifLogSummary &summary) {
   using Kind = ContestChoice::Kind;
   const auto &periods = summary.Periods;
   std::vector<ContestChoice> choices;
+  for (const PresetFit &fit : PresetsFitting(periods))
+    choices.push_back({Kind::Preset, PresetLabel(fit), 0, {}, "Contests the log fits: their period, rule and multipliers",
+                       fit.contest->id, fit.running.from, fit.running.to});
   const std::size_t listed = std::min(periods.size(), kPeriodsListed);
   for (std::size_t i = 0; i < listed; ++i) {
     const std::size_t index = periods.size() - 1 - i;

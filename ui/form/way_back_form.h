@@ -126,16 +126,20 @@ std::string LogProblem(const std::string &name, const AdifLogSummary &summary, N
 /// the count early, where a narrow list still shows it; bands lowest first.
 std::string PeriodLabel(const ActivityPeriod &period);
 
-/// What the contest list offers for a log: the most recent periods, the
-/// older ones a choice a year (its first period, to set From and To by), the
-/// contest ids, and the whole log where it is one contest.
+/// What the contest list offers for a log: the contests of the table its
+/// periods fall in (a choice sets the contest's period, rule and band
+/// multipliers), the most recent periods, the older ones a choice a year
+/// (its first period, to set From and To by), the contest ids, and the
+/// whole log where it is one contest.
 struct ContestChoice {
-  enum class Kind { Period, Year, ContestId, WholeLog };
+  enum class Kind { Period, Year, ContestId, WholeLog, Preset };
   Kind kind;
   std::string label;
   std::size_t period = 0; ///< Period, Year: into the summary's periods
   std::string contestId;  ///< ContestId
   std::string group;      ///< the heading it is listed under; empty for none
+  std::string preset = {};             ///< Preset: the contest's id in the table
+  std::int64_t from = 0, to = 0;       ///< Preset: its running, UTC minutes (to exclusive)
 };
 std::vector<ContestChoice> ContestChoices(const AdifLogSummary &summary);
 /// The choice a log opens with: its most recent period.

@@ -1,5 +1,7 @@
 #include "ui/form/way_back_presenter.h"
 
+#include "conversion/contests/contests.h"
+
 #include "conversion/conversion_error.h"
 #include "conversion/edi/edi_header.h"
 #include "conversion/edi/edi_log.h"
@@ -101,7 +103,15 @@ void WayBackPresenter::OpenLog(const std::string &path) {
   if (!summary_)
     return;
   choices_ = ContestChoices(*summary_);
-  const std::size_t first = OpeningChoice(choices_);
+  // The contest chosen last, where this log fits it too; else its latest period.
+  std::size_t first = OpeningChoice(choices_);
+  const std::string kept = Kept(kKeptContest);
+  for (std::size_t i = 0; i < choices_.size() && !kept.empty(); ++i) {
+    if (choices_[i].kind == ContestChoice::Kind::Preset && choices_[i].preset == kept) {
+      first = i;
+      break;
+    }
+  }
   restoring_ = true;
   ShowSummary(SummaryLine(Name(), *summary_), *summary_, choices_, first);
   restoring_ = false;
@@ -119,6 +129,16 @@ void WayBackPresenter::ChooseContest(std::size_t index) {
   SetPeriod(span.from, span.to, span.period);
   restoring_ = false;
   SetAutomaticDays(span.firstDay, span.lastDay);
+  // A contest of the table: its rule, and its own band multipliers (1 here).
+  const ContestChoice &choice = choices_[index];
+  if (const Contest *contest = choice.kind == ContestChoice::Kind::Preset ? FindContest(choice.preset) : nullptr) {
+    restoring_ = true;
+    SetScoring(ScoringChoiceOf(contest->rule), 1);
+    restoring_ = false;
+    ShowMultiplierError("");
+  }
+  Keep(kKeptContest, choice.kind == ContestChoice::Kind::Preset ? choice.preset : "");
+  Store();
   ShowChoice(index, false);
   if (!CheckPeriod())
     ShowHints();

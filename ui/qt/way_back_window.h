@@ -40,6 +40,8 @@ public:
   /// Places the window at corner, wholly on that screen where it fits (with
   /// or without a window manager).
   void PlaceAt(const QPoint &corner);
+  /// The run's options as the form holds them now.
+  using form::WayBackPresenter::Options;
 
 protected:
   void dragEnterEvent(QDragEnterEvent *event) override;

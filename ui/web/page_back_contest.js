@@ -5,6 +5,7 @@
 // the choice.
 const backContest = $("back-contest");
 const backFrom = $("back-from"), backTo = $("back-to");
+const presetStorageKey = "VELMORA.wayBackContest"; // the contest of the table chosen last
 // "2025-06-07T14:00" as the fields show it.
 const shownMoment = (moment) => moment.replace("T", " ");
 
@@ -65,7 +66,10 @@ function showSummary(file, summary) {
     }
   }
   backContest.replaceChildren(...contestChoices(summary));
-  backContest.value = summary.choices[summary.opening].value;
+  // The contest chosen last, where this log fits it too; else its latest period.
+  const kept = stored(presetStorageKey);
+  const again = kept && summary.choices.find((choice) => choice.preset === kept);
+  backContest.value = (again || summary.choices[summary.opening]).value;
   showChosen();
   contestChosen();
   $("back-summary").hidden = false;
@@ -95,6 +99,13 @@ function contestChosen() {
   if (!choice) // the period typed: no choice of its own
     return;
   back.chosen = choice;
+  store(presetStorageKey, choice.preset);
+  if (choice.scoring !== null) { // a contest of the table: its rule, its own band multipliers
+    $("back-scoring").value = String(choice.scoring);
+    $("back-multiplier").value = "1";
+    showChosen();
+    storeBackForm();
+  }
   showTyped(false);
   const { span } = choice;
   $("back-from-field").hidden = $("back-to-field").hidden = !span.period;
@@ -130,11 +141,11 @@ function showTyped(typed) {
 // The contest as the core takes it: from, to (exclusive) and contest ID.
 function chosenContest() {
   const choice = back.chosen.value;
-  const period = choice.startsWith("period:");
+  const period = choice.startsWith("period:") || choice.startsWith("preset:");
   const moments = formRules.period(backFrom.value, backTo.value);
   return {
     from: period ? moments.fromMoment : "", to: period ? moments.toMoment : "",
-    contestId: choice.startsWith("id:") ? choice.slice(3) : "",
+    contestId: choice.startsWith("id:") ? choice.slice(3) : "", preset: back.chosen.preset,
   };
 }
 

@@ -191,18 +191,19 @@ function wayBack(module, message) {
     if (message.back === "summary") {
       module.ccall("velmora_adif_summary", null, ["string"], [file.name]);
     } else if (message.back === "hints") {
-      module.ccall("velmora_back_hints", null, ["string", "string", "string", "string", "string", "string", "string"],
-                   [file.name, message.from, message.to, message.contestId, message.fields, message.filled,
-                    message.automatic]);
+      module.ccall("velmora_back_hints", null,
+                   ["string", "string", "string", "string", "string", "string", "string", "string"],
+                   [file.name, message.from, message.to, message.contestId, message.preset ?? "", message.fields,
+                    message.filled, message.automatic]);
     } else if (message.back === "header") {
       module.ccall("velmora_edi_header", null, ["string"], [file.name]);
     } else {
       module.ccall("velmora_to_edi", null,
-                   ["string", "string", "string", "string", "string", "string", "string", "string", "number",
-                    "number", "number", "string"],
+                   ["string", "string", "string", "string", "string", "string", "string", "string", "string",
+                    "number", "number", "number", "string"],
                    [file.name, message.fields, message.filled, message.automatic, message.remarks, message.from,
-                    message.to, message.contestId, message.scoring, message.multiplier, message.withEme ? 1 : 0,
-                    message.version]);
+                    message.to, message.contestId, message.preset ?? "", message.scoring, message.multiplier,
+                    message.withEme ? 1 : 0, message.version]);
       if (answer && answer.outcome === "written")
         checkWritten(module, answer);
     }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <string>
@@ -98,7 +99,13 @@ TEST(WayBackChoices, OlderYearsEachChooseTheirFirstPeriodAndCountPeriodsAndQsos)
     const std::string at = "2025-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + " 18:00";
     summary.Periods.push_back(Period(at.c_str(), at.c_str(), {{"2m", 1}}, {"NAC"}));
   }
-  const auto choices = ContestChoices(summary);
+  auto choices = ContestChoices(summary);
+  // First the contests of the table these fall in: IARU VHF 2018 and 2019, one in June 2019, the NAC 144 MHz.
+  const auto presets = std::count_if(choices.begin(), choices.end(),
+                                     [](const ContestChoice &choice) { return choice.kind == ContestChoice::Kind::Preset; });
+  EXPECT_EQ(presets, 4);
+  EXPECT_EQ(choices[0].label, "NAC 144 MHz 2025, 1 QSO");
+  choices.erase(choices.begin(), choices.begin() + presets);
   ASSERT_EQ(choices.size(), 10u + 2 + 1);
   EXPECT_EQ(choices[0].period, 12u) << "the most recent period first";
   EXPECT_EQ(choices[9].period, 3u);
@@ -161,6 +168,36 @@ TEST(WayBackChoices, AContestIdSpansAllItsPeriods) {
   const ChoiceSpan over = SpanOf(summary, {ContestChoice::Kind::Period, "", 2, {}, {}});
   EXPECT_EQ(over.from + " " + over.to, "2026-06-13 08:00 2026-06-14 09:01");
   EXPECT_EQ(over.firstDay + " " + over.lastDay, "2026-06-13 2026-06-14");
+}
+
+// A contest of the table the periods fall in comes first, one choice a
+// running however its pause splits it; it sets the contest's period, and the
+// run takes the contest, its band multipliers unless one is typed.
+TEST(WayBackChoices, AContestOfTheTableIsOfferedFirstAndSetsItsPeriod) {
+  AdifLogSummary summary;
+  summary.Periods = {Period("2026-09-05 14:02", "2026-09-05 22:00", {{"2m", 150}}),
+                     Period("2026-09-06 06:00", "2026-09-06 13:51", {{"2m", 62}})};
+  const auto choices = ContestChoices(summary);
+  ASSERT_FALSE(choices.empty());
+  EXPECT_EQ(choices[0].kind, ContestChoice::Kind::Preset);
+  EXPECT_EQ(choices[0].label, "IARU Region 1 VHF 2026, 212 QSOs");
+  EXPECT_EQ(choices[1].kind, ContestChoice::Kind::Period);
+  EXPECT_EQ(OpeningChoice(choices), 1u) << "offered, not chosen";
+  const ChoiceSpan span = SpanOf(summary, choices[0]);
+  EXPECT_TRUE(span.period) << "open to typing over";
+  EXPECT_EQ(span.from + " " + span.to, "2026-09-05 14:00 2026-09-06 14:00");
+  EXPECT_EQ(span.firstDay + " " + span.lastDay, "2026-09-05 2026-09-06");
+  WayBackInput input;
+  input.header.value = [](const std::string &) { return std::string(); };
+  input.choice = &choices[0];
+  input.from = span.from;
+  input.to = span.to;
+  EdiRunOptions options = WayBackOptions(input);
+  EXPECT_EQ(options.ContestPreset, "iaru-r1-vhf");
+  EXPECT_EQ(options.From, At("2026-09-05 14:00"));
+  EXPECT_FALSE(options.BandMultiplierGiven);
+  input.multiplier = 2;
+  EXPECT_TRUE(WayBackOptions(input).BandMultiplierGiven) << "typed over the contest's";
 }
 
 TEST(WayBackChoices, TheRunTakesTheChoiceTheScoringAndTheMultiplier) {

@@ -190,6 +190,34 @@ TEST(WayBackPresenterTest, ALogReadChoosesItsPeriodAndWritesWhatTheRunWrites) {
   EXPECT_EQ(view.focus, "PWWLo");
 }
 
+// A contest of the table the log fits is offered first; chosen, it sets its
+// period and rule, and the next log that fits it opens with it.
+TEST(WayBackPresenterTest, AContestChosenSetsItsRuleAndIsKept) {
+  TempDir dir;
+  std::string september = "Made for a test\n<ADIF_VER:5>3.1.4 <EOH>\n";
+  for (int i = 0; i < 4; ++i)
+    september += test::Record("QX" + std::to_string(i) + "ABC", "20260905", "150" + std::to_string(i), "2m");
+  const std::string log = dir.Write("september.adi", september);
+  FakeView view;
+  view.Restore();
+  view.scoring = 1;
+  view.OpenLog(log);
+  ASSERT_EQ(view.Choices().at(0).kind, ContestChoice::Kind::Preset);
+  EXPECT_EQ(view.Choices()[0].label, "IARU Region 1 VHF 2026, 4 QSOs");
+  EXPECT_NE(view.chosen, 0u) << "offered, not chosen";
+  view.ChooseContest(0);
+  EXPECT_EQ(view.from + " " + view.to, "2026-09-05 14:00 2026-09-06 14:00");
+  EXPECT_EQ(view.scoring, 0u) << "the contest's rule, km";
+  EXPECT_EQ(view.Options().ContestPreset, "iaru-r1-vhf");
+  EXPECT_EQ(view.kept[kKeptContest], "iaru-r1-vhf");
+  FakeView again;
+  again.kept = view.kept;
+  again.Restore();
+  again.OpenLog(log);
+  EXPECT_EQ(again.chosen, 0u) << "the contest kept";
+  EXPECT_EQ(again.Options().ContestPreset, "iaru-r1-vhf");
+}
+
 TEST(WayBackPresenterTest, TheDaysFollowTheContestUntilTyped) {
   TempDir dir;
   FakeView view;

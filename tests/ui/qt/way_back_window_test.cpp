@@ -100,6 +100,32 @@ private slots:
     QCOMPARE(Status(window), QStringLiteral("Nothing written: mend the field marked."));
   }
 
+  // The contest of the table the log fits, under its heading: chosen, its
+  // period and rule; the next window opens the next such log with it.
+  void aContestOfTheTableIsChosenAndKept() {
+    TempDir dir;
+    std::string september = "Made for a test\n<ADIF_VER:5>3.1.4 <EOH>\n";
+    for (int i = 0; i < 4; ++i)
+      september += velmora::test::Record("QX" + std::to_string(i) + "ABC", "20260905", "150" + std::to_string(i), "2m");
+    const QString log = QString::fromStdString(dir.Write("september.adi", september));
+    {
+      WayBackWindow window;
+      window.OpenLog(log);
+      auto *contest = Find<QComboBox>(window, "contest");
+      QCOMPARE(contest->itemText(1), QStringLiteral("IARU Region 1 VHF 2026, 4 QSOs")); // below its heading
+      Find<QComboBox>(window, "scoring")->setCurrentIndex(2);
+      contest->setCurrentIndex(1);
+      emit contest->activated(1); // as the user's choice
+      QCOMPARE(Find<QLineEdit>(window, "from")->text(), QStringLiteral("2026-09-05 14:00"));
+      QCOMPARE(Find<QComboBox>(window, "scoring")->currentIndex(), 0);
+      QCOMPARE(window.Options().ContestPreset, std::string("iaru-r1-vhf"));
+    }
+    WayBackWindow again;
+    again.OpenLog(log);
+    QCOMPARE(Find<QComboBox>(again, "contest")->currentIndex(), 1);
+    QCOMPARE(again.Options().ContestPreset, std::string("iaru-r1-vhf"));
+  }
+
   // "Fill from an EDI log" is --header: the template's own station yields to
   // the ADIF's, so the fields show what the file takes as their hints, not
   // the template's as typed values.

@@ -207,6 +207,31 @@ describe('ADIF → EDI', () => {
     await page.close();
   });
 
+  test('offers the contest the log fits first; chosen, it writes as --contest does, and is kept', async () => {
+    const records = contest('20260905').map((record, i) => ({ ...record, TIME_ON: `15${String(i).padStart(2, '0')}` }));
+    const log = writeFile('september.adi', adif(records));
+    const page = await openPage();
+    await wayBack(page);
+    await pickAdif(page, log);
+    const first = await page.$eval('#back-contest', (choice) => ({ label: choice.options[0].textContent,
+                                                                     value: choice.options[0].value }));
+    assert.equal(first.label, 'IARU Region 1 VHF 2026, 40 QSOs');
+    await page.select('#back-scoring', '1');
+    await page.select('#back-contest', first.value);
+    assert.equal(await page.$eval('#back-from', (input) => input.value), '2026-09-05 14:00');
+    assert.equal(await page.$eval('#back-to', (input) => input.value), '2026-09-06 14:00');
+    assert.equal(await page.$eval('#back-scoring', (choice) => choice.value), '0', "the contest's rule");
+    await type(page, 'back-PSect', 'SINGLE');
+    await start(page);
+    const mine = await saved(page), theirs = cliLogs(log, ['--contest', 'iaru-r1-vhf', '--set', 'PSect=SINGLE']);
+    for (const name of Object.keys(theirs))
+      assert.equal(mine[name]?.toString('latin1'), theirs[name].toString('latin1'), name);
+    await page.reload();
+    await pickAdif(page, log);
+    assert.equal(await page.$eval('#back-contest', (choice) => choice.value), first.value, 'kept for the next log');
+    await page.close();
+  });
+
   test('fills the header from an EDI log as --header does', async () => {
     const log = writeFile('contest.adi', adif(contest()));
     const page = await openPage();
@@ -238,9 +263,10 @@ describe('ADIF → EDI', () => {
     await wayBack(page);
     await pickAdif(page, book);
     const options = await page.$$eval('#back-contest option', (all) => all.map((o) => o.textContent));
-    // Two periods, the most recent first, and the contest ID; the whole log
-    // is no contest, so it is not offered.
-    assert.deepEqual(options, ['2026-06-06 14:00 to 14:39, 40 QSOs: 144 MHz 26, 432 MHz 14 (IARU-R1-VHF)',
+    // The contest of the table one period falls in, two periods, the most
+    // recent first, and the contest ID; the whole log is no contest, so it
+    // is not offered.
+    assert.deepEqual(options, ['IARU Region 1 VHF 2024, 40 QSOs', '2026-06-06 14:00 to 14:39, 40 QSOs: 144 MHz 26, 432 MHz 14 (IARU-R1-VHF)',
                                'IARU Region 1 VHF 2024: 2024-09-07 14:00 to 14:39, 40 QSOs: 144 MHz 26, 432 MHz 14 (IARU-R1-VHF)',
                                'Contest ID IARU-R1-VHF']);
     await page.select('#back-contest', 'id:IARU-R1-VHF');

@@ -1,0 +1,30 @@
+#ifndef VELMORA_UI_FORM_CONTEST_PRESETS_H
+#define VELMORA_UI_FORM_CONTEST_PRESETS_H
+
+// The contests of the table a log's periods of activity fall in, as the way
+// back's contest choice offers them first: each running once, with the QSOs
+// of its periods.
+
+#include "conversion/contests/contests.h"
+#include "conversion/to_edi/qso_selection.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velmora::form {
+
+struct PresetFit {
+  const Contest *contest = nullptr;
+  ContestPeriod running;
+  std::int64_t qsos = 0; ///< of the periods within it
+};
+
+/// Each running a period falls in, the most recent first.
+std::vector<PresetFit> PresetsFitting(const std::vector<ActivityPeriod> &periods);
+/// "IARU Region 1 VHF 2026, 212 QSOs".
+std::string PresetLabel(const PresetFit &fit);
+
+} // namespace velmora::form
+
+#endif
