@@ -28,6 +28,7 @@ class PageCheck final : public velmora::form::CheckPresenter {
 public:
   std::size_t scoring = 0, sort = 0;
   std::string multiplier = "1";
+  std::string kept; // the contest the page keeps
 
   /// The parts shown since the last call, as one JSON object.
   std::string TakeState() {
@@ -78,6 +79,11 @@ protected:
   void OpenAtLine(const std::string &path, std::int64_t line) override {
     parts_["line"] = "{\"name\":" + Json(path) + ",\"number\":" + std::to_string(line) + "}";
   }
+  std::string KeptContest() const override { return kept; }
+  void KeepContest(const std::string &id) override {
+    kept = id;
+    parts_["kept"] = Json(id);
+  }
 
 private:
   std::map<std::string, std::string> parts_;
@@ -93,10 +99,12 @@ PageCheck &Presenter() {
 /// An event of the check's mode: "open" (the log named path), "contest"
 /// (choice index), "options", "sort", "fold", "line" (of row index),
 /// "pattern", "mend". scoring, multiplier and sort are what the page's
-/// controls hold.
+/// controls hold, kept the contest the page keeps (answered as "kept" when
+/// another is chosen).
 extern "C" EMSCRIPTEN_KEEPALIVE void velmora_check(const char *event, const char *path, int index, int scoring,
-                                                   const char *multiplier, int sort) {
+                                                   const char *multiplier, int sort, const char *kept) {
   PageCheck &presenter = Presenter();
+  presenter.kept = kept;
   presenter.scoring = scoring < 0 ? 0 : static_cast<std::size_t>(scoring);
   presenter.multiplier = multiplier;
   presenter.sort = sort < 0 ? 0 : static_cast<std::size_t>(sort);

@@ -31,6 +31,11 @@ inline constexpr char kUseRule[] = "&Use this rule";
 inline constexpr char kMend[] = "Write a &mended copy";
 inline constexpr char kNoLogYet[] = "Choose an EDI log, or drop one here.";
 
+/// Where the window keeps the contest chosen last: a value of a group (a
+/// registry key) of the settings.
+inline constexpr char kCheckGroup[] = "Check";
+inline constexpr char kKeptCheckContest[] = "contest";
+
 /// A finding's fix in the windows' words: the control to set, not an option.
 std::string AdviceWords(const CheckFinding &finding);
 

@@ -104,7 +104,11 @@ void CheckPresenter::Open(const std::string &path) {
   std::vector<std::string> labels;
   for (const CheckContestChoice &choice : contests_)
     labels.push_back(choice.label);
-  ShowContests(labels, fits != nullptr ? 1 : 0);
+  // The contest chosen last, where this log fits it too, is chosen again.
+  const bool again = fits != nullptr && KeptContest() == fits->id;
+  ShowContests(labels, fits != nullptr && !again ? 1 : 0);
+  if (again)
+    ChooseContest(0);
 }
 
 void CheckPresenter::OpenAs(const std::string &path, const CheckOptions &written) {
@@ -128,6 +132,7 @@ void CheckPresenter::ChooseContest(std::size_t index) {
     return;
   contest_ = contests_[index].contest;
   typedOver_ = false;
+  KeepContest(contest_ != nullptr ? contest_->id : "");
   if (contest_ != nullptr) {
     const CheckOptions options = Options();
     SetScoring(ScoringChoiceOf(options.Rule), options.BandMultiplier);

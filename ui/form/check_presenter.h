@@ -85,6 +85,10 @@ protected:
   /// Opens the log at a line, as the system shows a text file.
   virtual void OpenAtLine(const std::string &path, std::int64_t line) = 0;
 
+  // What the window keeps for its next log: the contest chosen (its id; empty for none).
+  virtual std::string KeptContest() const { return {}; }
+  virtual void KeepContest(const std::string &) {}
+
 private:
   void Run();
   void ShowResult();

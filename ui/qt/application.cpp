@@ -20,6 +20,11 @@ bool Application::notify(QObject *receiver, QEvent *event) {
   return handled;
 }
 
+QSettings Settings() {
+  return QSettings(QString::fromLatin1(form::kSettingsOrganisation),
+                   QString::fromLatin1(form::kSettingsApplication));
+}
+
 void PlaceOnScreen(QWidget &window, const QPoint &corner) {
   const QScreen *on = QGuiApplication::screenAt(corner);
   const QRect room = on ? on->availableGeometry() : QRect(corner, window.size());

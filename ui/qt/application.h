@@ -2,6 +2,7 @@
 #define VELMORA_UI_QT_APPLICATION_H
 
 #include <QApplication>
+#include <QSettings>
 
 namespace velmora {
 
@@ -12,6 +13,9 @@ public:
   Application(int &argc, char **argv);
   bool notify(QObject *receiver, QEvent *event) override;
 };
+
+/// The program's settings: the main window's choices, what the way back and the check keep.
+QSettings Settings();
 
 /// Moves a window to corner, as far as its screen lets it stay whole.
 void PlaceOnScreen(QWidget &window, const QPoint &corner);

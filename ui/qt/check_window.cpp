@@ -238,3 +238,15 @@ void CheckWindow::OpenAtLine(const std::string &path, std::int64_t line) {
 }
 
 } // namespace velmora
+
+namespace velmora {
+
+namespace {
+QString KeptKey() { return QString::fromLatin1(form::kCheckGroup) + QLatin1Char('/') + QLatin1String(form::kKeptCheckContest); }
+} // namespace
+
+std::string CheckWindow::KeptContest() const { return Settings().value(KeptKey()).toString().toStdString(); }
+
+void CheckWindow::KeepContest(const std::string &id) { Settings().setValue(KeptKey(), QString::fromStdString(id)); }
+
+} // namespace velmora

@@ -54,6 +54,8 @@ private:
   void ShowFindings(const std::vector<form::FindingRow> &rows, bool folded) override;
   void SetStatus(const std::string &text) override;
   void OpenAtLine(const std::string &path, std::int64_t line) override;
+  std::string KeptContest() const override;
+  void KeepContest(const std::string &id) override;
 
   BuiltForm form_;
   QLineEdit *path_;

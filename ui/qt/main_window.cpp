@@ -1,5 +1,7 @@
 #include "ui/qt/main_window.h"
 
+#include "ui/qt/application.h"
+
 #include "ui/icons/velmora.xpm"
 
 #include <QApplication>
@@ -39,10 +41,6 @@ int ExecAndReactivate(QDialog &dialog, QWidget *window = nullptr) {
   return result;
 }
 
-QSettings Settings() {
-  return QSettings(QString::fromLatin1(form::kSettingsOrganisation),
-                   QString::fromLatin1(form::kSettingsApplication));
-}
 
 void ShowBox(QMessageBox::Icon icon, const QString &caption, const QString &text,
              QWidget *window = nullptr) {

@@ -5,6 +5,7 @@
 // the line shown, the mended copy to save.
 const checkRows = $("check-findings").tBodies[0], checkTotals = $("check-totals").tBodies[0];
 const checkStatus = $("check-status"), checkSave = $("check-save");
+const checkContestKey = "VELMORA.checkContest"; // the contest chosen last
 const checking = {
   file: null,    // the log
   rows: [],      // the findings' rows as last shown
@@ -21,7 +22,8 @@ async function checkEvent(event, extra = {}) {
   try {
     const { answer, outputs } = await askWorker({
       check: event, file: checking.file, scoring: $("check-scoring").selectedIndex,
-      multiplier: $("check-multiplier").value, sort: $("check-sort").selectedIndex, ...extra,
+      multiplier: $("check-multiplier").value, sort: $("check-sort").selectedIndex,
+      kept: stored(checkContestKey), ...extra,
     });
     if (answer && answer.error) // the worker stopped
       checkStatus.textContent = answer.error;
@@ -54,6 +56,8 @@ function checkWrittenLog(file, { scoring, multiplier }) {
 }
 
 function showChecked(parts, outputs) {
+  if (parts.kept !== undefined)
+    store(checkContestKey, parts.kept);
   if (parts.log) {
     $("check-name").textContent = parts.log.name;
     $("check-name").hidden = false;

@@ -233,9 +233,9 @@ function check(module, message) {
   closedAll = [];
   checkRun = true;
   try {
-    module.ccall("velmora_check", null, ["string", "string", "number", "number", "string", "number"],
+    module.ccall("velmora_check", null, ["string", "string", "number", "number", "string", "number", "string"],
                  [message.check, message.file.name, message.index ?? 0, message.scoring ?? 0,
-                  String(message.multiplier ?? "1"), message.sort ?? 0]);
+                  String(message.multiplier ?? "1"), message.sort ?? 0, message.kept ?? ""]);
     postMessage({ type: "back", serial: message.serial, answer, outputs: closedAll });
   } finally {
     module.sourceFile = module.sourceBytes = null;

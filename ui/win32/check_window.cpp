@@ -3,6 +3,8 @@
 
 #include "ui/win32/check_window.h"
 
+#include "ui/win32/settings.h"
+
 #include "conversion/conversion_error.h"
 #include "ui/form/check_form.h"
 #include "ui/form/form.h"
@@ -180,6 +182,10 @@ void TCheck::OpenLogAs(const std::wstring &path, const CheckOptions &written) {
   SetWindowTextW(Control(names::kPath), path.c_str());
   Guarded([this, &path, &written] { OpenAs(Utf8(path), written); });
 }
+
+std::string TCheck::KeptContest() const { return Utf8(StoredSetting(form::kKeptCheckContest, form::kCheckGroup)); }
+
+void TCheck::KeepContest(const std::string &id) { StoreSetting(form::kKeptCheckContest, Wide(id), form::kCheckGroup); }
 
 void TCheck::Browse() {
   std::wstring file;

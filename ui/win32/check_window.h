@@ -77,6 +77,8 @@ private:
   void ShowFindings(const std::vector<form::FindingRow> &rows, bool folded) override;
   void SetStatus(const std::string &text) override;
   void OpenAtLine(const std::string &path, std::int64_t line) override;
+  std::string KeptContest() const override;
+  void KeepContest(const std::string &id) override;
 
   HINSTANCE instance_;
   int dpi_;

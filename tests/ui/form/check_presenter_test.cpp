@@ -69,6 +69,11 @@ protected:
   }
   void SetStatus(const std::string &text) override { status = text; }
   void OpenAtLine(const std::string &file, std::int64_t line) override { opened.emplace_back(file, line); }
+  std::string KeptContest() const override { return kept; }
+  void KeepContest(const std::string &id) override { kept = id; }
+
+public:
+  std::string kept;
 };
 
 TEST(CheckPresenter, TheWorkedExampleStands) {
@@ -148,6 +153,17 @@ TEST(CheckPresenter, TheContestTheLogFitsComesFirst) {
   EXPECT_EQ(view.scoring, 0u) << "the contest's km rule";
   EXPECT_EQ(view.multiplier, "1");
   EXPECT_EQ(view.Options().ContestPreset, "iaru-r1-vhf");
+  // Kept: the next log that fits it is checked against it at once; one
+  // that does not fits none.
+  EXPECT_EQ(view.kept, "iaru-r1-vhf");
+  FakeView again;
+  again.kept = view.kept;
+  again.Open(dir / "sept.edi");
+  EXPECT_EQ(again.chosen, 0u);
+  EXPECT_EQ(again.Options().ContestPreset, "iaru-r1-vhf");
+  again.Open(kExamples + "contest-expected-km.edi");
+  EXPECT_EQ(again.contests[again.chosen], kNoContest);
+  EXPECT_EQ(again.kept, "iaru-r1-vhf") << "not chosen away";
 }
 
 // A log the way back wrote for a contest, opened as written: the contest

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -44,6 +45,9 @@ class CheckWindowTest : public QObject {
   Q_OBJECT
 
 private slots:
+  // The settings the window keeps go to a folder of the test's own.
+  void initTestCase() { qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config_.path().string())); }
+
   void everyControlIsThere() {
     CheckWindow window;
     for (const form::Element &element : form::kCheckElements)
@@ -105,6 +109,31 @@ private slots:
     std::filesystem::create_directories(screenshots.toStdString());
     window.grab().save(screenshots + QStringLiteral("/qt-check.png"));
   }
+
+  // The contest chosen is kept for the next log that fits it.
+  void theContestChosenIsKept() {
+    TempDir dir;
+    std::string text = ReadFile(kExamples + "contest-expected-km.edi");
+    text.replace(text.find("TDate=20260606;20260607"), 23, "TDate=20260905;20260906");
+    for (std::size_t at; (at = text.find("\n260606;")) != std::string::npos;)
+      text.replace(at, 8, "\n260905;");
+    const QString log = QString::fromStdString(dir.Write("sept.edi", text));
+    {
+      CheckWindow window;
+      window.OpenLog(log);
+      auto *contest = Control<QComboBox>(window, names::kContest);
+      contest->setCurrentIndex(0);
+      emit contest->activated(0);
+    }
+    CheckWindow again;
+    again.OpenLog(log);
+    QCOMPARE(Control<QComboBox>(again, names::kContest)->currentIndex(), 0);
+    QCOMPARE(QSettings(QStringLiteral("VELMORA"), QStringLiteral("VELMORA")).value(QLatin1String(form::kCheckGroup) + QLatin1Char('/') + QLatin1String(form::kKeptCheckContest)),
+             QVariant(QStringLiteral("iaru-r1-vhf")));
+  }
+
+private:
+  TempDir config_;
 };
 
 } // namespace

@@ -155,6 +155,26 @@ describe('the check in the page', () => {
     await page.close();
   });
 
+  test('the contest the log fits comes first; chosen, it is kept for the next log', async () => {
+    const page = await checkPage();
+    const september = example('contest-expected-km.edi').replace('TDate=20260606;20260607', 'TDate=20260905;20260906')
+      .replace(/^260606;/gm, '260905;').replace(/^260607;/gm, '260906;');
+    const path = logFile('sept.edi', september);
+    await open(page, path);
+    assert.equal(await page.$eval('#check-contest', (choice) => choice.options[0].textContent), 'IARU Region 1 VHF');
+    assert.equal(await page.$eval('#check-contest', (choice) => choice.selectedIndex), 1, 'offered, not chosen');
+    await page.select('#check-scoring', '2');
+    await page.waitForFunction(() => !document.body.hasAttribute('data-checking'));
+    await page.select('#check-contest', '0');
+    await page.waitForFunction(() => !document.body.hasAttribute('data-checking') &&
+                               document.getElementById('check-scoring').selectedIndex === 0);
+    await page.reload();
+    await page.click('#mode-check');
+    await open(page, path);
+    assert.equal(await page.$eval('#check-contest', (choice) => choice.selectedIndex), 0, 'kept');
+    await page.close();
+  });
+
   test('an ADIF log is named as one, and a dropped log is checked', async () => {
     const page = await checkPage();
     await open(page, logFile('contest.adi', example('contest.adi')));
