@@ -152,9 +152,9 @@ void BuiltForm::Place(const form::Element &element) {
   case ElementKind::Note: {
     if (!beside)
       NewRow();
-    const int left = beside ? row_.right + kGap : row_.left;
-    Add(L"STATIC", nullptr, kWords, left, row_.top, row_.edge - left, element.lines * kLine, element.name);
-    row_.right = row_.edge;
+    const int left = beside ? row_.right + kGap : row_.left, width = row_.edge - left - reserved_;
+    Add(L"STATIC", nullptr, kWords, left, row_.top, width, element.lines * kLine, element.name);
+    row_.right = left + width; // the buttons beside it follow
     row_.next = std::max(row_.next, row_.top + element.lines * kLine + kGap);
     break;
   }

@@ -44,6 +44,8 @@ public:
 
   /// Checks the EDI log at path and shows what was found.
   void OpenLog(const std::wstring &path);
+  /// The height of the text line the window is scaled to.
+  int LineHeight() const { return lineHeight_; }
   /// The same, as a log was written: its contest, rule and multiplier.
   void OpenLogAs(const std::wstring &path, const CheckOptions &written);
   /// Handles one message taken from the queue when it is for this window or

@@ -77,13 +77,29 @@ void ScrollingForm::Fit(const RECT *suggested) {
   Scroll(SB_VERT, -1);
 }
 
+// The room the content has: the window's inside without its frame, less a
+// bar only where the content needs one (a bar shown takes room from the
+// client area, which alone would keep both bars once shown).
+SIZE ScrollingForm::Room() const {
+  RECT window, border{0, 0, 0, 0};
+  GetWindowRect(window_, &window);
+  AdjustWindowRectEx(&border, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
+  const int width = window.right - window.left - (border.right - border.left),
+            height = window.bottom - window.top - (border.bottom - border.top);
+  const int across = GetSystemMetrics(SM_CXVSCROLL), down = GetSystemMetrics(SM_CYHSCROLL);
+  bool vertical = Scaled(contentHeight_) > height;
+  const bool horizontal = Scaled(contentWidth_) > width - (vertical ? across : 0);
+  vertical = vertical || Scaled(contentHeight_) > height - (horizontal ? down : 0);
+  return {width - (vertical ? across : 0), height - (horizontal ? down : 0)};
+}
+
 void ScrollingForm::Scroll(int bar, int request) {
-  RECT client;
-  GetClientRect(window_, &client);
+  const SIZE room = Room();
   for (const int each : {SB_HORZ, SB_VERT}) {
     int &position = each == SB_VERT ? scrollY_ : scrollX_;
     const int content = Scaled(each == SB_VERT ? contentHeight_ : contentWidth_);
-    const int page = each == SB_VERT ? client.bottom : client.right;
+    const int page = std::max<int>(0, each == SB_VERT ? room.cy : room.cx);
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;

@@ -51,6 +51,7 @@ private:
     int left, top, width, height; // in layout pixels, before scrolling
   };
   void Place();
+  SIZE Room() const;
 
   HWND window_ = nullptr;
   int lineHeight_ = 13;

@@ -217,31 +217,40 @@ SCRIPT
 
 # On a 1280x800 screen with a window manager, at scale 1 and 2: the whole
 # window, frame included, lies on the screen.
-xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$program" "$artefacts" <<'SCRIPT'
+# So does the check's window on the worked example.
+xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$program" "$artefacts" \
+  "$(dirname "$example")/contest-expected-mgm.edi" <<'SCRIPT'
 set -euo pipefail
-program=$1 artefacts=$2
+program=$1 artefacts=$2 log=$3
 openbox >/dev/null 2>&1 &
 wm=$!
 sleep 1
-for scale in 1 2; do
-  QT_SCALE_FACTOR=$scale "$program" &
+for run in main:1 main:2 check:1 check:2; do
+  kind=${run%:*} scale=${run#*:}
+  if [ "$kind" = check ]; then
+    QT_SCALE_FACTOR=$scale "$program" --check "$log" &
+    title='^VELMORA: Check an EDI log$'
+  else
+    QT_SCALE_FACTOR=$scale "$program" &
+    title='^VELMORA \(ADIF\)$'
+  fi
   pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^VELMORA \(ADIF\)$' | head -n 1)
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n 1)
   sleep 1
   eval "$(xdotool getwindowgeometry --shell "$window")"
   # left, right, top, bottom
   read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS |
     sed 's/.*= //; s/,//g')
-  import -window root "$artefacts/qt-screen-1280x800-scale-$scale.png"
+  import -window root "$artefacts/qt-$kind-1280x800-scale-$scale.png"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   if [ $((X - left)) -lt 0 ] || [ $((Y - top)) -lt 0 ] ||
     [ $((X + WIDTH + right)) -gt 1280 ] || [ $((Y + HEIGHT + bottom)) -gt 800 ]; then
-    echo "FAILED: at scale $scale the window ($X,$Y ${WIDTH}x$HEIGHT, frame $left $right $top $bottom) is off the screen"
+    echo "FAILED: at scale $scale the $kind window ($X,$Y ${WIDTH}x$HEIGHT, frame $left $right $top $bottom) is off the screen"
     kill "$wm"
     exit 1
   fi
-  echo "at scale $scale on 1280x800: window at $X,$Y, ${WIDTH}x$HEIGHT, wholly on the screen"
+  echo "at scale $scale on 1280x800: the $kind window at $X,$Y, ${WIDTH}x$HEIGHT, wholly on the screen"
 done
 kill "$wm"
 SCRIPT

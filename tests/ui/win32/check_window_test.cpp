@@ -119,5 +119,37 @@ TEST(Win32Check, TheMainWindowOpensIt) {
   EXPECT_FALSE(main.Check()->Rows().empty());
 }
 
+// On a screen of 1024x768 (the null driver's) at 96 and 144 DPI: the summary,
+// the rule's button and the first findings in view, nothing to scroll
+// sideways to.
+TEST(Win32Check, TheSummaryAndFirstFindingsNeedNoSidewaysScrolling) {
+  for (const int dpi : {96, 144}) {
+    SCOPED_TRACE(dpi);
+    TCheck window(GetModuleHandleW(nullptr), nullptr, dpi);
+    ShowWindow(window.Handle(), SW_SHOW);
+    window.OpenLog((fs::path(kExamples) / "contest-expected-mgm.edi").wstring());
+    SCROLLINFO across{};
+    across.cbSize = sizeof across;
+    across.fMask = SIF_ALL;
+    GetScrollInfo(window.Handle(), SB_HORZ, &across);
+    EXPECT_GT(static_cast<int>(across.nPage), across.nMax - across.nMin) << "no sideways scrolling";
+    RECT client, findings;
+    GetClientRect(window.Handle(), &client);
+    GetWindowRect(window.Control(names::kFindings), &findings);
+    MapWindowPoints(nullptr, window.Handle(), reinterpret_cast<POINT *>(&findings), 2);
+    EXPECT_LT(findings.top + window.LineHeight() * 4, client.bottom) << "the first findings in view";
+    EXPECT_LE(findings.right, client.right);
+    // The rule's button beside its words, in the window.
+    RECT rule, words;
+    GetWindowRect(window.Control(names::kUseRule), &rule);
+    GetWindowRect(window.Control(names::kPattern), &words);
+    MapWindowPoints(nullptr, window.Handle(), reinterpret_cast<POINT *>(&rule), 2);
+    MapWindowPoints(nullptr, window.Handle(), reinterpret_cast<POINT *>(&words), 2);
+    EXPECT_TRUE(IsWindowVisible(window.Control(names::kUseRule)));
+    EXPECT_GE(rule.left, words.right);
+    EXPECT_LE(rule.right, client.right);
+  }
+}
+
 } // namespace
 } // namespace velmora::win32
