@@ -22,6 +22,11 @@ using velmora::web::JsonList;
 EM_JS(void, velmora_check_post, (const char *json), {
   Module.onHostCall("check-state", UTF8ToString(json), 0);
 });
+// How far a long log's check is, in thousandths; -1 when it is done. The
+// page cancels by ending the worker.
+EM_JS(void, velmora_check_progress, (int permille), {
+  Module.onHostCall("check-progress", "", permille);
+});
 // clang-format on
 
 class PageCheck final : public velmora::form::CheckPresenter {
@@ -79,6 +84,11 @@ protected:
   void OpenAtLine(const std::string &path, std::int64_t line) override {
     parts_["line"] = "{\"name\":" + Json(path) + ",\"number\":" + std::to_string(line) + "}";
   }
+  bool ShowProgress(int permille) override {
+    velmora_check_progress(permille);
+    return true;
+  }
+  void HideProgress() override { velmora_check_progress(-1); }
   std::string KeptContest() const override { return kept; }
   void KeepContest(const std::string &id) override {
     kept = id;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,7 +57,9 @@ struct ReadLogs {
   std::vector<CheckFinding> Findings; ///< of the file: its first line, its line ends, ASCII
 };
 
-ReadLogs ReadEdiLogs(const std::string &path, LogSink &sink);
+/// progress as CheckOptions::Progress, every few thousand lines.
+ReadLogs ReadEdiLogs(const std::string &path, LogSink &sink,
+                     const std::function<bool(std::uint64_t, std::uint64_t)> &progress = {});
 
 /// The header's keys checked into log, and what the lines need of them.
 struct HeaderFacts {

@@ -199,15 +199,26 @@ private:
 
 } // namespace
 
-ReadLogs ReadEdiLogs(const std::string &path, LogSink &sink) {
+// How often a long log's check says how far it is.
+constexpr std::int64_t kProgressLines = 16384;
+
+ReadLogs ReadEdiLogs(const std::string &path, LogSink &sink,
+                     const std::function<bool(std::uint64_t, std::uint64_t)> &progress) {
   ReadLogs read;
   CheckLineEnds(path, read.Findings);
   LineReader reader;
   reader.Open(path);
+  const std::uint64_t size = progress ? reader.FileSize() : 0;
+  std::uint64_t done = 0; // about: each line and its ending
   Reading reading(read, sink);
   while (!reader.AtEnd()) {
     const std::string_view line = reader.ReadLine();
     reading.Line(reader.LineNumber(), line);
+    if (progress) {
+      done += line.size() + 2;
+      if (reader.LineNumber() % kProgressLines == 0 && !progress(size ? std::min(done, size) : done, size))
+        throw CheckCancelled{};
+    }
   }
   reading.Finish();
   return read;

@@ -226,14 +226,14 @@ CheckResult CheckEdiFile(const std::string &path, const CheckOptions &options) {
   }
   const std::string file = path.substr(FileNameStart(path));
   std::optional<Checker> checker(std::in_place, options, file, false);
-  check::ReadLogs read = check::ReadEdiLogs(path, *checker);
+  check::ReadLogs read = check::ReadEdiLogs(path, *checker, options.Progress);
   if (read.Logs.empty()) {
     result.NotALog = WhatItIs(path, result.Advice);
     return result;
   }
   if (!checker->InOrder) {
     checker.emplace(options, file, true);
-    read = check::ReadEdiLogs(path, *checker);
+    read = check::ReadEdiLogs(path, *checker, options.Progress);
   }
   result.Logs = std::move(checker->Logs);
   Distribute(read.Findings, result.Logs, read.Logs);

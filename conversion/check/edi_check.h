@@ -10,6 +10,7 @@
 #include "conversion/scoring/scoring.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,7 +73,14 @@ struct CheckOptions {
   /// Checked against this contest of the table, by id (its bands, sections,
   /// bonus), so that none is named; empty for none.
   std::string ContestPreset = {};
+  /// Called now and then on a long log with the bytes read so far and the
+  /// file's size (0 where it has none to tell); false cancels the check,
+  /// which then throws CheckCancelled.
+  std::function<bool(std::uint64_t done, std::uint64_t size)> Progress = {};
 };
+
+/// A check its Progress cancelled.
+struct CheckCancelled {};
 
 struct CheckResult {
   std::vector<CheckedLog> Logs; ///< a file may hold several

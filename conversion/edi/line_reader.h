@@ -47,6 +47,8 @@ public:
   /// The number of the line ReadLine returned last, counted from 1 (0 before
   /// the first); what ReadLine yields past the end counts no line.
   std::int64_t LineNumber() const { return lineNumber_; }
+  /// The size of the file open, where it is a regular one; else 0.
+  std::uint64_t FileSize() { return file_.RegularFileSize(); }
 
 private:
   enum class Utf16 { No, LittleEndian, BigEndian };

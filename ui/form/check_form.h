@@ -30,6 +30,8 @@ inline constexpr char kShowLine[] = "Show the &line";
 inline constexpr char kUseRule[] = "&Use this rule";
 inline constexpr char kMend[] = "Write a &mended copy";
 inline constexpr char kNoLogYet[] = "Choose an EDI log, or drop one here.";
+inline constexpr char kCancelCheck[] = "Cancel";
+inline constexpr char kCheckCancelled[] = "The check was cancelled: nothing of it is shown";
 
 /// Where the window keeps the contest chosen last: a value of a group (a
 /// registry key) of the settings.
@@ -44,6 +46,8 @@ namespace check {
 inline constexpr char kPath[] = "path";
 inline constexpr char kBrowse[] = "browse";
 inline constexpr char kLogError[] = "logError";
+inline constexpr char kProgress[] = "progress";
+inline constexpr char kCancel[] = "cancel";
 inline constexpr char kContest[] = "contest";
 inline constexpr char kScoring[] = "scoring";
 inline constexpr char kMultiplier[] = "multiplier";
@@ -70,6 +74,9 @@ inline constexpr Element kCheckElements[] = {
     {.name = check::kPath, .kind = ElementKind::Path, .caption = kCheckLogLabel},
     {.name = check::kBrowse, .kind = ElementKind::Button, .caption = kCheckBrowse, .beside = true},
     {.name = check::kLogError, .kind = ElementKind::Error, .lines = 2},
+    // A long log's check: how far it is, and the way to stop it.
+    {.name = check::kProgress, .kind = ElementKind::Progress},
+    {.name = check::kCancel, .kind = ElementKind::Button, .caption = kCancelCheck, .beside = true},
     {.name = check::kContest, .kind = ElementKind::Choice, .caption = kCheckContestLabel, .hint = kCheckContestHint},
     {.name = check::kScoring, .kind = ElementKind::Choice, .caption = kScoringLabel, .hint = kScoringHint,
      .items = check::kScoringTexts},

@@ -81,6 +81,8 @@ CheckOptions CheckPresenter::Options() const {
 std::string CheckPresenter::Name() const { return path_.substr(FileNameStart(path_)); }
 
 void CheckPresenter::Open(const std::string &path) {
+  if (checking_)
+    return;
   path_ = path;
   contest_ = nullptr;
   typedOver_ = false;
@@ -112,6 +114,8 @@ void CheckPresenter::Open(const std::string &path) {
 }
 
 void CheckPresenter::OpenAs(const std::string &path, const CheckOptions &written) {
+  if (checking_)
+    return;
   SetScoring(ScoringChoiceOf(written.Rule), written.BandMultiplier); // what the controls hold for the first check
   Open(path);
   for (std::size_t i = 0; i < contests_.size() && !written.ContestPreset.empty(); ++i) {
@@ -128,6 +132,8 @@ void CheckPresenter::OpenAs(const std::string &path, const CheckOptions &written
 }
 
 void CheckPresenter::ChooseContest(std::size_t index) {
+  if (checking_)
+    return;
   if (index >= contests_.size())
     return;
   contest_ = contests_[index].contest;
@@ -141,19 +147,33 @@ void CheckPresenter::ChooseContest(std::size_t index) {
 }
 
 void CheckPresenter::OptionsEdited() {
+  if (checking_)
+    return;
   typedOver_ = contest_ != nullptr;
   Run();
 }
 
 void CheckPresenter::Run() {
   result_ = CheckResult{};
-  if (path_.empty())
+  if (path_.empty() || checking_)
     return;
+  CheckOptions options = Options();
+  bool shown = false;
+  options.Progress = [this, &shown](std::uint64_t done, std::uint64_t size) {
+    shown = true;
+    return ShowProgress(size > 0 ? static_cast<int>(done * 1000 / size) : 0);
+  };
+  checking_ = true;
   try {
-    result_ = CheckEdiFile(path_, Options());
+    result_ = CheckEdiFile(path_, options);
   } catch (const ConversionError &error) {
     result_.NotALog = error.what();
+  } catch (const CheckCancelled &) {
+    result_.NotALog = kCheckCancelled;
   }
+  checking_ = false;
+  if (shown)
+    HideProgress();
   ShowResult();
 }
 
@@ -207,22 +227,30 @@ void CheckPresenter::ShowRows() {
 }
 
 void CheckPresenter::SortEdited() {
+  if (checking_)
+    return;
   if (HasLog())
     ShowRows();
 }
 
 void CheckPresenter::ToggleFold() {
+  if (checking_)
+    return;
   folded_ = !folded_;
   if (HasLog())
     ShowRows();
 }
 
 void CheckPresenter::ShowLineOfRow(std::size_t row) {
+  if (checking_)
+    return;
   if (row < rows_.size() && rows_[row].lineNumber > 0)
     OpenAtLine(path_, rows_[row].lineNumber);
 }
 
 void CheckPresenter::UsePattern() {
+  if (checking_)
+    return;
   const CheckFinding *pattern = Pattern();
   if (pattern == nullptr)
     return;
@@ -243,6 +271,8 @@ void CheckPresenter::UsePattern() {
 }
 
 void CheckPresenter::Mend() {
+  if (checking_)
+    return;
   if (!HasLog())
     return;
   const std::string copy = MendedPath(path_);

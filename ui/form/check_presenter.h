@@ -85,6 +85,12 @@ protected:
   /// Opens the log at a line, as the system shows a text file.
   virtual void OpenAtLine(const std::string &path, std::int64_t line) = 0;
 
+  /// A long log's check: the progress shown (permille) or hidden, with
+  /// Cancel; meanwhile the window handles its events. False when the user
+  /// cancelled.
+  virtual bool ShowProgress(int permille) { return permille >= 0; }
+  virtual void HideProgress() {}
+
   // What the window keeps for its next log: the contest chosen (its id; empty for none).
   virtual std::string KeptContest() const { return {}; }
   virtual void KeepContest(const std::string &) {}
@@ -102,6 +108,7 @@ private:
   const Contest *contest_ = nullptr;
   bool typedOver_ = false; // the rule or multiplier set over the contest's
   bool folded_ = true;
+  bool checking_ = false; // a long check handles the window's events: no other starts
   std::vector<FindingRow> rows_;
 };
 

@@ -23,6 +23,7 @@ enum class ElementKind {
   Note,    ///< words the window writes, lines tall
   Error,   ///< the error of the control before it; hidden while there is none
   Table,   ///< rows of columns, lines tall
+  Progress, ///< how far a long task is; hidden while none runs
   Header,  ///< the EDI header's fields in their groups (kHeaderGroups)
 };
 

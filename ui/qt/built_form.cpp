@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
@@ -166,6 +167,7 @@ void BuiltForm::Place(const form::Element &control, QWidget *box, QFormLayout *r
     return;
   }
   const bool stretch = control.kind == ElementKind::Path || control.kind == ElementKind::Note ||
+                       control.kind == ElementKind::Progress ||
                        control.kind == ElementKind::Table || control.kind == ElementKind::Lines ||
                        control.kind == ElementKind::Choice || control.kind == ElementKind::Error;
   AddRow(rows, control.kind == ElementKind::Button ? nullptr : control.caption, widget, stretch);
@@ -238,6 +240,13 @@ QWidget *BuiltForm::Make(const form::Element &control, QWidget *box) {
   case ElementKind::Table:
     widget = Table(control, ActsOnRows(controls_, control), box);
     break;
+  case ElementKind::Progress: {
+    auto *bar = new QProgressBar(box);
+    bar->setRange(0, 1000);
+    bar->hide();
+    widget = bar;
+    break;
+  }
   case ElementKind::Header:
     break;
   }

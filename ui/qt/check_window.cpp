@@ -18,6 +18,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QCoreApplication>
+#include <QProgressBar>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -63,6 +65,7 @@ CheckWindow::CheckWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
       table->setColumnWidth(static_cast<int>(column), element->widths[column] * fontMetrics().averageCharWidth());
   }
   form_.Get<QPushButton>(names::kUseRule)->hide();
+  form_.Get<QPushButton>(names::kCancel)->hide();
   form_.Get<QLabel>(names::kStatus)->setText(QString::fromUtf8(form::kNoLogYet));
   Connect();
   setAcceptDrops(true);
@@ -81,6 +84,7 @@ void CheckWindow::Connect() {
   clicked(names::kUnfold, [this] { ToggleFold(); });
   clicked(names::kShowLine, [this] { ShowLineOfRow(ChosenRow()); });
   clicked(names::kMend, [this] { Mend(); });
+  connect(form_.Get<QPushButton>(names::kCancel), &QPushButton::clicked, this, [this] { cancelled_ = true; });
   connect(path_, &QLineEdit::returnPressed, this, [this] { OpenLog(path_->text()); });
   connect(contest_, &QComboBox::activated, this, [this](int index) {
     Guarded([this, index] { ChooseContest(static_cast<std::size_t>(index)); });
@@ -100,6 +104,30 @@ void CheckWindow::Connect() {
 void CheckWindow::OpenLog(const QString &path) {
   path_->setText(path);
   Guarded([this, path] { Open(path.toStdString()); });
+}
+
+// A long log: the bar and Cancel in sight, the window's events handled
+// between the check's steps.
+bool CheckWindow::ShowProgress(int permille) {
+  auto *bar = form_.Get<QProgressBar>(names::kProgress);
+  auto *cancel = form_.Get<QPushButton>(names::kCancel);
+  if (!bar->isVisible()) {
+    cancelled_ = false;
+    bar->show();
+    cancel->show();
+    cancel->setFocus();
+  }
+  bar->setValue(permille);
+  QCoreApplication::processEvents();
+  return !cancelled_;
+}
+
+void CheckWindow::HideProgress() {
+  const bool focused = form_.Get<QPushButton>(names::kCancel)->hasFocus();
+  form_.Get<QProgressBar>(names::kProgress)->hide();
+  form_.Get<QPushButton>(names::kCancel)->hide();
+  if (focused)
+    path_->setFocus();
 }
 
 CheckWindow &CheckWindow::Raise(QPointer<CheckWindow> &window, const QWidget &owner) {

@@ -54,6 +54,8 @@ private:
   void ShowFindings(const std::vector<form::FindingRow> &rows, bool folded) override;
   void SetStatus(const std::string &text) override;
   void OpenAtLine(const std::string &path, std::int64_t line) override;
+  bool ShowProgress(int permille) override;
+  void HideProgress() override;
   std::string KeptContest() const override;
   void KeepContest(const std::string &id) override;
 
@@ -61,6 +63,7 @@ private:
   QLineEdit *path_;
   QComboBox *contest_;
   bool setting_ = false; // the flow sets controls: their signals are its own
+  bool cancelled_ = false; // Cancel pressed during a long check
 };
 
 } // namespace velmora

@@ -25,8 +25,8 @@ async function checkEvent(event, extra = {}) {
       multiplier: $("check-multiplier").value, sort: $("check-sort").selectedIndex,
       kept: stored(checkContestKey), ...extra,
     });
-    if (answer && answer.error) // the worker stopped
-      checkStatus.textContent = answer.error;
+    if (answer && answer.error) // the worker stopped, or the check was cancelled
+      checkStatus.textContent = answer.error === `${texts.check.cancelled}.` ? "" : answer.error;
     else if (answer)
       showChecked(answer, outputs);
   } finally {
@@ -167,6 +167,38 @@ function offerMended({ name, blob }) {
   checkSave.click(); // the page's way of writing it beside the log
 }
 
+// A long log's check: the bar and Cancel while it runs. Cancel ends the
+// worker, and with it the check; the log is to be picked again.
+function checkProgress(permille) {
+  const bar = $("check-progress"), cancel = $("check-cancel");
+  const shown = permille >= 0;
+  if (shown && bar.hidden) {
+    bar.hidden = cancel.hidden = false;
+    cancel.focus();
+  } else if (!shown && !bar.hidden) {
+    const focused = document.activeElement === cancel;
+    bar.hidden = cancel.hidden = true;
+    if (focused)
+      $("check-path").focus();
+  }
+  if (shown)
+    bar.value = permille;
+}
+function cancelCheck() {
+  if (!checking.busy)
+    return;
+  endWorker();
+  backWorkerStopped(`${texts.check.cancelled}.`);
+  queue.length = 0;
+  startWorker();
+  checkProgress(-1);
+  checking.file = null;
+  $("check-results").hidden = true;
+  const error = $("check-logError");
+  error.textContent = `${texts.check.cancelled}.`;
+  error.hidden = false;
+}
+
 $("check-path").addEventListener("click", () => {
   $("check-file").value = "";
   $("check-file").click();
@@ -187,3 +219,5 @@ $("check-showLine").addEventListener("click", () => {
 $("check-useRule").addEventListener("click", () => checkEvent("pattern"));
 $("check-mend").addEventListener("click", () => checkEvent("mend"));
 $("check-viewer-close").addEventListener("click", () => $("check-viewer").close());
+$("check-cancel").addEventListener("click", cancelCheck);
+$("check-cancel").hidden = true;

@@ -47,6 +47,8 @@ std::string ElementMarkup(std::span<const Element> elements, std::size_t at) {
   }
   case ElementKind::Button:
     return "<button id=\"" + id + "\" type=\"button\">" + Caption(element.caption) + "</button>\n";
+  case ElementKind::Progress:
+    return "<progress id=\"" + id + "\" max=\"1000\" value=\"0\" aria-label=\"Check progress\" hidden></progress>\n";
   default:
     throw std::runtime_error(std::string("the check's page has no place for ") + element.name);
   }

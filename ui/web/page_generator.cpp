@@ -220,7 +220,8 @@ std::string CheckTexts() {
   namespace form = velmora::form;
   std::ostringstream js;
   js << "{fold: " << Js(Caption(form::kFold)) << ", unfold: " << Js(Caption(form::kUnfold))
-     << ", showLine: " << Js(Caption(form::kShowLine)) << ", title: " << Js(form::kCheckTitle) << "}";
+     << ", showLine: " << Js(Caption(form::kShowLine)) << ", title: " << Js(form::kCheckTitle)
+     << ", cancelled: " << Js(form::kCheckCancelled) << "}";
   return js.str();
 }
 
@@ -324,10 +325,16 @@ int main(int argc, char **argv) {
       bandColumns += "<th scope=\"col\">" + Html(column) + "</th>";
     Replace(page, "@BACK_BAND_COLUMNS@", bandColumns);
     Replace(page, "@CHECK_MODE@", ModeCaption(velmora::form::kCheckOpen));
-    Replace(page, "@CHECK_LOG@", web::CheckMarkup(velmora::form::check::kPath, velmora::form::check::kLogError));
+    Replace(page, "@CHECK_LOG@", web::CheckMarkup(velmora::form::check::kPath, velmora::form::check::kCancel));
     Replace(page, "@CHECK_OPTIONS@",
             web::CheckMarkup(velmora::form::check::kContest, velmora::form::check::kMultiplier));
     Replace(page, "@CHECK_RESULTS@", web::CheckMarkup(velmora::form::check::kSummary, velmora::form::check::kStatus));
+    // Every control of the check's window has its place; Browse is the drop zone.
+    for (const auto &element : velmora::form::kCheckElements) {
+      if (std::string_view(element.name) != velmora::form::check::kBrowse &&
+          page.find("id=\"check-" + std::string(element.name) + "\"") == std::string::npos)
+        throw std::runtime_error(std::string("the check's page has no ") + element.name);
+    }
     Replace(page, "@TEXTS@", Texts());
     // The scripts last, the larger one at the end: nothing is looked for in them.
     Replace(page, "@FORM@", formRules);

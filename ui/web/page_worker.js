@@ -58,6 +58,8 @@ async function drain() {
 async function handle(message) {
   if (message.type === "back")
     return backAnswered(message);
+  if (message.type === "check-progress")
+    return checkProgress(message.value);
   if (message.back && (message.type === "zip" || message.type === "zip-failed"))
     return backZipDone(message);
   switch (message.type) {

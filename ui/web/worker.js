@@ -26,6 +26,8 @@ const core = VelmoraCore({
     summary = summary || kind === "information-box";
     if (kind === "contest")
       contest = text;
+    else if (kind === "check-progress")
+      postMessage({ type: "check-progress", value });
     else if (kind.startsWith("back-") || kind === "check-state")
       answer = JSON.parse(text);
     else

@@ -177,6 +177,15 @@ void BuiltForm::Place(const form::Element &element) {
     row_.next = row_.top + height + kGap;
     break;
   }
+  case ElementKind::Progress: { // shown while a long task runs
+    NewRow();
+    const int width = row_.edge - row_.left - reserved_;
+    HWND bar = Add(PROGRESS_CLASSW, nullptr, WS_CHILD, row_.left, row_.top + 4, width, kLine, element.name);
+    SendMessageW(bar, PBM_SETRANGE32, 0, 1000);
+    row_.right = row_.left + width;
+    row_.next = std::max(row_.next, row_.top + kButton + kGap);
+    break;
+  }
   case ElementKind::Error:
     PlaceError(element.name, element.lines);
     break;

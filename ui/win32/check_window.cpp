@@ -48,6 +48,7 @@ TCheck::TCheck(HINSTANCE instance, HWND owner, int dpi)
   built_.Build(window_, instance_, form::kCheckElements, form_);
   FitWindow(nullptr);
   ShowWindow(Control(names::kUseRule), SW_HIDE);
+  ShowWindow(Control(names::kCancel), SW_HIDE);
   EnableWindow(Control(names::kMend), FALSE);
   SetWindowTextW(Control(names::kStatus), Drawn(form::kNoLogYet).c_str());
   DragAcceptFiles(window_, TRUE);
@@ -137,6 +138,8 @@ void TCheck::OnCommand(HWND control, int code) {
       Guarded([this] { ShowLineOfRow(SelectedRow()); });
     else if (control == Control(names::kMend))
       Guarded([this] { Mend(); });
+    else if (control == Control(names::kCancel))
+      cancelled_ = true;
     return;
   }
   if (setting_)
@@ -176,6 +179,39 @@ void TCheck::Guarded(const std::function<void()> &command) {
 void TCheck::OpenLog(const std::wstring &path) {
   SetWindowTextW(Control(names::kPath), path.c_str());
   Guarded([this, &path] { Open(Utf8(path)); });
+}
+
+// A long log: the bar and Cancel in sight, the queue's messages handled
+// between the check's steps; Escape or closing the window cancels it.
+bool TCheck::ShowProgress(int permille) {
+  HWND bar = Control(names::kProgress), cancel = Control(names::kCancel);
+  if (!IsWindowVisible(bar)) {
+    cancelled_ = false;
+    ShowWindow(bar, SW_SHOWNA);
+    ShowWindow(cancel, SW_SHOWNA);
+    SetFocus(cancel);
+  }
+  SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(permille), 0);
+  for (MSG message; !cancelled_ && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);) {
+    if (message.message == WM_QUIT) { // for the loop that ends the program, after the check
+      PostQuitMessage(static_cast<int>(message.wParam));
+      cancelled_ = true;
+    } else if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+      cancelled_ = true;
+    } else if (!HandleQueued(message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  return !cancelled_ && IsOpen();
+}
+
+void TCheck::HideProgress() {
+  const bool focused = GetFocus() == Control(names::kCancel);
+  ShowWindow(Control(names::kProgress), SW_HIDE);
+  ShowWindow(Control(names::kCancel), SW_HIDE);
+  if (focused)
+    SetFocus(Control(names::kPath));
 }
 
 void TCheck::OpenLogAs(const std::wstring &path, const CheckOptions &written) {

@@ -79,6 +79,8 @@ private:
   void ShowFindings(const std::vector<form::FindingRow> &rows, bool folded) override;
   void SetStatus(const std::string &text) override;
   void OpenAtLine(const std::string &path, std::int64_t line) override;
+  bool ShowProgress(int permille) override;
+  void HideProgress() override;
   std::string KeptContest() const override;
   void KeepContest(const std::string &id) override;
 
@@ -86,6 +88,7 @@ private:
   int dpi_;
   int lineHeight_ = 13;
   HWND viewer_ = nullptr;
+  bool cancelled_ = false; // Cancel pressed during a long check
   OwnedFont font_;
   ScrollingForm form_;
   BuiltForm built_;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
@@ -100,6 +101,31 @@ TEST_F(LongLog, TheMendedLogPasses) {
   EXPECT_TRUE(checked.Logs[0].Passes());
   EXPECT_EQ(checked.Logs[0].Recomputed.Qsos, kQsos);
   EXPECT_EQ(checked.Logs[0].Claimed, checked.Logs[0].Recomputed);
+}
+
+// A long log's check says how far it is, in order and within the file; told
+// to stop, it stops at once, and the next check runs whole.
+TEST_F(LongLog, ItSaysHowFarItIsAndStopsWhenCancelled) {
+  CheckOptions watched = options;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> said;
+  watched.Progress = [&said](std::uint64_t done, std::uint64_t size) {
+    said.emplace_back(done, size);
+    return true;
+  };
+  EXPECT_EQ(CheckEdiFile(mended, watched).Logs.at(0).Recomputed, CheckEdiFile(mended, options).Logs.at(0).Recomputed);
+  ASSERT_EQ(said.size(), static_cast<std::size_t>((kQsos + header + 1) / 16384));
+  for (std::size_t i = 0; i < said.size(); ++i) {
+    EXPECT_EQ(said[i].second, std::filesystem::file_size(mended));
+    EXPECT_LE(said[i].first, said[i].second);
+    if (i > 0) {
+      EXPECT_GT(said[i].first, said[i - 1].first);
+    }
+  }
+  int calls = 0;
+  watched.Progress = [&calls](std::uint64_t, std::uint64_t) { return ++calls < 2; };
+  EXPECT_THROW(CheckEdiFile(mended, watched), CheckCancelled);
+  EXPECT_EQ(calls, 2);
+  EXPECT_TRUE(CheckEdiFile(mended, options).Logs.at(0).Passes());
 }
 
 TEST_F(LongLog, FaultsAcrossTheChunksAreFoundWhereTheyAre) {

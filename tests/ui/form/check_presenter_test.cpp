@@ -71,9 +71,18 @@ protected:
   void OpenAtLine(const std::string &file, std::int64_t line) override { opened.emplace_back(file, line); }
   std::string KeptContest() const override { return kept; }
   void KeepContest(const std::string &id) override { kept = id; }
+  bool ShowProgress(int permille) override {
+    progress.push_back(permille);
+    if (progress.size() == 2 && cancelAtSecond)
+      Open(path); // a window's event meanwhile starts nothing
+    return !(cancelAtSecond && progress.size() == 2);
+  }
+  void HideProgress() override { progress.push_back(-1); }
 
 public:
   std::string kept;
+  std::vector<int> progress; // -1 where it was hidden
+  bool cancelAtSecond = false;
 };
 
 TEST(CheckPresenter, TheWorkedExampleStands) {
@@ -185,6 +194,34 @@ TEST(CheckPresenter, ALogWrittenOpensAsItWasScored) {
   EXPECT_EQ(view.Contests()[view.chosen].contest, FindContest("nac-microwaves"));
   EXPECT_EQ(view.multiplier, "5") << "10 GHz in the NAC";
   EXPECT_TRUE(view.status.ends_with(": nothing refused, the score stands.")) << view.status;
+}
+
+// A long log shows how far its check is, then hides it; Cancel stops it and
+// shows nothing of it.
+TEST(CheckPresenter, ALongLogShowsItsProgressAndCancelStopsIt) {
+  TempDir dir;
+  std::string log = ReadFile(kExamples + "contest-expected-km.edi");
+  const std::size_t records = log.find("[QSORecords;");
+  std::string lines;
+  for (int i = 0; i < 40000; ++i)
+    lines += "260606;1" + std::to_string(100 + i % 400).substr(0, 3) + ";QX" + std::to_string(i) +
+             ";1;59;001;59;002;;JO73AA;72;;;;\r\n";
+  log = log.substr(0, records) + "[QSORecords;40000]\r\n" + lines + "[END;Tester]\r\n";
+  const std::string path = dir.Write("long.edi", log);
+  FakeView view;
+  view.Open(path);
+  ASSERT_GE(view.progress.size(), 3u);
+  EXPECT_EQ(view.progress.back(), -1) << "hidden at the end";
+  EXPECT_GT(view.progress[1], view.progress[0]);
+  EXPECT_LE(view.progress[view.progress.size() - 2], 1000);
+  EXPECT_EQ(view.problem, "");
+  EXPECT_FALSE(view.rows.empty());
+  FakeView cancelled;
+  cancelled.cancelAtSecond = true;
+  cancelled.Open(path);
+  EXPECT_EQ(cancelled.problem, std::string(kCheckCancelled) + ".");
+  EXPECT_FALSE(cancelled.HasLog());
+  EXPECT_EQ(cancelled.progress.back(), -1);
 }
 
 TEST(CheckPresenter, TheMendedCopyIsWrittenAndChecked) {

@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
+#include <QProgressBar>
 #include <QSettings>
 #include <QTableWidget>
 #include <QtTest>
@@ -130,6 +132,36 @@ private slots:
     QCOMPARE(Control<QComboBox>(again, names::kContest)->currentIndex(), 0);
     QCOMPARE(QSettings(QStringLiteral("VELMORA"), QStringLiteral("VELMORA")).value(QLatin1String(form::kCheckGroup) + QLatin1Char('/') + QLatin1String(form::kKeptCheckContest)),
              QVariant(QStringLiteral("iaru-r1-vhf")));
+  }
+
+  // A long log: the bar and Cancel in sight while it is checked; Cancel
+  // stops it, and the window stays usable.
+  void aLongCheckShowsItsProgressAndCancels() {
+    TempDir dir;
+    std::string log = ReadFile(kExamples + "contest-expected-km.edi");
+    std::string lines;
+    for (int i = 0; i < 40000; ++i)
+      lines += "260606;1" + std::to_string(100 + i % 400).substr(0, 3) + ";QX" + std::to_string(i) +
+               ";1;59;001;59;002;;JO73AA;72;;;;\r\n";
+    log = log.substr(0, log.find("[QSORecords;")) + "[QSORecords;40000]\r\n" + lines + "[END;Tester]\r\n";
+    const QString path = QString::fromStdString(dir.Write("long.edi", log));
+    CheckWindow window;
+    window.show();
+    auto *bar = Control<QProgressBar>(window, names::kProgress);
+    auto *cancel = Control<QPushButton>(window, names::kCancel);
+    QVERIFY(!bar->isVisible() && !cancel->isVisible());
+    bool seen = false;
+    QTimer::singleShot(0, &window, [&] {
+      seen = bar->isVisible() && cancel->isVisible();
+      cancel->click();
+    });
+    window.OpenLog(path);
+    QVERIFY(seen);
+    QVERIFY(!bar->isVisible() && !cancel->isVisible());
+    QCOMPARE(Control<QLabel>(window, names::kLogError)->text(), QString::fromUtf8(form::kCheckCancelled) + QLatin1Char('.'));
+    window.OpenLog(path);
+    QVERIFY(!bar->isVisible());
+    QVERIFY(Control<QTableWidget>(window, names::kFindings)->rowCount() > 0);
   }
 
 private:

@@ -175,6 +175,36 @@ describe('the check in the page', () => {
     await page.close();
   });
 
+  test('a long log shows its progress, and Cancel stops its check', async () => {
+    const page = await checkPage();
+    const head = example('contest-expected-km.edi');
+    const lines = [];
+    for (let i = 0; i < 40000; ++i)
+      lines.push(`260606;1${String(100 + i % 400).slice(0, 3)};QX${i};1;59;001;59;002;;JO73AA;72;;;;`);
+    const path = logFile('long.edi', head.slice(0, head.indexOf('[QSORecords;')) +
+                         `[QSORecords;${lines.length}]\r\n${lines.join('\r\n')}\r\n[END;Tester]\r\n`);
+    // Cancel pressed the moment the bar shows, whatever the machine's speed.
+    await page.evaluate(() => {
+      const bar = document.getElementById('check-progress');
+      new MutationObserver((_, observer) => {
+        if (bar.hidden)
+          return;
+        observer.disconnect();
+        window.focusAtBar = document.activeElement.id;
+        document.getElementById('check-cancel').click();
+      }).observe(bar, { attributes: true });
+    });
+    await (await page.$('#check-file')).uploadFile(path);
+    await page.waitForFunction(() => window.focusAtBar && document.getElementById('check-progress').hidden &&
+                               !document.body.hasAttribute('data-checking'));
+    assert.equal(await page.evaluate(() => window.focusAtBar), 'check-cancel');
+    assert.match(await page.$eval('#check-logError', (error) => error.textContent), /^The check was cancelled/);
+    // The page goes on: another log is checked.
+    await open(page, logFile('km.edi', example('contest-expected-km.edi')));
+    assert.match((await shown(page)).status, /^km\.edi: nothing refused/);
+    await page.close();
+  });
+
   test('an ADIF log is named as one, and a dropped log is checked', async () => {
     const page = await checkPage();
     await open(page, logFile('contest.adi', example('contest.adi')));

@@ -119,6 +119,32 @@ TEST(Win32Check, TheMainWindowOpensIt) {
   EXPECT_FALSE(main.Check()->Rows().empty());
 }
 
+// A long log: Cancel, pressed while it is checked, stops the check; the
+// window stays usable and checks it whole the next time.
+TEST(Win32Check, CancelStopsALongCheck) {
+  TempDir dir;
+  std::string log = ReadFile(kExamples + "contest-expected-km.edi");
+  std::string lines;
+  for (int i = 0; i < 40000; ++i)
+    lines += "260606;1" + std::to_string(100 + i % 400).substr(0, 3) + ";QX" + std::to_string(i) +
+             ";1;59;001;59;002;;JO73AA;72;;;;\r\n";
+  log = log.substr(0, log.find("[QSORecords;")) + "[QSORecords;40000]\r\n" + lines + "[END;Tester]\r\n";
+  const fs::path path = dir.Write("long.edi", log);
+  Check window;
+  ShowWindow(window.Handle(), SW_SHOW);
+  EXPECT_FALSE(IsWindowVisible(window.Control(names::kProgress)));
+  // Pressed as soon as the check looks at its queue.
+  HWND cancel = window.Control(names::kCancel);
+  PostMessageW(window.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(cancel), BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+  window.OpenLog(path.wstring());
+  EXPECT_EQ(Utf8(window.Text(names::kLogError)), std::string(form::kCheckCancelled) + ".");
+  EXPECT_FALSE(IsWindowVisible(window.Control(names::kProgress)));
+  EXPECT_FALSE(IsWindowVisible(cancel));
+  window.OpenLog(path.wstring());
+  EXPECT_GT(window.Rows(names::kFindings), 0);
+  EXPECT_TRUE(window.Text(names::kLogError).empty());
+}
+
 // On a screen of 1024x768 (the null driver's) at 96 and 144 DPI: the summary,
 // the rule's button and the first findings in view, nothing to scroll
 // sideways to.
