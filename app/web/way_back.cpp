@@ -64,8 +64,9 @@ void Fail(const char *kind, const std::exception &error) {
 
 /// What the ADIF log holds from 6 m up: each band's QSOs, first and last
 /// time and contest ids, the periods of activity, and what the log says of
-/// the own station, for the header form's hints.
-extern "C" EMSCRIPTEN_KEEPALIVE void velmora_adif_summary(const char *sourceFile) {
+/// the own station, for the header form's hints; it opens with the contest
+/// kept (an id of the table) where the log fits it.
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_adif_summary(const char *sourceFile, const char *keptContest) {
   try {
     const velmora::AdifLogSummary summary =
         velmora::SummarizeAdifLog(velmora::ReadSelection(sourceFile, {}));
@@ -74,7 +75,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_adif_summary(const char *sourceFile
     std::string json = "{\"problem\":" + Json(velmora::form::LogProblem(sourceFile, summary, kind)) +
                        ",\"line\":" + Json(velmora::form::SummaryLine(sourceFile, summary)) + ",";
     const auto choices = velmora::form::ContestChoices(summary);
-    json += "\"opening\":" + std::to_string(velmora::form::OpeningChoice(choices)) + ",\"choices\":[";
+    json += "\"opening\":" + std::to_string(velmora::form::OpeningChoice(choices, keptContest)) + ",\"choices\":[";
     for (const auto &choice : choices) {
       using Kind = velmora::form::ContestChoice::Kind;
       const std::string value = choice.kind == Kind::ContestId ? "id:" + choice.contestId

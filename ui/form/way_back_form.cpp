@@ -94,9 +94,15 @@ std::string PeriodLabel(const ActivityPeriod &period) {
   return label;
 }
 
-std::size_t OpeningChoice(const std::vector<ContestChoice> &choices) {
+std::size_t OpeningChoice(const std::vector<ContestChoice> &choices, const std::string &kept) {
+  using Kind = ContestChoice::Kind;
+  const auto again = std::find_if(choices.begin(), choices.end(), [&kept](const ContestChoice &choice) {
+    return !kept.empty() && choice.kind == Kind::Preset && choice.preset == kept;
+  });
+  if (again != choices.end())
+    return static_cast<std::size_t>(again - choices.begin());
   const auto period = std::find_if(choices.begin(), choices.end(),
-                                   [](const ContestChoice &choice) { return choice.kind == ContestChoice::Kind::Period; });
+                                   [](const ContestChoice &choice) { return choice.kind == Kind::Period; });
   return static_cast<std::size_t>(period - choices.begin());
 }
 

@@ -142,8 +142,9 @@ struct ContestChoice {
   std::int64_t from = 0, to = 0;       ///< Preset: its running, UTC minutes (to exclusive)
 };
 std::vector<ContestChoice> ContestChoices(const AdifLogSummary &summary);
-/// The choice a log opens with: its most recent period.
-std::size_t OpeningChoice(const std::vector<ContestChoice> &choices);
+/// The choice a log opens with: the contest of the table chosen last (its
+/// id, kept), where this log fits it too; else its most recent period.
+std::size_t OpeningChoice(const std::vector<ContestChoice> &choices, const std::string &kept = {});
 
 /// From and To as typed, "YYYY-MM-DD HH:MM" (UTC): the minute, or nothing
 /// for text that is no moment of the calendar.

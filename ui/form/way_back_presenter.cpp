@@ -103,15 +103,7 @@ void WayBackPresenter::OpenLog(const std::string &path) {
   if (!summary_)
     return;
   choices_ = ContestChoices(*summary_);
-  // The contest chosen last, where this log fits it too; else its latest period.
-  std::size_t first = OpeningChoice(choices_);
-  const std::string kept = Kept(kKeptContest);
-  for (std::size_t i = 0; i < choices_.size() && !kept.empty(); ++i) {
-    if (choices_[i].kind == ContestChoice::Kind::Preset && choices_[i].preset == kept) {
-      first = i;
-      break;
-    }
-  }
+  const std::size_t first = OpeningChoice(choices_, Kept(kKeptContest));
   restoring_ = true;
   ShowSummary(SummaryLine(Name(), *summary_), *summary_, choices_, first);
   restoring_ = false;

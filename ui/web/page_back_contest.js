@@ -35,7 +35,7 @@ async function readBackLog(file, keepStatus = false) {
   const said = keepStatus ? backStatus.textContent : "";
   backStatus.textContent = `Reading ${file.name}`;
   refreshBack();
-  const { answer } = await askWorker({ back: "summary", file });
+  const { answer } = await askWorker({ back: "summary", file, kept: stored(presetStorageKey) });
   if (back.file !== file)
     return; // another log was picked meanwhile
   backStatus.textContent = said;
@@ -66,10 +66,7 @@ function showSummary(file, summary) {
     }
   }
   backContest.replaceChildren(...contestChoices(summary));
-  // The contest chosen last, where this log fits it too; else its latest period.
-  const kept = stored(presetStorageKey);
-  const again = kept && summary.choices.find((choice) => choice.preset === kept);
-  backContest.value = (again || summary.choices[summary.opening]).value;
+  backContest.value = summary.choices[summary.opening].value; // the contest chosen last, or the latest period
   showChosen();
   contestChosen();
   $("back-summary").hidden = false;

@@ -191,7 +191,7 @@ function wayBack(module, message) {
   backRun = true;
   try {
     if (message.back === "summary") {
-      module.ccall("velmora_adif_summary", null, ["string"], [file.name]);
+      module.ccall("velmora_adif_summary", null, ["string", "string"], [file.name, message.kept ?? ""]);
     } else if (message.back === "hints") {
       module.ccall("velmora_back_hints", null,
                    ["string", "string", "string", "string", "string", "string", "string", "string"],
