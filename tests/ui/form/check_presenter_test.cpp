@@ -4,6 +4,7 @@
 
 #include "ui/form/check_form.h"
 #include "ui/form/way_back_flow.h"
+#include "tests/support/check_fixture.h"
 #include "tests/support/test_support.h"
 #include "tests/support/way_back_fixture.h"
 
@@ -200,13 +201,7 @@ TEST(CheckPresenter, ALogWrittenOpensAsItWasScored) {
 // shows nothing of it.
 TEST(CheckPresenter, ALongLogShowsItsProgressAndCancelStopsIt) {
   TempDir dir;
-  std::string log = ReadFile(kExamples + "contest-expected-km.edi");
-  const std::size_t records = log.find("[QSORecords;");
-  std::string lines;
-  for (int i = 0; i < 40000; ++i)
-    lines += "260606;1" + std::to_string(100 + i % 400).substr(0, 3) + ";QX" + std::to_string(i) +
-             ";1;59;001;59;002;;JO73AA;72;;;;\r\n";
-  log = log.substr(0, records) + "[QSORecords;40000]\r\n" + lines + "[END;Tester]\r\n";
+  const std::string log = test::LongEdiLog(ReadFile(kExamples + "contest-expected-km.edi"), 40000);
   const std::string path = dir.Write("long.edi", log);
   FakeView view;
   view.Open(path);

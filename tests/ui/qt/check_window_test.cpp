@@ -5,6 +5,7 @@
 
 #include "conversion/text/json_text.h"
 #include "ui/form/check_form.h"
+#include "tests/support/check_fixture.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
@@ -138,12 +139,7 @@ private slots:
   // stops it, and the window stays usable.
   void aLongCheckShowsItsProgressAndCancels() {
     TempDir dir;
-    std::string log = ReadFile(kExamples + "contest-expected-km.edi");
-    std::string lines;
-    for (int i = 0; i < 40000; ++i)
-      lines += "260606;1" + std::to_string(100 + i % 400).substr(0, 3) + ";QX" + std::to_string(i) +
-               ";1;59;001;59;002;;JO73AA;72;;;;\r\n";
-    log = log.substr(0, log.find("[QSORecords;")) + "[QSORecords;40000]\r\n" + lines + "[END;Tester]\r\n";
+    const std::string log = test::LongEdiLog(ReadFile(kExamples + "contest-expected-km.edi"), 40000);
     const QString path = QString::fromStdString(dir.Write("long.edi", log));
     CheckWindow window;
     window.show();

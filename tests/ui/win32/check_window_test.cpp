@@ -5,6 +5,7 @@
 #include "ui/win32/check_window.h"
 #include "ui/win32/main_window.h"
 
+#include "tests/support/check_fixture.h"
 #include "tests/ui/win32/way_back_driver.h"
 
 #include <string>
@@ -123,12 +124,7 @@ TEST(Win32Check, TheMainWindowOpensIt) {
 // window stays usable and checks it whole the next time.
 TEST(Win32Check, CancelStopsALongCheck) {
   TempDir dir;
-  std::string log = ReadFile(kExamples + "contest-expected-km.edi");
-  std::string lines;
-  for (int i = 0; i < 40000; ++i)
-    lines += "260606;1" + std::to_string(100 + i % 400).substr(0, 3) + ";QX" + std::to_string(i) +
-             ";1;59;001;59;002;;JO73AA;72;;;;\r\n";
-  log = log.substr(0, log.find("[QSORecords;")) + "[QSORecords;40000]\r\n" + lines + "[END;Tester]\r\n";
+  const std::string log = test::LongEdiLog(ReadFile(kExamples + "contest-expected-km.edi"), 40000);
   const fs::path path = dir.Write("long.edi", log);
   Check window;
   ShowWindow(window.Handle(), SW_SHOW);
