@@ -26,10 +26,15 @@ namespace {
 constexpr wchar_t kCheckClass[] = L"TCheck";
 constexpr DWORD kCheckStyle = WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL;
 
+// Thousands of rows at once: drawn once, when all are in.
 void FillList(HWND list, const std::vector<std::vector<std::string>> &rows) {
+  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
   SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+  SendMessageW(list, LVM_SETITEMCOUNT, rows.size(), 0);
   for (std::size_t row = 0; row < rows.size(); ++row)
     AddListRow(list, static_cast<int>(row), rows[row].data(), rows[row].size());
+  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
 }
 
 } // namespace

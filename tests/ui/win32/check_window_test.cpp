@@ -173,5 +173,22 @@ TEST(Win32Check, TheSummaryAndFirstFindingsNeedNoSidewaysScrolling) {
   }
 }
 
+// Thousands of findings unfolded fill the list at once (row by row, redrawn
+// each time, 12,000 rows took two minutes under Wine).
+TEST(Win32Check, ThousandsOfFindingsUnfoldAtOnce) {
+  TempDir dir;
+  std::string log = test::LongEdiLog(ReadFile(kExamples + "contest-expected-km.edi"), 5000);
+  for (std::size_t at; (at = log.find(";59;001;59;002;")) != std::string::npos;)
+    log.replace(at, 15, ";5;001;5;002;"); // two reports of one character a line
+  const fs::path path = dir.Write("many.edi", log);
+  Check window;
+  ShowWindow(window.Handle(), SW_SHOW);
+  window.OpenLog(path.wstring());
+  const DWORD start = GetTickCount();
+  window.Click(names::kUnfold);
+  EXPECT_LT(GetTickCount() - start, 10000u);
+  EXPECT_EQ(window.Rows(names::kFindings), 12010);
+}
+
 } // namespace
 } // namespace velmora::win32
