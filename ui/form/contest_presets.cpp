@@ -1,6 +1,7 @@
 #include "ui/form/contest_presets.h"
 
 #include "conversion/edi/edi_log.h"
+#include "ui/form/way_back_form.h"
 
 #include <algorithm>
 
@@ -34,6 +35,17 @@ std::vector<PresetFit> PresetsFitting(const std::vector<ActivityPeriod> &periods
 std::string PresetLabel(const PresetFit &fit) {
   return std::string(fit.contest->name) + " " + MinuteText(fit.running.from).substr(0, 4) + ", " +
          std::to_string(fit.qsos) + (fit.qsos == 1 ? " QSO" : " QSOs");
+}
+
+std::string FieldWarning(const std::string &key, const std::string &contest) {
+  const HeaderField *field = FindField(key);
+  const Contest *preset = contest.empty() ? nullptr : FindContest(contest);
+  if (key != "PSect" || preset == nullptr || preset->sections.empty())
+    return field && field->warning ? field->warning : "";
+  std::string sections;
+  for (std::size_t i = 0; i < preset->sections.size(); ++i)
+    sections.append(i == 0 ? "" : i + 1 == preset->sections.size() ? " or " : ", ").append(preset->sections[i]);
+  return std::string(preset->name) + " wants a section: " + sections + ".";
 }
 
 } // namespace velmora::form

@@ -24,6 +24,9 @@ struct PresetFit {
 std::vector<PresetFit> PresetsFitting(const std::vector<ActivityPeriod> &periods);
 /// "IARU Region 1 VHF 2026, 212 QSOs".
 std::string PresetLabel(const PresetFit &fit);
+/// What an empty field's warning says under a contest of the table (by its
+/// id; none for none): PSect names the contest's sections.
+std::string FieldWarning(const std::string &key, const std::string &contest);
 
 } // namespace velmora::form
 

@@ -1,5 +1,7 @@
 #include "ui/form/way_back_presenter.h"
 
+#include "ui/form/contest_presets.h"
+
 #include "conversion/contests/contests.h"
 
 #include "conversion/conversion_error.h"
@@ -130,6 +132,9 @@ void WayBackPresenter::ChooseContest(std::size_t index) {
     ShowMultiplierError("");
   }
   Keep(kKeptContest, choice.kind == ContestChoice::Kind::Preset ? choice.preset : "");
+  for (const std::string &key : HeaderKeys()) // a contest's own warnings
+    if (const HeaderField *field = FindField(key); field && field->warning)
+      Check(key);
   Store();
   ShowChoice(index, false);
   if (!CheckPeriod())
@@ -273,8 +278,10 @@ std::string WayBackPresenter::Name() const { return FileName(source_); }
 bool WayBackPresenter::Check(const std::string &key) {
   const auto problem = FieldProblem(State(), key);
   ShowFieldError(key, problem.value_or(""));
-  if (const HeaderField *field = FindField(key); field && field->warning)
-    ShowWarning(key, Value(key).empty());
+  if (const HeaderField *field = FindField(key); field && field->warning) {
+    const ContestChoice *chosen = Chosen();
+    ShowWarning(key, Value(key).empty() ? FieldWarning(key, chosen ? chosen->preset : "") : "");
+  }
   return !problem;
 }
 

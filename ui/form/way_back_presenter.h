@@ -71,8 +71,9 @@ protected:
   virtual void ShowFieldError(const std::string &key, const std::string &error) = 0;
   /// What the file will hold where the field is left empty, greyed in it.
   virtual void SetFieldHint(const std::string &key, const std::string &hint) = 0;
-  /// A field's warning (kSectionWarning), shown while the field is empty.
-  virtual void ShowWarning(const std::string &key, bool shown) = 0;
+  /// A field's warning (FieldWarning's words), shown while the field is
+  /// empty; empty text hides it.
+  virtual void ShowWarning(const std::string &key, const std::string &text) = 0;
   virtual void SetRemarks(const std::vector<std::string> &lines) = 0;
   virtual void SetScoring(std::size_t choice, int multiplier) = 0;
   virtual void SetFolder(const std::string &folder) = 0;

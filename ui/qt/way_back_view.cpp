@@ -106,8 +106,10 @@ void WayBackWindow::SetFieldHint(const std::string &key, const std::string &hint
   Field(key)->setPlaceholderText(Text(hint));
 }
 
-void WayBackWindow::ShowWarning(const std::string &key, bool shown) {
-  form_.Widget(form::WarningName(key))->setVisible(shown);
+void WayBackWindow::ShowWarning(const std::string &key, const std::string &text) {
+  auto *warning = form_.Get<QLabel>(form::WarningName(key));
+  warning->setText(Text(text));
+  warning->setVisible(!text.empty());
 }
 
 void WayBackWindow::SetRemarks(const std::vector<std::string> &lines) {

@@ -97,6 +97,7 @@ function contestChosen() {
     return;
   back.chosen = choice;
   store(presetStorageKey, choice.preset);
+  checkBackFields(); // the contest's own warnings
   if (choice.scoring !== null) { // a contest of the table: its rule, its own band multipliers
     $("back-scoring").value = String(choice.scoring);
     $("back-multiplier").value = "1";

@@ -90,8 +90,10 @@ function checkBackFields() {
     if (problems[key] && !first)
       first = key;
   }
+  // A contest of the table chosen has warnings of its own (its sections).
+  const own = back.chosen?.warnings ?? {};
   for (const [key, shown] of Object.entries(warnings))
-    $(`${pageId(key)}-warning`).textContent = shown ? backText.warnings[key] : "";
+    $(`${pageId(key)}-warning`).textContent = shown ? own[key] ?? backText.warnings[key] : "";
   return first;
 }
 function checkMultiplier() {

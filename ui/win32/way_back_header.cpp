@@ -29,8 +29,11 @@ void TWayBack::SetFieldHint(const std::string &key, const std::string &hint) {
   SendMessageW(Control(form::FieldName(key)), EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(Wide(hint).c_str()));
 }
 
-void TWayBack::ShowWarning(const std::string &key, bool shown) {
-  ShowWindow(Control(form::WarningName(key)), shown ? SW_SHOWNA : SW_HIDE);
+void TWayBack::ShowWarning(const std::string &key, const std::string &text) {
+  HWND warning = Control(form::WarningName(key));
+  if (!text.empty())
+    SetWindowTextW(warning, Wide(text).c_str());
+  ShowWindow(warning, text.empty() ? SW_HIDE : SW_SHOWNA);
 }
 
 std::vector<std::string> TWayBack::RemarkLines() const {

@@ -131,7 +131,7 @@ private:
   void SetFieldText(const std::string &key, const std::string &text) override;
   void ShowFieldError(const std::string &key, const std::string &error) override;
   void SetFieldHint(const std::string &key, const std::string &hint) override;
-  void ShowWarning(const std::string &key, bool shown) override;
+  void ShowWarning(const std::string &key, const std::string &text) override;
   void SetRemarks(const std::vector<std::string> &lines) override;
   void SetScoring(std::size_t choice, int multiplier) override;
   void ShowMultiplierError(const std::string &error) override;

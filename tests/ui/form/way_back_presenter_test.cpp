@@ -36,6 +36,7 @@ public:
   std::string from, to, multiplier = "1", status, notes, problem, summaryLine, focus, folder;
   std::vector<std::string> remarks;
   std::size_t scoring = 0, chosen = 0;
+  std::map<std::string, std::string> warnings;
   bool editable = false, sectionWarning = false, shownLog = false;
   std::string fromError, toError;
   bool periodTyped = false;
@@ -79,7 +80,9 @@ protected:
   }
   void ShowFieldError(const std::string &key, const std::string &error) override { errors[key] = error; }
   void SetFieldHint(const std::string &key, const std::string &hint) override { hints[key] = hint; }
-  void ShowWarning(const std::string &key, bool shown) override {
+  void ShowWarning(const std::string &key, const std::string &text) override {
+    const bool shown = !text.empty();
+    warnings[key] = text;
     EXPECT_EQ(key, "PSect");
     sectionWarning = shown;
   }
@@ -210,6 +213,7 @@ TEST(WayBackPresenterTest, AContestChosenSetsItsRuleAndIsKept) {
   EXPECT_EQ(view.scoring, 0u) << "the contest's rule, km";
   EXPECT_EQ(view.Options().ContestPreset, "iaru-r1-vhf");
   EXPECT_EQ(view.kept[kKeptContest], "iaru-r1-vhf");
+  EXPECT_EQ(view.warnings["PSect"], "IARU Region 1 VHF wants a section: SINGLE, MULTI or 6 HOURS.") << "its sections";
   FakeView again;
   again.kept = view.kept;
   again.Restore();

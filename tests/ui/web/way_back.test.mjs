@@ -221,6 +221,8 @@ describe('ADIF → EDI', () => {
     assert.equal(await page.$eval('#back-from', (input) => input.value), '2026-09-05 14:00');
     assert.equal(await page.$eval('#back-to', (input) => input.value), '2026-09-06 14:00');
     assert.equal(await page.$eval('#back-scoring', (choice) => choice.value), '0', "the contest's rule");
+    assert.equal(await page.$eval('#back-PSect-warning', (warning) => warning.textContent),
+                 'IARU Region 1 VHF wants a section: SINGLE, MULTI or 6 HOURS.', 'its sections');
     await type(page, 'back-PSect', 'SINGLE');
     await start(page);
     const mine = await saved(page), theirs = cliLogs(log, ['--contest', 'iaru-r1-vhf', '--set', 'PSect=SINGLE']);
