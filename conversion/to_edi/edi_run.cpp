@@ -5,7 +5,6 @@
 #include "conversion/platform/line_writer.h"
 
 #include <algorithm>
-
 #include <memory>
 
 namespace velmora {

@@ -103,12 +103,9 @@ void CheckPresenter::Open(const std::string &path) {
     if (&contest != fits)
       contests_.push_back({contest.name, &contest});
   }
-  std::vector<std::string> labels;
-  for (const CheckContestChoice &choice : contests_)
-    labels.push_back(choice.label);
   // The contest chosen last, where this log fits it too, is chosen again.
   const bool again = fits != nullptr && KeptContest() == fits->id;
-  ShowContests(labels, fits != nullptr && !again ? 1 : 0);
+  ShowContests(ContestLabels(), fits != nullptr && !again ? 1 : 0);
   if (again)
     ChooseContest(0);
 }
@@ -118,23 +115,26 @@ void CheckPresenter::OpenAs(const std::string &path, const CheckOptions &written
     return;
   SetScoring(ScoringChoiceOf(written.Rule), written.BandMultiplier); // what the controls hold for the first check
   Open(path);
-  for (std::size_t i = 0; i < contests_.size() && !written.ContestPreset.empty(); ++i) {
-    if (contests_[i].contest != nullptr && contests_[i].contest->id == written.ContestPreset) {
-      std::vector<std::string> labels;
-      for (const CheckContestChoice &choice : contests_)
-        labels.push_back(choice.label);
-      ShowContests(labels, i);
-      contest_ = contests_[i].contest;
-      typedOver_ = true; // the rule and multiplier are the log's already
-      Run();
-    }
-  }
+  const auto chosen = std::find_if(contests_.begin(), contests_.end(), [&written](const CheckContestChoice &choice) {
+    return choice.contest != nullptr && choice.contest->id == written.ContestPreset;
+  });
+  if (chosen == contests_.end())
+    return;
+  ShowContests(ContestLabels(), static_cast<std::size_t>(chosen - contests_.begin()));
+  contest_ = chosen->contest;
+  typedOver_ = true; // the rule and multiplier are the log's already
+  Run();
+}
+
+std::vector<std::string> CheckPresenter::ContestLabels() const {
+  std::vector<std::string> labels;
+  for (const CheckContestChoice &choice : contests_)
+    labels.push_back(choice.label);
+  return labels;
 }
 
 void CheckPresenter::ChooseContest(std::size_t index) {
-  if (checking_)
-    return;
-  if (index >= contests_.size())
+  if (checking_ || index >= contests_.size())
     return;
   contest_ = contests_[index].contest;
   typedOver_ = false;
@@ -227,9 +227,7 @@ void CheckPresenter::ShowRows() {
 }
 
 void CheckPresenter::SortEdited() {
-  if (checking_)
-    return;
-  if (HasLog())
+  if (!checking_ && HasLog())
     ShowRows();
 }
 
@@ -242,9 +240,7 @@ void CheckPresenter::ToggleFold() {
 }
 
 void CheckPresenter::ShowLineOfRow(std::size_t row) {
-  if (checking_)
-    return;
-  if (row < rows_.size() && rows_[row].lineNumber > 0)
+  if (!checking_ && row < rows_.size() && rows_[row].lineNumber > 0)
     OpenAtLine(path_, rows_[row].lineNumber);
 }
 
@@ -271,9 +267,7 @@ void CheckPresenter::UsePattern() {
 }
 
 void CheckPresenter::Mend() {
-  if (checking_)
-    return;
-  if (!HasLog())
+  if (checking_ || !HasLog())
     return;
   const std::string copy = MendedPath(path_);
   try {

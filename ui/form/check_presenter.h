@@ -101,6 +101,7 @@ private:
   void ShowRows();
   const CheckFinding *Pattern() const;
   std::string Name() const;
+  std::vector<std::string> ContestLabels() const;
 
   std::string path_;
   CheckResult result_;

@@ -265,13 +265,10 @@ void CheckWindow::OpenAtLine(const std::string &path, std::int64_t line) {
   viewer->centerCursor();
 }
 
-} // namespace velmora
-
-namespace velmora {
-
-namespace {
-QString KeptKey() { return QString::fromLatin1(form::kCheckGroup) + QLatin1Char('/') + QLatin1String(form::kKeptCheckContest); }
-} // namespace
+// The contest chosen last, in the settings' group of the check.
+static QString KeptKey() {
+  return QString::fromLatin1(form::kCheckGroup) + QLatin1Char('/') + QLatin1String(form::kKeptCheckContest);
+}
 
 std::string CheckWindow::KeptContest() const { return Settings().value(KeptKey()).toString().toStdString(); }
 

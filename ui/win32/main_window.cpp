@@ -98,8 +98,9 @@ LRESULT CALLBACK TForm1::Edit1Proc(HWND edit, UINT message, WPARAM wParam, LPARA
 }
 
 void TForm1::OnCommand(int id, int code) {
+  // The buttons of the row below the designed ones: the way back's, the check's.
   const int designed = kFirstControlId + static_cast<int>(form::kControls.size());
-  if (id == designed || id == designed + 1) {
+  if (id >= designed && id < designed + static_cast<int>(form::kOtherWays.size())) {
     if (code == BN_CLICKED)
       Guarded(id == designed ? &TForm1::Button5Click : &TForm1::Button6Click);
     return;
