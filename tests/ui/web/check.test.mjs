@@ -155,6 +155,34 @@ describe('the check in the page', () => {
     await page.close();
   });
 
+  test('the keyboard alone checks a log, shows its line and mends it', async () => {
+    const page = await checkPage();
+    const folder = mkdtempSync(join(work, 'keys-'));
+    await allowDownloads(page, folder);
+    const path = logFile('log.edi', planted);
+    await page.focus('#mode-check');
+    await page.keyboard.press('Tab'); // from the mode to the drop zone, which is the file chooser
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'check-path');
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press('Enter')]);
+    await chooser.accept([path]);
+    await page.waitForFunction(() => document.getElementById('check-name').textContent === 'log.edi' &&
+                               !document.body.hasAttribute('data-checking'));
+    // Tab on to the line of the refused time; Enter opens the log there, Escape closes it.
+    for (let i = 0; i < 40 && await page.evaluate(() => document.activeElement.getAttribute('aria-label')) !==
+         'Show the line 41'; ++i)
+      await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#check-viewer[open] li.shown');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#check-viewer:not([open])');
+    for (let i = 0; i < 40 && await page.evaluate(() => document.activeElement.id) !== 'check-mend'; ++i)
+      await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter');
+    await downloaded(page, 'log_mended.edi');
+    assert.match((await shown(page)).status, /^Wrote log_mended\.edi/);
+    await page.close();
+  });
+
   test('the contest the log fits comes first; chosen, it is kept for the next log', async () => {
     const page = await checkPage();
     const september = example('contest-expected-km.edi').replace('TDate=20260606;20260607', 'TDate=20260905;20260906')
