@@ -17,8 +17,9 @@ namespace {
 using form::ElementKind;
 
 // The column in layout pixels (13-pixel lines): a label, its field, the
-// field's error beside it; group boxes inset.
-constexpr int kWidth = 640;
+// field's error beside it; group boxes inset. At 192 DPI it and the
+// window's frame fit a screen 1280 pixels wide.
+constexpr int kWidth = 628;
 constexpr int kOuter = 8, kInner = 16;
 constexpr int kFieldLeft = 218;
 constexpr int kRow = 28, kEdit = 21, kButton = 23, kLine = 13, kGap = 8;
