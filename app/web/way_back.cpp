@@ -232,7 +232,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_to_edi(const char *sourceFile, cons
             Json(result.What == Outcome::Written ? form::WrittenStatus(name, result) : refusal.status) +
             ",\"fieldKey\":" + Json(refusal.fieldKey) + ",\"fieldError\":" + Json(refusal.fieldError) +
             ",\"atContest\":" + (refusal.atContest ? "true" : "false") + ",\"details\":" + JsonList(result.Details);
-    const velmora::form::LogNotes notes = velmora::form::SplitNotes(result);
+    velmora::form::LogNotes notes = velmora::form::SplitNotes(result);
+    for (std::string &said : velmora::form::TypedOverContest(options))
+      notes.general.push_back(std::move(said));
     const auto &general = notes.general;
     const auto &own = notes.own;
     json += ",\"notes\":" + JsonList(general) + ",\"logs\":[";

@@ -1,6 +1,7 @@
 #include "ui/form/contest_presets.h"
 
 #include "conversion/edi/edi_log.h"
+#include "ui/form/check_report.h"
 #include "ui/form/way_back_form.h"
 
 #include <algorithm>
@@ -46,6 +47,20 @@ std::string FieldWarning(const std::string &key, const std::string &contest) {
   for (std::size_t i = 0; i < preset->sections.size(); ++i)
     sections.append(i == 0 ? "" : i + 1 == preset->sections.size() ? " or " : ", ").append(preset->sections[i]);
   return std::string(preset->name) + " wants a section: " + sections + ".";
+}
+
+std::vector<std::string> TypedOverContest(const EdiRunOptions &run) {
+  std::vector<std::string> said;
+  const Contest *contest = run.ContestPreset.empty() ? nullptr : FindContest(run.ContestPreset);
+  if (contest == nullptr)
+    return said;
+  if (run.Scoring != contest->rule)
+    said.push_back(std::string(kScoringLabel) + ": " + RuleWord(run.Scoring) + ", typed over " + contest->name +
+                   "'s " + RuleWord(contest->rule));
+  if (run.BandMultiplierGiven)
+    said.push_back(std::string(kMultiplierLabel) + " " + std::to_string(run.BandMultiplier) + ", typed over " +
+                   contest->name + "'s own");
+  return said;
 }
 
 } // namespace velmora::form

@@ -213,6 +213,8 @@ void WayBackPresenter::Write() {
     return ShowRefusal(result);
   LogNotes notes = SplitNotes(result);
   AddCheckNotes(result, options, notes);
+  for (std::string &said : TypedOverContest(options))
+    notes.general.push_back(std::move(said));
   ShowNotes(Joined(notes.general));
   ShowLogs(result.Logs, notes);
   rows_ = !result.Logs.empty();

@@ -214,6 +214,16 @@ TEST(WayBackPresenterTest, AContestChosenSetsItsRuleAndIsKept) {
   EXPECT_EQ(view.Options().ContestPreset, "iaru-r1-vhf");
   EXPECT_EQ(view.kept[kKeptContest], "iaru-r1-vhf");
   EXPECT_EQ(view.warnings["PSect"], "IARU Region 1 VHF wants a section: SINGLE, MULTI or 6 HOURS.") << "its sections";
+  // Typed over the contest's: said with the logs written.
+  view.scoring = 1;
+  view.multiplier = "2";
+  view.OptionsEdited();
+  view.Write();
+  EXPECT_NE(view.notes.find("Points per QSO: mgm, typed over IARU Region 1 VHF's km"), std::string::npos) << view.notes;
+  EXPECT_NE(view.notes.find("Band multiplier 2, typed over IARU Region 1 VHF's own"), std::string::npos) << view.notes;
+  view.scoring = 0;
+  view.multiplier = "1";
+  view.OptionsEdited();
   FakeView again;
   again.kept = view.kept;
   again.Restore();
