@@ -22,10 +22,10 @@ using velmora::web::JsonList;
 EM_JS(void, velmora_check_post, (const char *json), {
   Module.onHostCall("check-state", UTF8ToString(json), 0);
 });
-// How far a long log's check is, in thousandths; -1 when it is done. The
-// page cancels by ending the worker.
-EM_JS(void, velmora_check_progress, (int permille), {
-  Module.onHostCall("check-progress", "", permille);
+// How far a long log's check is, in thousandths, with what it has shown so
+// far (its findings); -1 when it is done. The page cancels by ending the worker.
+EM_JS(void, velmora_check_progress, (int permille, const char *json), {
+  Module.onHostCall("check-progress", UTF8ToString(json), permille);
 });
 // clang-format on
 
@@ -85,10 +85,10 @@ protected:
     parts_["line"] = "{\"name\":" + Json(path) + ",\"number\":" + std::to_string(line) + "}";
   }
   bool ShowProgress(int permille) override {
-    velmora_check_progress(permille);
+    velmora_check_progress(permille, TakeState().c_str());
     return true;
   }
-  void HideProgress() override { velmora_check_progress(-1); }
+  void HideProgress() override { velmora_check_progress(-1, "{}"); }
   std::string KeptContest() const override { return kept; }
   void KeepContest(const std::string &id) override {
     kept = id;

@@ -50,6 +50,8 @@ public:
   virtual void Qso(std::int64_t line, std::string_view text) = 0;
   /// The log ended (Header came first).
   virtual void End(const RawLog &log) = 0;
+  /// What was found so far in the log being read.
+  virtual const std::vector<CheckFinding> &Found() const = 0;
 };
 
 struct ReadLogs {
@@ -59,7 +61,8 @@ struct ReadLogs {
 
 /// progress as CheckOptions::Progress, every few thousand lines.
 ReadLogs ReadEdiLogs(const std::string &path, LogSink &sink,
-                     const std::function<bool(std::uint64_t, std::uint64_t)> &progress = {});
+                     const std::function<bool(std::uint64_t, std::uint64_t, const std::vector<CheckFinding> &)>
+                         &progress = {});
 
 /// The header's keys checked into log, and what the lines need of them.
 struct HeaderFacts {

@@ -203,7 +203,8 @@ private:
 constexpr std::int64_t kProgressLines = 16384;
 
 ReadLogs ReadEdiLogs(const std::string &path, LogSink &sink,
-                     const std::function<bool(std::uint64_t, std::uint64_t)> &progress) {
+                     const std::function<bool(std::uint64_t, std::uint64_t, const std::vector<CheckFinding> &)>
+                         &progress) {
   ReadLogs read;
   CheckLineEnds(path, read.Findings);
   LineReader reader;
@@ -216,7 +217,8 @@ ReadLogs ReadEdiLogs(const std::string &path, LogSink &sink,
     reading.Line(reader.LineNumber(), line);
     if (progress) {
       done += line.size() + 2;
-      if (reader.LineNumber() % kProgressLines == 0 && !progress(size ? std::min(done, size) : done, size))
+      if (reader.LineNumber() % kProgressLines == 0 &&
+          !progress(size ? std::min(done, size) : done, size, sink.Found()))
         throw CheckCancelled{};
     }
   }

@@ -83,6 +83,10 @@ public:
     else
       score_->Add(qso);
   }
+  const std::vector<CheckFinding> &Found() const override {
+    static const std::vector<CheckFinding> none;
+    return Logs.empty() ? none : Logs.back().Findings;
+  }
   void End(const check::RawLog &raw) override {
     lines_->Finish();
     if (keep_)

@@ -73,10 +73,11 @@ struct CheckOptions {
   /// Checked against this contest of the table, by id (its bands, sections,
   /// bonus), so that none is named; empty for none.
   std::string ContestPreset = {};
-  /// Called now and then on a long log with the bytes read so far and the
-  /// file's size (0 where it has none to tell); false cancels the check,
-  /// which then throws CheckCancelled.
-  std::function<bool(std::uint64_t done, std::uint64_t size)> Progress = {};
+  /// Called now and then on a long log with the bytes read so far, the
+  /// file's size (0 where it has none to tell) and the findings of the log
+  /// being read so far (its header's, then its lines' in order); false
+  /// cancels the check, which then throws CheckCancelled.
+  std::function<bool(std::uint64_t done, std::uint64_t size, const std::vector<CheckFinding> &sofar)> Progress = {};
 };
 
 /// A check its Progress cancelled.

@@ -159,8 +159,15 @@ void CheckPresenter::Run() {
     return;
   CheckOptions options = Options();
   bool shown = false;
-  options.Progress = [this, &shown](std::uint64_t done, std::uint64_t size) {
+  std::size_t listed = 0; // findings shown as the check goes
+  options.Progress = [this, &shown, &listed](std::uint64_t done, std::uint64_t size,
+                                             const std::vector<CheckFinding> &sofar) {
     shown = true;
+    // The table fills as the check goes, while that stays quick to show.
+    if (sofar.size() != listed && sofar.size() <= kListedAsChecked) {
+      listed = sofar.size();
+      ShowFindings(RowsOf(sofar), folded_);
+    }
     return ShowProgress(size > 0 ? static_cast<int>(done * 1000 / size) : 0);
   };
   checking_ = true;
@@ -210,17 +217,22 @@ const CheckFinding *CheckPresenter::Pattern() const {
   return nullptr;
 }
 
+std::vector<FindingRow> CheckPresenter::RowsOf(const std::vector<CheckFinding> &findings) const {
+  std::vector<FindingRow> rows;
+  for (const ReportedFinding &reported : Folded(findings, folded_ ? kFoldAfter : 0))
+    rows.push_back(RowOf(reported));
+  // By severity: the worst first, each severity by line; folds stay last.
+  if (SortShown() == 1)
+    std::stable_sort(rows.begin(), rows.end(), [](const FindingRow &a, const FindingRow &b) {
+      return !a.fold && (b.fold || a.level < b.level);
+    });
+  return rows;
+}
+
 void CheckPresenter::ShowRows() {
   rows_.clear();
   for (const CheckedLog &log : result_.Logs) {
-    std::vector<FindingRow> rows;
-    for (const ReportedFinding &reported : Folded(log.Findings, folded_ ? kFoldAfter : 0))
-      rows.push_back(RowOf(reported));
-    // By severity: the worst first, each severity by line; folds stay last.
-    if (SortShown() == 1)
-      std::stable_sort(rows.begin(), rows.end(), [](const FindingRow &a, const FindingRow &b) {
-        return !a.fold && (b.fold || a.level < b.level);
-      });
+    const std::vector<FindingRow> rows = RowsOf(log.Findings);
     rows_.insert(rows_.end(), rows.begin(), rows.end());
   }
   ShowFindings(rows_, folded_);

@@ -102,6 +102,8 @@ private:
   const CheckFinding *Pattern() const;
   std::string Name() const;
   std::vector<std::string> ContestLabels() const;
+  std::vector<FindingRow> RowsOf(const std::vector<CheckFinding> &findings) const;
+  static constexpr std::size_t kListedAsChecked = 20000;
 
   std::string path_;
   CheckResult result_;

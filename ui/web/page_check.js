@@ -169,7 +169,11 @@ function offerMended({ name, blob }) {
 
 // A long log's check: the bar and Cancel while it runs. Cancel ends the
 // worker, and with it the check; the log is to be picked again.
-function checkProgress(permille) {
+function checkProgress(permille, sofar = {}) {
+  if (sofar.findings) { // the table fills as the check goes
+    $("check-results").hidden = false;
+    showFindings(sofar.findings);
+  }
   const bar = $("check-progress"), cancel = $("check-cancel");
   const shown = permille >= 0;
   if (shown && bar.hidden) {

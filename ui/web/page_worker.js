@@ -59,7 +59,7 @@ async function handle(message) {
   if (message.type === "back")
     return backAnswered(message);
   if (message.type === "check-progress")
-    return checkProgress(message.value);
+    return checkProgress(message.value, message.shown);
   if (message.back && (message.type === "zip" || message.type === "zip-failed"))
     return backZipDone(message);
   switch (message.type) {

@@ -27,7 +27,7 @@ const core = VelmoraCore({
     if (kind === "contest")
       contest = text;
     else if (kind === "check-progress")
-      postMessage({ type: "check-progress", value });
+      postMessage({ type: "check-progress", value, shown: JSON.parse(text) });
     else if (kind.startsWith("back-") || kind === "check-state")
       answer = JSON.parse(text);
     else

@@ -108,8 +108,11 @@ TEST_F(LongLog, TheMendedLogPasses) {
 TEST_F(LongLog, ItSaysHowFarItIsAndStopsWhenCancelled) {
   CheckOptions watched = options;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> said;
-  watched.Progress = [&said](std::uint64_t done, std::uint64_t size) {
+  std::size_t found = 0;
+  watched.Progress = [&said, &found](std::uint64_t done, std::uint64_t size, const std::vector<CheckFinding> &sofar) {
     said.emplace_back(done, size);
+    EXPECT_GE(sofar.size(), found) << "what was found so far only grows";
+    found = sofar.size();
     return true;
   };
   EXPECT_EQ(CheckEdiFile(mended, watched).Logs.at(0).Recomputed, CheckEdiFile(mended, options).Logs.at(0).Recomputed);
@@ -122,7 +125,7 @@ TEST_F(LongLog, ItSaysHowFarItIsAndStopsWhenCancelled) {
     }
   }
   int calls = 0;
-  watched.Progress = [&calls](std::uint64_t, std::uint64_t) { return ++calls < 2; };
+  watched.Progress = [&calls](std::uint64_t, std::uint64_t, const std::vector<CheckFinding> &) { return ++calls < 2; };
   EXPECT_THROW(CheckEdiFile(mended, watched), CheckCancelled);
   EXPECT_EQ(calls, 2);
   EXPECT_TRUE(CheckEdiFile(mended, options).Logs.at(0).Passes());

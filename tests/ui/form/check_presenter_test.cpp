@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -74,6 +75,7 @@ protected:
   void KeepContest(const std::string &id) override { kept = id; }
   bool ShowProgress(int permille) override {
     progress.push_back(permille);
+    rowsAsChecked.push_back(rows.size());
     if (progress.size() == 2 && cancelAtSecond)
       Open(path); // a window's event meanwhile starts nothing
     return !(cancelAtSecond && progress.size() == 2);
@@ -83,6 +85,7 @@ protected:
 public:
   std::string kept;
   std::vector<int> progress; // -1 where it was hidden
+  std::vector<std::size_t> rowsAsChecked; // the findings' rows shown at each step
   bool cancelAtSecond = false;
 };
 
@@ -197,11 +200,13 @@ TEST(CheckPresenter, ALogWrittenOpensAsItWasScored) {
   EXPECT_TRUE(view.status.ends_with(": nothing refused, the score stands.")) << view.status;
 }
 
-// A long log shows how far its check is, then hides it; Cancel stops it and
-// shows nothing of it.
+// A long log shows how far its check is, and its findings as it goes, then
+// hides the bar; Cancel stops it and shows nothing of it.
 TEST(CheckPresenter, ALongLogShowsItsProgressAndCancelStopsIt) {
   TempDir dir;
-  const std::string log = test::LongEdiLog(ReadFile(kExamples + "contest-expected-km.edi"), 40000);
+  // Long enough that the first lines' findings are in before the last step.
+  std::string log = test::LongEdiLog(ReadFile(kExamples + "contest-expected-km.edi"), 60000);
+  log.replace(log.find(";59;001;59;002;"), 15, ";5;001;59;002;"); // a finding on the first QSO line
   const std::string path = dir.Write("long.edi", log);
   FakeView view;
   view.Open(path);
@@ -211,6 +216,8 @@ TEST(CheckPresenter, ALongLogShowsItsProgressAndCancelStopsIt) {
   EXPECT_LE(view.progress[view.progress.size() - 2], 1000);
   EXPECT_EQ(view.problem, "");
   EXPECT_FALSE(view.rows.empty());
+  EXPECT_GT(*std::max_element(view.rowsAsChecked.begin(), view.rowsAsChecked.end()), 0u)
+      << "the table fills as the check goes";
   FakeView cancelled;
   cancelled.cancelAtSecond = true;
   cancelled.Open(path);

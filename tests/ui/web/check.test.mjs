@@ -203,14 +203,27 @@ describe('the check in the page', () => {
     await page.close();
   });
 
-  test('a long log shows its progress, and Cancel stops its check', async () => {
+  test('a long log shows its progress and its findings as it goes, and Cancel stops its check', async () => {
     const page = await checkPage();
     const head = example('contest-expected-km.edi');
     const lines = [];
-    for (let i = 0; i < 40000; ++i)
-      lines.push(`260606;1${String(100 + i % 400).slice(0, 3)};QX${i};1;59;001;59;002;;JO73AA;72;;;;`);
-    const path = logFile('long.edi', head.slice(0, head.indexOf('[QSORecords;')) +
-                         `[QSORecords;${lines.length}]\r\n${lines.join('\r\n')}\r\n[END;Tester]\r\n`);
+    for (let i = 0; i < 60000; ++i) // the first line with a finding
+      lines.push(`260606;1${String(100 + i % 400).slice(0, 3)};QX${i};1;${i ? 59 : 5};001;59;002;;JO73AA;72;;;;`);
+    const text = head.slice(0, head.indexOf('[QSORecords;')) +
+                 `[QSORecords;${lines.length}]\r\n${lines.join('\r\n')}\r\n[END;Tester]\r\n`;
+    // Checked whole: rows in the table while the bar still shows.
+    await page.evaluate(() => {
+      const bar = document.getElementById('check-progress');
+      window.rowsWhileChecking = 0;
+      new MutationObserver(() => {
+        if (!bar.hidden)
+          window.rowsWhileChecking = Math.max(window.rowsWhileChecking,
+                                              document.querySelectorAll('#check-findings tbody tr').length);
+      }).observe(document.getElementById('check-mode'), { attributes: true, childList: true, subtree: true });
+    });
+    await open(page, logFile('whole.edi', text));
+    assert.ok(await page.evaluate(() => window.rowsWhileChecking) > 0, 'the table fills as the check goes');
+    const path = logFile('long.edi', text);
     // Cancel pressed the moment the bar shows, whatever the machine's speed.
     await page.evaluate(() => {
       const bar = document.getElementById('check-progress');
