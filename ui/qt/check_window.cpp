@@ -21,6 +21,9 @@
 #include <QCoreApplication>
 #include <QProgressBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextBlock>
@@ -218,7 +221,30 @@ void CheckWindow::ShowSummary(const std::string &lines, const std::vector<form::
            {Text(total.what), Text(total.claimed), Text(total.recomputed + (total.differs ? " (differs)" : ""))},
            total.differs);
   }
+  table->resizeColumnToContents(0); // each total's name on one line
   table->resizeRowsToContents();
+  // As high as its rows, no higher: what follows stays near.
+  int height = table->horizontalHeader()->height() + 2 * table->frameWidth();
+  for (int row = 0; row < table->rowCount(); ++row)
+    height += table->rowHeight(row);
+  table->setFixedHeight(std::max(height, table->minimumSizeHint().height()));
+  QTimer::singleShot(0, this, [this] { RevealSummary(); });
+}
+
+// Where the window is too short for the form (a scale of 2 on a small
+// screen), the summary goes to the top: it, the totals and the first
+// findings in view, the log's path and the options above.
+void CheckWindow::RevealSummary() {
+  auto *scroll = findChild<QScrollArea *>();
+  if (scroll == nullptr || scroll->widget() == nullptr)
+    return;
+  const auto *findings = form_.Get<QTableWidget>(names::kFindings);
+  const int summary = form_.Get<QLabel>(names::kSummary)->mapTo(scroll->widget(), QPoint(0, 0)).y();
+  const int firstRows = findings->mapTo(scroll->widget(), QPoint(0, 0)).y() + findings->horizontalHeader()->height() +
+                        3 * findings->verticalHeader()->defaultSectionSize();
+  const int shown = scroll->verticalScrollBar()->value();
+  if (firstRows - shown > scroll->viewport()->height() || summary < shown)
+    scroll->verticalScrollBar()->setValue(summary - fontMetrics().height() / 2);
 }
 
 void CheckWindow::ShowPattern(const std::string &text, const std::string &fix) {

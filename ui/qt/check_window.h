@@ -41,6 +41,7 @@ private:
   void Connect();
   void Browse();
   std::size_t ChosenRow() const;
+  void RevealSummary();
 
   // The flow's view.
   std::size_t ScoringShown() const override;

@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QSettings>
 #include <QTableWidget>
 #include <QtTest>
@@ -158,6 +161,25 @@ private slots:
     window.OpenLog(path);
     QVERIFY(!bar->isVisible());
     QVERIFY(Control<QTableWidget>(window, names::kFindings)->rowCount() > 0);
+  }
+
+  // A window too short for its form (a scale of 2 on 1280x800 leaves about
+  // 600x320): the summary, the totals and the first findings in view.
+  void aShortWindowShowsTheSummaryAndTheFirstFindings() {
+    CheckWindow window;
+    window.resize(600, 320);
+    window.show();
+    window.OpenLog(QString::fromStdString(kExamples + "contest-expected-mgm.edi"));
+    QTest::qWait(50);
+    auto *scroll = window.findChild<QScrollArea *>();
+    const QWidget *view = scroll->viewport();
+    const auto *findings = Control<QTableWidget>(window, names::kFindings);
+    const int summary = Control<QLabel>(window, names::kSummary)->mapTo(view, QPoint(0, 0)).y();
+    const int firstRow = findings->mapTo(view, QPoint(0, 0)).y() + findings->horizontalHeader()->height() +
+                         findings->rowHeight(0);
+    QVERIFY2(summary >= 0, qPrintable(QString::number(summary)));
+    QVERIFY2(firstRow <= view->height(), qPrintable(QStringLiteral("%1 > %2").arg(firstRow).arg(view->height())));
+    QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0); // nothing to scroll sideways to
   }
 
 private:
