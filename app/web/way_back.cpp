@@ -89,7 +89,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_adif_summary(const char *sourceFile
       const velmora::form::ChoiceSpan span = velmora::form::SpanOf(summary, choice);
       json += (json.back() == '[' ? "" : ",") + std::string("{\"label\":") + Json(choice.label) +
               ",\"value\":" + Json(value) + ",\"group\":" + Json(choice.group) + ",\"preset\":" +
-              Json(choice.preset) + ",\"warnings\":{\"PSect\":" +
+              Json(choice.preset) + ",\"sections\":" + JsonList(velmora::form::FieldSuggestions("PSect", choice.preset)) +
+              ",\"warnings\":{\"PSect\":" +
               Json(velmora::form::FieldWarning("PSect", choice.preset)) + "},\"scoring\":" +
               (preset ? std::to_string(velmora::form::ScoringChoiceOf(preset->rule)) : std::string("null")) +
               ",\"span\":{\"period\":" + (span.period ? "true" : "false") + ",\"from\":" + Json(span.from) +

@@ -49,6 +49,15 @@ std::string FieldWarning(const std::string &key, const std::string &contest) {
   return std::string(preset->name) + " wants a section: " + sections + ".";
 }
 
+std::vector<std::string> FieldSuggestions(const std::string &key, const std::string &contest) {
+  const Contest *preset = contest.empty() ? nullptr : FindContest(contest);
+  if (key == "PSect" && preset != nullptr && !preset->sections.empty())
+    return {preset->sections.begin(), preset->sections.end()};
+  const HeaderField *field = FindField(key);
+  return field ? std::vector<std::string>(field->suggestions.begin(), field->suggestions.end())
+               : std::vector<std::string>{};
+}
+
 std::vector<std::string> TypedOverContest(const EdiRunOptions &run) {
   std::vector<std::string> said;
   const Contest *contest = run.ContestPreset.empty() ? nullptr : FindContest(run.ContestPreset);

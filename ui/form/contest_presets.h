@@ -28,6 +28,9 @@ std::string PresetLabel(const PresetFit &fit);
 /// What an empty field's warning says under a contest of the table (by its
 /// id; none for none): PSect names the contest's sections.
 std::string FieldWarning(const std::string &key, const std::string &contest);
+/// What a field offers to type under a contest of the table (by its id):
+/// PSect the contest's sections, else the field's own suggestions.
+std::vector<std::string> FieldSuggestions(const std::string &key, const std::string &contest);
 /// What a run's form set over its contest of the table, said with the logs
 /// written: "Points per QSO: mgm, typed over IARU Region 1 VHF's km".
 std::vector<std::string> TypedOverContest(const EdiRunOptions &run);

@@ -28,9 +28,13 @@ void WayBackPresenter::ChooseContest(std::size_t index) {
     ShowMultiplierError("");
   }
   Keep(kKeptContest, choice.kind == ContestChoice::Kind::Preset ? choice.preset : "");
-  for (const std::string &key : HeaderKeys()) // a contest's own warnings
-    if (const HeaderField *field = FindField(key); field && field->warning)
+  for (const std::string &key : HeaderKeys()) { // a contest's own warnings and sections
+    const HeaderField *field = FindField(key);
+    if (field && field->warning)
       Check(key);
+    if (field && !field->suggestions.empty())
+      SetSuggestions(key, FieldSuggestions(key, choice.kind == ContestChoice::Kind::Preset ? choice.preset : ""));
+  }
   Store();
   ShowChoice(index, false);
   if (!CheckPeriod())

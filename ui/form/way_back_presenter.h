@@ -71,6 +71,8 @@ protected:
   virtual void ShowFieldError(const std::string &key, const std::string &error) = 0;
   /// What the file will hold where the field is left empty, greyed in it.
   virtual void SetFieldHint(const std::string &key, const std::string &hint) = 0;
+  /// What a field offers to type (FieldSuggestions), as a contest chosen sets it.
+  virtual void SetSuggestions(const std::string &, const std::vector<std::string> &) {}
   /// A field's warning (FieldWarning's words), shown while the field is
   /// empty; empty text hides it.
   virtual void ShowWarning(const std::string &key, const std::string &text) = 0;

@@ -10,6 +10,7 @@
 #include "ui/qt/main_window.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
@@ -104,6 +105,15 @@ void WayBackWindow::ShowFieldError(const std::string &key, const std::string &er
 
 void WayBackWindow::SetFieldHint(const std::string &key, const std::string &hint) {
   Field(key)->setPlaceholderText(Text(hint));
+}
+
+void WayBackWindow::SetSuggestions(const std::string &key, const std::vector<std::string> &suggestions) {
+  QStringList texts;
+  for (const std::string &suggestion : suggestions)
+    texts << Text(suggestion);
+  if (QCompleter *before = Field(key)->completer())
+    before->deleteLater();
+  Field(key)->setCompleter(new QCompleter(texts, Field(key)));
 }
 
 void WayBackWindow::ShowWarning(const std::string &key, const std::string &text) {

@@ -75,6 +75,7 @@ private:
   void ShowFieldError(const std::string &key, const std::string &error) override;
   void SetFieldHint(const std::string &key, const std::string &hint) override;
   void ShowWarning(const std::string &key, const std::string &text) override;
+  void SetSuggestions(const std::string &key, const std::vector<std::string> &suggestions) override;
   void SetRemarks(const std::vector<std::string> &lines) override;
   void SetScoring(std::size_t choice, int multiplier) override;
   void ShowMultiplierError(const std::string &) override {} // a spin box holds none but good ones

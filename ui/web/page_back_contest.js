@@ -98,6 +98,7 @@ function contestChosen() {
   back.chosen = choice;
   store(presetStorageKey, choice.preset);
   checkBackFields(); // the contest's own warnings
+  $("back-PSect-suggestions").replaceChildren(...choice.sections.map((section) => new Option("", section)));
   if (choice.scoring !== null) { // a contest of the table: its rule, its own band multipliers
     $("back-scoring").value = String(choice.scoring);
     $("back-multiplier").value = "1";

@@ -33,6 +33,7 @@ public:
   std::vector<std::string> remarks;
   std::size_t scoring = 0, chosen = 0;
   std::map<std::string, std::string> warnings;
+  std::map<std::string, std::vector<std::string>> suggestions;
   bool editable = false, sectionWarning = false, shownLog = false;
   std::string fromError, toError;
   bool periodTyped = false;
@@ -76,6 +77,9 @@ protected:
   }
   void ShowFieldError(const std::string &key, const std::string &error) override { errors[key] = error; }
   void SetFieldHint(const std::string &key, const std::string &hint) override { hints[key] = hint; }
+  void SetSuggestions(const std::string &key, const std::vector<std::string> &offered) override {
+    suggestions[key] = offered;
+  }
   void ShowWarning(const std::string &key, const std::string &text) override {
     const bool shown = !text.empty();
     warnings[key] = text;

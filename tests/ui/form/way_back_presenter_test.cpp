@@ -97,6 +97,7 @@ TEST(WayBackPresenterTest, AContestChosenSetsItsRuleAndIsKept) {
   EXPECT_EQ(view.Options().ContestPreset, "iaru-r1-vhf");
   EXPECT_EQ(view.kept[kKeptContest], "iaru-r1-vhf");
   EXPECT_EQ(view.warnings["PSect"], "IARU Region 1 VHF wants a section: SINGLE, MULTI or 6 HOURS.") << "its sections";
+  EXPECT_EQ(view.suggestions["PSect"], (std::vector<std::string>{"SINGLE", "MULTI", "6 HOURS"}));
   // Typed over the contest's: said with the logs written.
   view.scoring = 1;
   view.multiplier = "2";

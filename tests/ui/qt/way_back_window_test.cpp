@@ -3,6 +3,8 @@
 #include "tests/ui/qt/way_back_qt_support.h"
 #include "ui/qt/check_window.h"
 
+#include <QCompleter>
+
 using namespace velmora::qt_test;
 using velmora::WayBackWindow;
 using velmora::test::Contest;
@@ -118,6 +120,7 @@ private slots:
       emit contest->activated(1); // as the user's choice
       QCOMPARE(Find<QLineEdit>(window, "from")->text(), QStringLiteral("2026-09-05 14:00"));
       QCOMPARE(Find<QComboBox>(window, "scoring")->currentIndex(), 0);
+      QCOMPARE(Field(window, "PSect")->completer()->model()->rowCount(), 3); // SINGLE, MULTI, 6 HOURS
       QCOMPARE(window.Options().ContestPreset, std::string("iaru-r1-vhf"));
     }
     WayBackWindow again;

@@ -223,6 +223,8 @@ describe('ADIF → EDI', () => {
     assert.equal(await page.$eval('#back-scoring', (choice) => choice.value), '0', "the contest's rule");
     assert.equal(await page.$eval('#back-PSect-warning', (warning) => warning.textContent),
                  'IARU Region 1 VHF wants a section: SINGLE, MULTI or 6 HOURS.', 'its sections');
+    assert.deepEqual(await page.$$eval('#back-PSect-suggestions option', (all) => all.map((each) => each.value)),
+                     ['SINGLE', 'MULTI', '6 HOURS']);
     await type(page, 'back-PSect', 'SINGLE');
     await start(page);
     const mine = await saved(page), theirs = cliLogs(log, ['--contest', 'iaru-r1-vhf', '--set', 'PSect=SINGLE']);
