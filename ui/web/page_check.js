@@ -12,11 +12,16 @@ const checking = {
   selected: -1,  // the row "Show the line" shows
   busy: 0,       // events asked and not answered
   lastUrl: null, // the mended copy's download
+  generation: 0, // the worker the log was opened in
 };
 
 async function checkEvent(event, extra = {}) {
   if (!checking.file)
     return;
+  if (event !== "open" && checking.generation !== generation)
+    await checkEvent("open"); // a worker started since (after a Cancel) knows no log yet
+  if (event === "open")
+    checking.generation = generation;
   ++checking.busy;
   document.body.dataset.checking = "";
   try {

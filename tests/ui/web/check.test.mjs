@@ -240,6 +240,13 @@ describe('the check in the page', () => {
                                !document.body.hasAttribute('data-checking'));
     assert.equal(await page.evaluate(() => window.focusAtBar), 'check-cancel');
     assert.match(await page.$eval('#check-logError', (error) => error.textContent), /^The check was cancelled/);
+    // A worker started anew (as after the other direction's Cancel) is given the log again when asked.
+    await open(page, logFile('again.edi', planted));
+    await page.evaluate(() => { endWorker(); startWorker(); });
+    await page.click('#check-unfold');
+    await page.waitForFunction(() => !document.body.hasAttribute('data-checking') &&
+                               document.getElementById('check-unfold').textContent === 'Fold alike');
+    assert.match((await shown(page)).status, /^again\.edi: not as robots/);
     // The page goes on: another log is checked.
     await open(page, logFile('km.edi', example('contest-expected-km.edi')));
     assert.match((await shown(page)).status, /^km\.edi: nothing refused/);
