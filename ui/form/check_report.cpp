@@ -36,7 +36,7 @@ std::string CheckSummary(const CheckedLog &log) {
 
 std::string CheckedNote(const CheckResult &result) {
   if (!result.NotALog.empty())
-    return "not checked: " + result.NotALog;
+    return std::string("not checked: ").append(result.NotALog);
   std::string note = "checked: ";
   for (std::size_t i = 0; i < result.Logs.size(); ++i)
     note.append(i > 0 ? "; " : "").append(CheckVerdict(result.Logs[i]));
