@@ -87,7 +87,32 @@ void CheckPresenter::Open(const std::string &path) {
   contest_ = nullptr;
   typedOver_ = false;
   Run();
-  // The contest the log's days and band fit first, then none, then the rest.
+  const Contest *fits = ListContests();
+  // The contest chosen last, where this log fits it too, is chosen again.
+  const bool again = fits != nullptr && KeptContest() == fits->id;
+  ShowContests(ContestLabels(), fits != nullptr && !again ? 1 : 0);
+  if (again)
+    ChooseContest(0);
+}
+
+// Checked once, by what the log was written with; the kept contest has no say.
+void CheckPresenter::OpenAs(const std::string &path, const CheckOptions &written) {
+  if (checking_)
+    return;
+  SetScoring(ScoringChoiceOf(written.Rule), written.BandMultiplier);
+  path_ = path;
+  contest_ = written.ContestPreset.empty() ? nullptr : FindContest(written.ContestPreset);
+  typedOver_ = contest_ != nullptr; // the rule and multiplier are the log's already
+  Run();
+  ListContests();
+  const auto chosen = std::find_if(contests_.begin(), contests_.end(),
+                                   [this](const CheckContestChoice &choice) { return choice.contest == contest_; });
+  ShowContests(ContestLabels(), static_cast<std::size_t>(chosen - contests_.begin()));
+}
+
+// The contest the log's days and band fit first, then none, then the rest;
+// returns the one it fits, nullptr for none.
+const Contest *CheckPresenter::ListContests() {
   contests_.clear();
   const Contest *fits = nullptr;
   for (const CheckedLog &log : result_.Logs) {
@@ -103,27 +128,7 @@ void CheckPresenter::Open(const std::string &path) {
     if (&contest != fits)
       contests_.push_back({contest.name, &contest});
   }
-  // The contest chosen last, where this log fits it too, is chosen again.
-  const bool again = fits != nullptr && KeptContest() == fits->id;
-  ShowContests(ContestLabels(), fits != nullptr && !again ? 1 : 0);
-  if (again)
-    ChooseContest(0);
-}
-
-void CheckPresenter::OpenAs(const std::string &path, const CheckOptions &written) {
-  if (checking_)
-    return;
-  SetScoring(ScoringChoiceOf(written.Rule), written.BandMultiplier); // what the controls hold for the first check
-  Open(path);
-  const auto chosen = std::find_if(contests_.begin(), contests_.end(), [&written](const CheckContestChoice &choice) {
-    return choice.contest != nullptr && choice.contest->id == written.ContestPreset;
-  });
-  if (chosen == contests_.end())
-    return;
-  ShowContests(ContestLabels(), static_cast<std::size_t>(chosen - contests_.begin()));
-  contest_ = chosen->contest;
-  typedOver_ = true; // the rule and multiplier are the log's already
-  Run();
+  return fits;
 }
 
 std::vector<std::string> CheckPresenter::ContestLabels() const {

@@ -101,6 +101,7 @@ private:
   void ShowRows();
   const CheckFinding *Pattern() const;
   std::string Name() const;
+  const Contest *ListContests();
   std::vector<std::string> ContestLabels() const;
   std::vector<FindingRow> RowsOf(const std::vector<CheckFinding> &findings) const;
   static constexpr std::size_t kListedAsChecked = 20000;

@@ -8,7 +8,6 @@ const checkStatus = $("check-status"), checkSave = $("check-save");
 const checkContestKey = "VELMORA.checkContest"; // the contest chosen last
 const checking = {
   file: null,    // the log
-  rows: [],      // the findings' rows as last shown
   selected: -1,  // the row "Show the line" shows
   busy: 0,       // events asked and not answered
   lastUrl: null, // the mended copy's download
@@ -118,7 +117,6 @@ function showCheckSummary({ lines, totals }) {
 }
 
 function showFindings({ rows, folded }) {
-  checking.rows = rows;
   $("check-unfold").textContent = folded ? texts.check.unfold : texts.check.fold;
   checkRows.replaceChildren(...rows.map(([line, field, severity, text, fix, level, fold], index) => {
     const row = document.createElement("tr");

@@ -198,6 +198,17 @@ TEST(CheckPresenter, ALogWrittenOpensAsItWasScored) {
   EXPECT_EQ(view.Contests()[view.chosen].contest, FindContest("nac-microwaves"));
   EXPECT_EQ(view.multiplier, "5") << "10 GHz in the NAC";
   EXPECT_TRUE(view.status.ends_with(": nothing refused, the score stands.")) << view.status;
+  // Written by another rule over the contest's, with that contest kept from
+  // an earlier check: the log's own rule holds.
+  run.Scoring = ScoringRule::Mgm;
+  const EdiRunResult mgm = RunEdiConversion(run);
+  ASSERT_EQ(mgm.Logs.size(), 1u);
+  FakeView kept;
+  kept.kept = "nac-microwaves";
+  kept.OpenAs(mgm.Logs[0].Path, CheckOptionsOfRun(run, mgm.Logs[0].Path));
+  EXPECT_EQ(kept.scoring, 1u) << "mgm";
+  EXPECT_EQ(kept.Contests()[kept.chosen].contest, FindContest("nac-microwaves"));
+  EXPECT_TRUE(kept.status.ends_with(": nothing refused, the score stands.")) << kept.status;
 }
 
 // A long log shows how far its check is, and its findings as it goes, then
